@@ -1,7 +1,7 @@
 #pragma once
 // A failed assertion logs and lets the caller carry on with its own failure path:
 // a debug line "Assert failed: <message>" and an error line naming where it happened.
-#include "platform/Log.h"
+#include "stage/platform/Log.h"
 
 namespace stage {
 void reportAssert(const char* file, const char* function, int line, const char* format, ...)

@@ -1,6 +1,6 @@
-#include "platform/Log.h"
-#include "platform/Assert.h"
-#include "platform/LogCapture.h"
+#include "stage/platform/Log.h"
+#include "stage/platform/Assert.h"
+#include "stage/platform/LogCapture.h"
 
 #include <cstdio>
 #include <mutex>

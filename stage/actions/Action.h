@@ -1,0 +1,42 @@
+#pragma once
+// Timed changes of a node. An action runs on one target; finite actions end after
+// their duration. Actions are owned by the action manager while they run.
+#include "stage/core/Ref.h"
+
+namespace stage {
+
+class Node;
+
+class Action : public Ref {
+public:
+    // Called when the action begins on a target (not owned: the target outlives its actions).
+    virtual void startWithTarget(Node* target);
+    // Advances by dt seconds of the action's own time.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    virtual void stop();
+    // A fresh copy that can run on another target.
+    virtual Action* clone() const = 0;
+    Node* getTarget() const { return target; }
+
+protected:
+    Node* target = nullptr;
+};
+
+// An action with a duration; update(t) receives progress 0..1.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    virtual void update(float progress) = 0;
+
+protected:
+    explicit FiniteTimeAction(float duration);
+    float duration;
+    float elapsed = 0;
+    bool firstTick = true;
+};
+
+}  // namespace stage

@@ -1,0 +1,33 @@
+#pragma once
+// The actions of every node. Stepping is safe against actions that stop or add
+// actions, or remove their own node, from inside their step.
+#include <vector>
+
+#include "stage/core/RefPtr.h"
+
+namespace stage {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    size_t getNumberOfRunningActions(const Node* target) const;
+    // Steps the actions of running targets; starts actions whose target began running.
+    void tick(float dt);
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        RefPtr<Node> target;  // held while stepping so a self-removing node survives its step
+        bool started;
+        bool removed;
+    };
+    std::vector<Entry> entries;
+    int tickDepth = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,22 @@
+#pragma once
+// The main thread's pool of deferred releases, drained once per frame.
+#include <vector>
+
+namespace stage {
+
+class Ref;
+
+class AutoreleasePool {
+public:
+    static AutoreleasePool& getInstance();
+
+    void add(Ref* object);
+    // Releases every object added so far; objects added while draining wait for the next drain.
+    void drain();
+    size_t getPendingCount() const { return pending.size(); }
+
+private:
+    std::vector<Ref*> pending;
+};
+
+}  // namespace stage

@@ -1,0 +1,24 @@
+#pragma once
+// What a node draws into: textured or plain quads in design coordinates. The
+// renderer behind it maps design space to pixels and batches by texture.
+#include "stage/core/Geometry.h"
+
+namespace stage {
+
+class Texture;
+
+struct CanvasVertex {
+    Vec2 position;   // design coordinates
+    Vec2 texCoord;   // 0..1 across the texture
+    Color4B color;   // multiplied into the texel
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Corners in the order bottom-left, bottom-right, top-left, top-right.
+    // A null texture fills the quad with its vertex colours.
+    virtual void drawQuad(Texture* texture, const CanvasVertex (&corners)[4]) = 0;
+};
+
+}  // namespace stage

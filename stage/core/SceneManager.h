@@ -1,0 +1,95 @@
+#pragma once
+// Runs the scene graph: the running scene and its replacement (optionally through a
+// fade that passes through black), the design resolution, the frame loop's pacing and
+// the per-frame order of work. step(dt) is exactly one frame.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "stage/core/Geometry.h"
+#include "stage/core/RefPtr.h"
+#include "stage/core/Scene.h"
+#include "stage/core/Scheduler.h"
+#include "stage/core/View.h"
+
+namespace stage {
+
+class ActionManager;
+class EventDispatcher;
+
+class SceneManager {
+public:
+    static SceneManager& getInstance();
+
+    // --- scenes ------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Replaces at the start of the next frame.
+    void replaceScene(Scene* scene);
+    // Fades the running scene to black over half the duration, then the new one in.
+    void replaceSceneWithFade(Scene* scene, float duration);
+    // The scene that receives input and updates (during a fade: the outgoing scene,
+    // then the incoming one).
+    Scene* getRunningScene() const;
+    bool isInTransition() const;
+
+    // --- surface -----------------------------------------------------------------------
+    // Not owned; the platform layer keeps the view alive while it is set.
+    void setView(View* value) { view = value; }
+    View* getView() const { return view; }
+    void setDesignResolution(const Size& size, ResolutionPolicy policy);
+    // The design size (show-all keeps the whole design area visible).
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {}; }
+
+    // --- pacing ------------------------------------------------------------------------
+    void setAnimationInterval(float seconds) { animationInterval = seconds; }
+    float getAnimationInterval() const { return animationInterval; }
+    void setDisplayStats(bool value) { displayStats = value; }
+    bool isDisplayStats() const { return displayStats; }
+    // A stopped loop does no per-frame work at all; state is kept.
+    void stopAnimation() { animating = false; }
+    void startAnimation() { animating = true; }
+    bool isAnimating() const { return animating; }
+
+    // --- one frame ---------------------------------------------------------------------
+    // Input already queued is dispatched, main-thread tasks run, timers, updates and
+    // actions advance by dt, the graph is drawn into the view, the pool drains.
+    void step(float dt);
+    uint64_t getFrameCount() const { return frameCount; }
+    double getTotalTime() const { return totalTime; }
+    // Thread-safe: runs `task` on the main thread during the next step.
+    void runOnMainThread(std::function<void()> task);
+
+    Scheduler& getScheduler() { return *scheduler; }
+    ActionManager& getActionManager() { return *actionManager; }
+    EventDispatcher& getEventDispatcher() { return *eventDispatcher; }
+
+    // Drops the running scene and everything queued: a fresh state for the next test.
+    void reset();
+
+private:
+    SceneManager();
+    void applyPendingScene();
+    void drawFrame();
+
+    RefPtr<Scene> runningScene;
+    RefPtr<Scene> pendingScene;
+    View* view = nullptr;  // not owned
+    Size designSize{1280, 720};
+    float animationInterval = 1.0f / 60;
+    bool displayStats = false;
+    bool animating = true;
+    uint64_t frameCount = 0;
+    double totalTime = 0;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<ActionManager> actionManager;
+    std::unique_ptr<EventDispatcher> eventDispatcher;
+    std::mutex tasksMutex;
+    std::vector<std::function<void()>> tasks;
+    // Fade state lives in the implementation.
+    struct Fade;
+    std::unique_ptr<Fade> fade;
+};
+
+}  // namespace stage

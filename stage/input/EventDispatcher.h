@@ -1,0 +1,45 @@
+#pragma once
+// Delivers touches and keys to listeners in scene-graph priority. Adding or removing
+// listeners or nodes from inside a handler is safe: changes take effect for the
+// next event.
+#include <map>
+#include <vector>
+
+#include "stage/core/RefPtr.h"
+#include "stage/input/EventListener.h"
+#include "stage/input/Touch.h"
+
+namespace stage {
+
+class Node;
+
+class EventDispatcher {
+public:
+    // The listener lives as long as the node stays in the graph (or until removed).
+    // A null node is refused with a log line.
+    void addListener(EventListener* listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersForNode(Node* node);
+    size_t getListenerCount() const;
+    // Every live listener, for invariant checks.
+    std::vector<EventListener*> getListeners() const;
+
+    // From the platform layer or a test: one phase for one or more fingers.
+    void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    void dispatchKey(int keyCode, bool pressed);
+    // Ends every touch in progress as cancelled (e.g. the app goes to the background).
+    void cancelAllTouches();
+
+    // Test helpers: one finger at a time.
+    void touchDown(int id, Vec2 location) { dispatchTouches(TouchPhase::Began, {{id, location}}); }
+    void touchMove(int id, Vec2 location) { dispatchTouches(TouchPhase::Moved, {{id, location}}); }
+    void touchUp(int id, Vec2 location) { dispatchTouches(TouchPhase::Ended, {{id, location}}); }
+    void keyClick(int keyCode) { dispatchKey(keyCode, true); dispatchKey(keyCode, false); }
+
+private:
+    std::vector<RefPtr<EventListener>> listeners;
+    std::map<int, RefPtr<Touch>> activeTouches;
+    int dispatchDepth = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,33 @@
+#pragma once
+// One finger, in design coordinates (origin at the bottom left).
+#include "stage/core/Geometry.h"
+#include "stage/core/Ref.h"
+
+namespace stage {
+
+class Touch : public Ref {
+public:
+    static Touch* create(int id, Vec2 location);
+
+    int getId() const { return id; }
+    Vec2 getLocation() const { return location; }
+    Vec2 getStartLocation() const { return startLocation; }
+    Vec2 getPreviousLocation() const { return previousLocation; }
+    // Moves the finger: the old location becomes the previous one.
+    void moveTo(Vec2 value);
+
+private:
+    Touch(int id, Vec2 location);
+    int id;
+    Vec2 location, startLocation, previousLocation;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// A finger as the platform reports it: a small id reused like Android pointer ids.
+struct TouchPoint {
+    int id;
+    Vec2 location;
+};
+
+}  // namespace stage

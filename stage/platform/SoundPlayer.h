@@ -1,0 +1,31 @@
+#pragma once
+// The sound effect and music player the app plays through. One instance serves the
+// process; tests may install a double in its place.
+#include <string>
+
+namespace stage {
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+
+    // The installed player; the SDL_mixer player unless another was installed.
+    static SoundPlayer& getInstance();
+    // Not owned; null restores the default player.
+    static void setInstance(SoundPlayer* player);
+
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual float getEffectsVolume() const = 0;
+    // Plays a resource (a bare name resolved through the file locator, or a path).
+    // Returns a voice id, or -1 when nothing could be played (logged).
+    virtual int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) = 0;
+    // Decodes and caches a sample ahead of its first play.
+    virtual void preloadEffect(const std::string& name) = 0;
+
+    // One piece of music at a time (a recording played back); false when it cannot play.
+    virtual bool playMusic(const std::string& path) = 0;
+    virtual void stopMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+};
+
+}  // namespace stage
