@@ -7,18 +7,18 @@ namespace stage {
 
 class Texture;
 
-struct CanvasVertex {
-    Vec2 position;   // design coordinates
-    Vec2 texCoord;   // 0..1 across the texture
-    Color4B color;   // multiplied into the texel
-};
-
 class Canvas {
 public:
+    struct Vertex {
+        Vec2 position;   // design coordinates
+        Vec2 texCoord;   // 0..1 across the texture, v down from the top row
+        Color4B color;   // multiplied into the texel
+    };
+
     virtual ~Canvas() = default;
     // Corners in the order bottom-left, bottom-right, top-left, top-right.
     // A null texture fills the quad with its vertex colours.
-    virtual void drawQuad(Texture* texture, const CanvasVertex (&corners)[4]) = 0;
+    virtual void drawQuad(Texture* texture, const Vertex (&corners)[4]) = 0;
 };
 
 }  // namespace stage

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "stage/core/RefPtr.h"
-#include "stage/input/EventListener.h"
+#include "stage/input/KeyboardListener.h"
+#include "stage/input/TouchAllAtOnceListener.h"
+#include "stage/input/TouchOneByOneListener.h"
 #include "stage/input/Touch.h"
+#include "stage/input/TouchPoint.h"
 
 namespace stage {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One finger, in design coordinates (origin at the bottom left).
-#include "stage/core/Geometry.h"
+#include "stage/core/Vec2.h"
 #include "stage/core/Ref.h"
 
 namespace stage {
@@ -20,14 +20,6 @@ private:
     Touch(int id, Vec2 location);
     int id;
     Vec2 location, startLocation, previousLocation;
-};
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-// A finger as the platform reports it: a small id reused like Android pointer ids.
-struct TouchPoint {
-    int id;
-    Vec2 location;
 };
 
 }  // namespace stage

@@ -1,0 +1,22 @@
+#pragma once
+#include "stage/actions/Action.h"
+
+namespace stage {
+
+// An action with a duration; update(t) receives progress 0..1.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    virtual void update(float progress) = 0;
+
+protected:
+    explicit FiniteTimeAction(float duration);
+    float duration;
+    float elapsed = 0;
+    bool firstTick = true;
+};
+
+}  // namespace stage
