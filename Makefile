@@ -5,7 +5,7 @@ BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps build sanitize bench fuzz samples clean
+.PHONY: run test deps build sanitize bench fuzz samples art clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,3 +34,10 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+
+# Content tools, run by hand: their results are committed.
+samples:
+	assets/samples/render.sh
+
+art: build
+	cmake --build $(BUILD) --target art

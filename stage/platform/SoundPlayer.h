@@ -5,6 +5,8 @@
 
 namespace stage {
 
+class MixTap;
+
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
@@ -26,6 +28,10 @@ public:
     virtual bool playMusic(const std::string& path) = 0;
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
+
+    // Listeners to the final mix (not owned; remove before destroying one).
+    virtual void addMixTap(MixTap* tap) = 0;
+    virtual void removeMixTap(MixTap* tap) = 0;
 };
 
 }  // namespace stage
