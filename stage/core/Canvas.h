@@ -19,6 +19,10 @@ public:
     // Corners in the order bottom-left, bottom-right, top-left, top-right.
     // A null texture fills the quad with its vertex colours.
     virtual void drawQuad(Texture* texture, const Vertex (&corners)[4]) = 0;
+    // Limits drawing to a design-space rectangle until the matching popClip();
+    // nested clips intersect.
+    virtual void pushClip(const Rect& /*designRect*/) {}
+    virtual void popClip() {}
 };
 
 }  // namespace stage
