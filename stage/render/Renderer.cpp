@@ -1,0 +1,116 @@
+#include "stage/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "stage/platform/Log.h"
+#include "stage/render/Texture.h"
+
+namespace stage {
+
+namespace {
+
+// Never destroyed: textures may outlive every renderer, up to the end of the process.
+std::set<unsigned long long>& liveSerials() {
+    static auto* serials = new std::set<unsigned long long>();
+    return *serials;
+}
+
+unsigned long long nextSerial = 1;
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {a.x, a.y, 0, 0};
+    return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(nextSerial++) {
+    liveSerials().insert(serial);
+}
+
+Renderer::~Renderer() { liveSerials().erase(serial); }
+
+bool Renderer::isLive(unsigned long long serial) { return liveSerials().count(serial) > 0; }
+
+void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
+    viewport = newViewport;
+    design = newDesign;
+    scale = design.width > 0 ? viewport.size.width / design.width : 1;
+    drawCalls = 0;
+    batchTexture = nullptr;
+    vertices.clear();
+    indices.clear();
+    clips.assign(1, {int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                     int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))});
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer);
+    applyClip();
+}
+
+void Renderer::endFrame() {
+    flush();
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+}
+
+SDL_FPoint Renderer::toPixels(Vec2 point) const {
+    return {viewport.origin.x + point.x * scale, viewport.origin.y + (design.height - point.y) * scale};
+}
+
+SDL_Rect Renderer::toPixels(const Rect& rect) const {
+    SDL_FPoint topLeft = toPixels(Vec2(rect.getMinX(), rect.getMaxY()));
+    SDL_FPoint bottomRight = toPixels(Vec2(rect.getMaxX(), rect.getMinY()));
+    int left = int(std::floor(topLeft.x)), top = int(std::floor(topLeft.y));
+    return {left, top, int(std::ceil(bottomRight.x)) - left, int(std::ceil(bottomRight.y)) - top};
+}
+
+void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
+    if (texture != batchTexture) flush();
+    batchTexture = texture;
+    int first = int(vertices.size());
+    for (const Vertex& corner : corners) {
+        vertices.push_back({toPixels(corner.position),
+                            {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
+                            {corner.texCoord.x, corner.texCoord.y}});
+    }
+    // Corners come bottom-left, bottom-right, top-left, top-right: two triangles share BR-TL.
+    for (int index : {0, 1, 2, 2, 1, 3}) indices.push_back(first + index);
+}
+
+void Renderer::flush() {
+    if (indices.empty()) return;
+    SDL_Texture* sdlTexture = batchTexture ? batchTexture->getTextureFor(*this) : nullptr;
+    // A texture that failed to upload is skipped rather than drawn as a plain box.
+    if (!batchTexture || sdlTexture) {
+        if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()),
+                               indices.data(), int(indices.size())) != 0) {
+            log("Renderer: drawing failed: %s", SDL_GetError());
+        }
+        ++drawCalls;
+    }
+    vertices.clear();
+    indices.clear();
+}
+
+void Renderer::pushClip(const Rect& designRect) {
+    flush();
+    clips.push_back(intersect(clips.back(), toPixels(designRect)));
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (clips.size() <= 1) {
+        log("Renderer: popClip without pushClip");
+        return;
+    }
+    flush();
+    clips.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() { SDL_RenderSetClipRect(sdlRenderer, &clips.back()); }
+
+}  // namespace stage

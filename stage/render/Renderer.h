@@ -1,0 +1,57 @@
+#pragma once
+// The canvas behind every view: maps design coordinates to the pixels of the view's
+// viewport and hands quads to SDL_RenderGeometry, one call per run of quads that
+// share a texture. Drawing is clipped to the viewport, so the show-all strips stay
+// black.
+#include <vector>
+
+#include <SDL_render.h>
+
+#include "stage/core/Canvas.h"
+
+namespace stage {
+
+class Renderer : public Canvas {
+public:
+    // `sdlRenderer` is not owned and must outlive this object.
+    explicit Renderer(SDL_Renderer* sdlRenderer);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* getSdlRenderer() const { return sdlRenderer; }
+    // Tells renderers apart for texture uploads, even when one reuses a dead one's address.
+    unsigned long long getSerial() const { return serial; }
+    static bool isLive(unsigned long long serial);
+
+    // Clears the target to black and maps `design` onto `viewport` (pixels, origin top left).
+    void beginFrame(const Rect& viewport, const Size& design);
+    // Sends what is still batched.
+    void endFrame();
+
+    void drawQuad(Texture* texture, const Vertex (&corners)[4]) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+
+    // SDL_RenderGeometry calls made since beginFrame.
+    int getDrawCallCount() const { return drawCalls; }
+
+private:
+    SDL_FPoint toPixels(Vec2 design) const;
+    SDL_Rect toPixels(const Rect& design) const;
+    void flush();
+    void applyClip();
+
+    SDL_Renderer* sdlRenderer;
+    unsigned long long serial;
+    Rect viewport;
+    Size design{1, 1};
+    float scale = 1;
+    Texture* batchTexture = nullptr;  // not owned: only for the length of a batch
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_Rect> clips;  // pixels; the viewport at the bottom
+    int drawCalls = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,81 @@
+#include "stage/render/Texture.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "stage/platform/Log.h"
+#include "stage/render/Renderer.h"
+
+namespace stage {
+
+SDL_Surface* Texture::decodeFile(const std::string& path) {
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded) {
+        log("Texture: cannot decode \"%s\": %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) log("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
+    return rgba;
+}
+
+Texture* Texture::createWithFile(const std::string& path) {
+    SDL_Surface* surface = decodeFile(path);
+    return surface ? createWithSurface(surface, path) : nullptr;
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
+    if (!surface) {
+        log("Texture: no pixels for \"%s\"", path.c_str());
+        return nullptr;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            log("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
+            return nullptr;
+        }
+        surface = rgba;
+    }
+    auto* texture = new Texture(surface, path);
+    texture->autorelease();
+    return texture;
+}
+
+Texture::Texture(SDL_Surface* surface, const std::string& path)
+    : surface(surface), path(path), width(surface->w), height(surface->h) {}
+
+Texture::~Texture() {
+    invalidateUploads();
+    SDL_FreeSurface(surface);
+}
+
+SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
+    std::erase_if(uploads, [](const Upload& u) { return !Renderer::isLive(u.rendererSerial); });
+    auto found = std::find_if(uploads.begin(), uploads.end(),
+                              [&](const Upload& u) { return u.rendererSerial == renderer.getSerial(); });
+    if (found != uploads.end()) return found->texture;
+
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer.getSdlRenderer(), surface);
+    if (!uploaded) {
+        log("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    uploads.push_back({renderer.getSerial(), uploaded});
+    return uploaded;
+}
+
+void Texture::invalidateUploads() {
+    for (const Upload& upload : uploads) {
+        if (Renderer::isLive(upload.rendererSerial)) SDL_DestroyTexture(upload.texture);
+    }
+    uploads.clear();
+}
+
+}  // namespace stage

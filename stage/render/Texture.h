@@ -1,0 +1,54 @@
+#pragma once
+// A decoded picture. The pixels stay in memory as an RGBA surface, so a texture is
+// usable with no renderer at all (tests, sheet parsing); each renderer that draws it
+// gets its own upload, made on first use and dropped with the texture or the renderer.
+#include <string>
+#include <vector>
+
+#include "stage/core/Ref.h"
+#include "stage/core/Size.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace stage {
+
+class Renderer;
+
+class Texture : public Ref {
+public:
+    // Decodes a PNG or JPEG at a full path; null and a log line naming the file when it cannot.
+    static Texture* createWithFile(const std::string& path);
+    // Takes ownership of `surface` (converted to RGBA when it is in another format).
+    // `path` is only a name for log lines and the cache.
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& path = "");
+    // The file decoded into an RGBA surface, or null with a log line. Safe off the main thread.
+    static SDL_Surface* decodeFile(const std::string& path);
+
+    int getPixelsWide() const { return width; }
+    int getPixelsHigh() const { return height; }
+    Size getContentSize() const { return Size(float(width), float(height)); }
+    const std::string& getPath() const { return path; }
+    // RGBA32 pixels, owned by the texture.
+    SDL_Surface* getSurface() const { return surface; }
+
+    // The upload for `renderer`, made on first use; null with a log line if the renderer refuses it.
+    SDL_Texture* getTextureFor(Renderer& renderer);
+    // Drops every upload, e.g. after the pixels were changed in place.
+    void invalidateUploads();
+
+private:
+    Texture(SDL_Surface* surface, const std::string& path);
+    ~Texture() override;
+
+    struct Upload {
+        unsigned long long rendererSerial;
+        SDL_Texture* texture;  // owned, unless its renderer is gone (then SDL freed it)
+    };
+    SDL_Surface* surface;  // owned
+    std::string path;
+    int width, height;
+    std::vector<Upload> uploads;
+};
+
+}  // namespace stage
