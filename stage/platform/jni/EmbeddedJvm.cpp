@@ -1,0 +1,78 @@
+#include "stage/platform/jni/EmbeddedJvm.h"
+
+#include <langinfo.h>
+
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "stage/platform/Log.h"
+#include "stage/platform/jni/JniHelper.h"
+
+namespace stage {
+namespace {
+
+constexpr std::array kOwnSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// Java takes its file name encoding from the locale the environment names; under "C" it
+// could not open a recording with a Chinese name.
+void preferUtf8Environment() {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, before.c_str());
+    if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+bool vmAlreadyRunning() {
+    JavaVM* vm = nullptr;
+    jsize count = 0;
+    return JNI_GetCreatedJavaVMs(&vm, 1, &count) == JNI_OK && count > 0;
+}
+
+}  // namespace
+
+JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
+    if (vmAlreadyRunning()) {
+        log("EmbeddedJvm: a Java VM runs already in this process");
+        return nullptr;
+    }
+    preferUtf8Environment();
+    // The VM sets the process locale from the environment; the program's own number
+    // formatting and parsing must not change with it.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    std::array<struct sigaction, kOwnSignals.size()> handlers{};
+    for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], nullptr, &handlers[i]);
+
+    std::string classPathOption = "-Djava.class.path=" + classPath;
+    std::vector<JavaVMOption> options = {
+        {classPathOption.data(), nullptr},
+        {const_cast<char*>("-Xshare:auto"), nullptr},
+        {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
+        {const_cast<char*>("-Xss1m"), nullptr},
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+
+    JavaVM* vm = nullptr;
+    void* env = nullptr;
+    const jint result = JNI_CreateJavaVM(&vm, &env, &args);
+
+    std::setlocale(LC_ALL, locale.c_str());
+    for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], &handlers[i], nullptr);
+    if (result != JNI_OK) {
+        log("EmbeddedJvm: the Java VM did not start (error %d)", static_cast<int>(result));
+        return nullptr;
+    }
+    JniHelper::getInstance().setJavaVM(vm);
+    return static_cast<JNIEnv*>(env);
+}
+
+}  // namespace stage

@@ -1,0 +1,21 @@
+#pragma once
+// Starts the one Java VM a desktop process can host, inside the process, the way an
+// Android app finds one already running. A VM cannot be restarted once destroyed, so it
+// is left running until the process ends.
+#include <jni.h>
+
+#include <string>
+
+namespace stage {
+
+class EmbeddedJvm {
+public:
+    // Starts the VM with `classPath` (entries joined by ':'; may be empty), tuned to start
+    // fast, and hands it to JniHelper. The process keeps its own locale and its own
+    // handlers for SIGINT, SIGTERM and SIGHUP: a signal ends the program through its own
+    // loop, not through Java's shutdown. Null, with a log line, when no VM could start or
+    // one runs already.
+    static JNIEnv* start(const std::string& classPath);
+};
+
+}  // namespace stage
