@@ -14,8 +14,9 @@ public:
     // Advances by dt seconds of the action's own time.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
+    // Ends the action early or after it is done; it forgets its target.
     virtual void stop();
-    // A fresh copy that can run on another target.
+    // A fresh copy (autoreleased) that can run on another target.
     virtual Action* clone() const = 0;
     Node* getTarget() const { return target; }
 

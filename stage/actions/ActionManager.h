@@ -3,6 +3,7 @@
 // actions, or remove their own node, from inside their step.
 #include <vector>
 
+#include "stage/actions/Action.h"
 #include "stage/core/RefPtr.h"
 
 namespace stage {
@@ -22,10 +23,11 @@ public:
 private:
     struct Entry {
         RefPtr<Action> action;
-        RefPtr<Node> target;  // held while stepping so a self-removing node survives its step
+        Node* target;  // not owned: a node drops its actions when it goes; held while stepping
         bool started;
         bool removed;
     };
+    void eraseRemoved();
     std::vector<Entry> entries;
     int tickDepth = 0;
 };

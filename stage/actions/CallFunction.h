@@ -8,6 +8,7 @@ namespace stage {
 class CallFunction : public FiniteTimeAction {
 public:
     static CallFunction* create(std::function<void()> function);
+    void startWithTarget(Node* target) override;
     void update(float progress) override;
     Action* clone() const override;
 private:

@@ -11,12 +11,13 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     virtual void update(float progress) = 0;
+    // Time run since the start; past the duration by the last step's overshoot.
+    float getElapsed() const { return elapsed; }
 
 protected:
     explicit FiniteTimeAction(float duration);
     float duration;
     float elapsed = 0;
-    bool firstTick = true;
 };
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #pragma once
 // The main thread's pool of deferred releases, drained once per frame.
+#include <cstddef>
 #include <vector>
 
 namespace stage {

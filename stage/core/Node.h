@@ -100,6 +100,9 @@ public:
     // Overrides must call the base.
     virtual void onEnter();
     virtual void onExit();
+    // Drops the actions, timers and listeners of this node and its subtree; leaving
+    // the graph does it.
+    void cleanup();
 
     // --- timers ------------------------------------------------------------------------
     // Per-frame update: calls update(dt) every frame while running.
@@ -135,8 +138,7 @@ protected:
 
 private:
     void sortChildren() const;
-    void enterTree();
-    void exitTree();
+    bool isAncestorOf(const Node* node) const;
 
     Node* parent = nullptr;  // not owned: the parent owns us
     mutable std::vector<RefPtr<Node>> children;
@@ -156,6 +158,7 @@ private:
     bool cascadeOpacity = false;
     Color3B color;
     bool running = false;
+    bool everRunning = false;  // to tell a listener on a node that never joined the stage
 };
 
 }  // namespace stage

@@ -2,6 +2,7 @@
 // Runs the scene graph: the running scene and its replacement (optionally through a
 // fade that passes through black), the design resolution, the frame loop's pacing and
 // the per-frame order of work. step(dt) is exactly one frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,8 +35,9 @@ public:
     bool isInTransition() const;
 
     // --- surface -----------------------------------------------------------------------
-    // Not owned; the platform layer keeps the view alive while it is set.
-    void setView(View* value) { view = value; }
+    // Not owned; the platform layer keeps the view alive while it is set. The view
+    // takes the design resolution set so far.
+    void setView(View* value);
     View* getView() const { return view; }
     void setDesignResolution(const Size& size, ResolutionPolicy policy);
     // The design size (show-all keeps the whole design area visible).
@@ -71,12 +73,16 @@ public:
 private:
     SceneManager();
     void applyPendingScene();
+    void advanceFade(float dt);
+    void switchTo(Scene* scene);
+    void runMainThreadTasks();
     void drawFrame();
 
     RefPtr<Scene> runningScene;
     RefPtr<Scene> pendingScene;
     View* view = nullptr;  // not owned
     Size designSize{1280, 720};
+    ResolutionPolicy policy = ResolutionPolicy::ShowAll;
     float animationInterval = 1.0f / 60;
     bool displayStats = false;
     bool animating = true;

@@ -22,7 +22,8 @@ public:
     // A null node is refused with a log line.
     void addListener(EventListener* listener, Node* node);
     void removeListener(EventListener* listener);
-    void removeListenersForNode(Node* node);
+    // Returns how many listeners went.
+    size_t removeListenersForNode(Node* node);
     size_t getListenerCount() const;
     // Every live listener, for invariant checks.
     std::vector<EventListener*> getListeners() const;
@@ -39,9 +40,24 @@ public:
     void touchUp(int id, Vec2 location) { dispatchTouches(TouchPhase::Ended, {{id, location}}); }
     void keyClick(int keyCode) { dispatchKey(keyCode, true); dispatchKey(keyCode, false); }
 
+    // Touches whose finger is down, for invariant checks.
+    size_t getActiveTouchCount() const { return activeTouches.size(); }
+
 private:
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        bool swallowed;  // a one-by-one listener took it: all-at-once listeners never see it
+    };
+    // Live listeners whose node is on the running scene's drawn graph, topmost first.
+    std::vector<RefPtr<EventListener>> listenersByPriority() const;
+    void deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    void beginTouches(const std::vector<TouchPoint>& points, const std::vector<RefPtr<EventListener>>& order);
+    void continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points,
+                         const std::vector<RefPtr<EventListener>>& order);
+    void eraseRemoved();
+
     std::vector<RefPtr<EventListener>> listeners;
-    std::map<int, RefPtr<Touch>> activeTouches;
+    std::map<int, ActiveTouch> activeTouches;
     int dispatchDepth = 0;
 };
 

@@ -1,0 +1,9 @@
+#include "stage/actions/Action.h"
+
+namespace stage {
+
+void Action::startWithTarget(Node* value) { target = value; }
+
+void Action::stop() { target = nullptr; }
+
+}  // namespace stage

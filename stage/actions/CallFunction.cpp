@@ -1,0 +1,26 @@
+#include "stage/actions/CallFunction.h"
+
+namespace stage {
+
+CallFunction* CallFunction::create(std::function<void()> function) {
+    return static_cast<CallFunction*>((new CallFunction(std::move(function)))->autorelease());
+}
+
+CallFunction::CallFunction(std::function<void()> function) : FiniteTimeAction(0), function(std::move(function)) {}
+
+void CallFunction::startWithTarget(Node* value) {
+    FiniteTimeAction::startWithTarget(value);
+    called = false;
+}
+
+void CallFunction::update(float) {
+    if (called || !function) return;
+    called = true;
+    // A copy: the function may stop this action, which may free it.
+    std::function<void()> call = function;
+    call();
+}
+
+Action* CallFunction::clone() const { return create(function); }
+
+}  // namespace stage

@@ -1,0 +1,36 @@
+#include "stage/actions/EaseOut.h"
+
+#include <cmath>
+
+#include "stage/platform/Log.h"
+
+namespace stage {
+
+EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
+    if (!inner || rate <= 0) {
+        log("EaseOut::create: needs an inner action and a positive rate");
+        return nullptr;
+    }
+    return static_cast<EaseOut*>((new EaseOut(inner, rate))->autorelease());
+}
+
+EaseOut::EaseOut(FiniteTimeAction* inner, float rate)
+    : FiniteTimeAction(inner->getDuration()), inner(inner), rate(rate) {}
+
+void EaseOut::startWithTarget(Node* value) {
+    FiniteTimeAction::startWithTarget(value);
+    inner->startWithTarget(value);
+}
+
+void EaseOut::update(float progress) { inner->update(std::pow(progress, 1.0f / rate)); }
+
+void EaseOut::stop() {
+    inner->stop();
+    FiniteTimeAction::stop();
+}
+
+Action* EaseOut::clone() const {
+    return create(static_cast<FiniteTimeAction*>(inner->clone()), rate);
+}
+
+}  // namespace stage

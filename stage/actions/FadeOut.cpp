@@ -1,0 +1,11 @@
+#include "stage/actions/FadeOut.h"
+
+namespace stage {
+
+FadeOut* FadeOut::create(float duration) { return static_cast<FadeOut*>((new FadeOut(duration))->autorelease()); }
+
+FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
+
+Action* FadeOut::clone() const { return create(duration); }
+
+}  // namespace stage

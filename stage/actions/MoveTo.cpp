@@ -1,0 +1,24 @@
+#include "stage/actions/MoveTo.h"
+
+#include "stage/core/Node.h"
+
+namespace stage {
+
+MoveTo* MoveTo::create(float duration, Vec2 destination) {
+    return static_cast<MoveTo*>((new MoveTo(duration, destination))->autorelease());
+}
+
+MoveTo::MoveTo(float duration, Vec2 destination) : FiniteTimeAction(duration), destination(destination) {}
+
+void MoveTo::startWithTarget(Node* value) {
+    FiniteTimeAction::startWithTarget(value);
+    start = value->getPosition();
+}
+
+void MoveTo::update(float progress) {
+    if (target) target->setPosition(start + (destination - start) * progress);
+}
+
+Action* MoveTo::clone() const { return create(duration, destination); }
+
+}  // namespace stage

@@ -1,0 +1,28 @@
+#include "stage/actions/ScaleTo.h"
+
+#include "stage/core/Node.h"
+
+namespace stage {
+
+ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    return static_cast<ScaleTo*>((new ScaleTo(duration, scaleX, scaleY))->autorelease());
+}
+
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
+    : FiniteTimeAction(duration), endX(scaleX), endY(scaleY) {}
+
+void ScaleTo::startWithTarget(Node* value) {
+    FiniteTimeAction::startWithTarget(value);
+    startX = value->getScaleX();
+    startY = value->getScaleY();
+}
+
+void ScaleTo::update(float progress) {
+    if (target) target->setScale(startX + (endX - startX) * progress, startY + (endY - startY) * progress);
+}
+
+Action* ScaleTo::clone() const { return create(duration, endX, endY); }
+
+}  // namespace stage

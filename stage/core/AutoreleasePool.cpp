@@ -1,0 +1,20 @@
+#include "stage/core/AutoreleasePool.h"
+
+#include "stage/core/Ref.h"
+
+namespace stage {
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static AutoreleasePool* pool = new AutoreleasePool();  // never deleted: objects may autorelease at exit
+    return *pool;
+}
+
+void AutoreleasePool::add(Ref* object) { pending.push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> draining;
+    draining.swap(pending);
+    for (Ref* object : draining) object->release();
+}
+
+}  // namespace stage

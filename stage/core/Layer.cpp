@@ -1,0 +1,24 @@
+#include "stage/core/Layer.h"
+
+#include "stage/core/SceneManager.h"
+
+namespace stage {
+
+Layer* Layer::create() {
+    Layer* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Layer::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setAnchorHonoured(false);
+    setContentSize(SceneManager::getInstance().getVisibleSize());
+    return true;
+}
+
+}  // namespace stage

@@ -1,0 +1,263 @@
+#include "stage/core/Node.h"
+
+#include <algorithm>
+
+#include "stage/actions/Action.h"
+#include "stage/actions/ActionManager.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/Touch.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+namespace {
+size_t liveNodes = 0;
+
+SceneManager& manager() { return SceneManager::getInstance(); }
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+Node::~Node() {
+    size_t dropped = manager().getEventDispatcher().removeListenersForNode(this);
+    if (dropped > 0 && !everRunning) log("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
+    manager().getScheduler().unscheduleAll(this);
+    manager().getActionManager().removeAllActionsFromTarget(this);
+    for (const RefPtr<Node>& child : children) child->parent = nullptr;
+    --liveNodes;
+}
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+size_t Node::getLiveNodeCount() { return liveNodes; }
+
+// --- hierarchy -------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (!child) {
+        log("Node::addChild: null child refused");
+        return;
+    }
+    if (child->parent) {
+        log("Node::addChild: \"%s\" already has a parent, refused", child->name.c_str());
+        return;
+    }
+    if (child == this || child->isAncestorOf(this)) {
+        log("Node::addChild: \"%s\" would become its own descendant, refused", child->name.c_str());
+        return;
+    }
+    child->arrivalOrder = nextArrival++;
+    child->parent = this;
+    children.emplace_back(child);
+    childrenSorted = false;
+    if (running) child->onEnter();
+}
+
+void Node::addChild(Node* child, int z) {
+    if (child) child->localZOrder = z;
+    addChild(child);
+}
+
+void Node::addChild(Node* child, int z, int childTag) {
+    if (child) child->tag = childTag;
+    addChild(child, z);
+}
+
+void Node::addChild(Node* child, int z, const std::string& childName) {
+    if (child) child->name = childName;
+    addChild(child, z);
+}
+
+void Node::removeChild(Node* child) {
+    if (!child || child->parent != this) {
+        log("Node::removeChild: not a child of \"%s\"", name.c_str());
+        return;
+    }
+    // The caller may still be using the child (a node removing itself): it lives
+    // until the pool drains.
+    child->retain();
+    child->autorelease();
+    if (child->running) child->onExit();
+    child->cleanup();
+    child->parent = nullptr;
+    auto it = std::find(children.begin(), children.end(), child);
+    if (it != children.end()) children.erase(it);
+}
+
+void Node::removeFromParent() {
+    if (parent) parent->removeChild(this);
+}
+
+void Node::removeAllChildren() {
+    std::vector<RefPtr<Node>> leaving = children;
+    for (const RefPtr<Node>& child : leaving)
+        if (child->parent == this) removeChild(child.get());
+}
+
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
+    sortChildren();
+    return children;
+}
+
+Node* Node::getChildByName(const std::string& wanted) const {
+    for (const RefPtr<Node>& child : getChildren())
+        if (child->name == wanted) return child.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int wanted) const {
+    for (const RefPtr<Node>& child : getChildren())
+        if (child->tag == wanted) return child.get();
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    localZOrder = z;
+    if (parent) parent->childrenSorted = false;
+}
+
+void Node::sortChildren() const {
+    if (childrenSorted) return;
+    std::sort(children.begin(), children.end(), [](const RefPtr<Node>& l, const RefPtr<Node>& r) {
+        if (l->localZOrder != r->localZOrder) return l->localZOrder < r->localZOrder;
+        return l->arrivalOrder < r->arrivalOrder;
+    });
+    childrenSorted = true;
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    for (const Node* p = node ? node->parent : nullptr; p; p = p->parent)
+        if (p == this) return true;
+    return false;
+}
+
+void Node::cleanup() {
+    manager().getActionManager().removeAllActionsFromTarget(this);
+    manager().getScheduler().unscheduleAll(this);
+    manager().getEventDispatcher().removeListenersForNode(this);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->cleanup();
+}
+
+// --- geometry --------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 value) { position = value; }
+
+AffineTransform Node::getNodeToParentTransform() const {
+    Vec2 anchorInPoints(anchorPoint.x * contentSize.width, anchorPoint.y * contentSize.height);
+    // Not honoured: the unscaled origin sits at `position` and scaling still pivots
+    // about the anchor.
+    Vec2 pivot = anchorHonoured ? position : position + anchorInPoints;
+    AffineTransform t;
+    t.a = scaleX;
+    t.d = scaleY;
+    t.tx = pivot.x - scaleX * anchorInPoints.x;
+    t.ty = pivot.y - scaleY * anchorInPoints.y;
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent; p; p = p->parent) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    if (!touch) return {};
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(Vec2(), contentSize));
+}
+
+// --- appearance ------------------------------------------------------------------------
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent)
+        if (!n->visible) return false;
+    return true;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned inherited = parent && parent->cascadeOpacity ? parent->getDisplayedOpacity() : 255;
+    return static_cast<uint8_t>(opacity * inherited / 255);
+}
+
+// --- life on the stage -----------------------------------------------------------------
+
+void Node::onEnter() {
+    running = true;
+    everRunning = true;
+    // A copy: an onEnter override may add or remove siblings.
+    std::vector<RefPtr<Node>> entering = children;
+    for (const RefPtr<Node>& child : entering)
+        if (child->parent == this && !child->running) child->onEnter();
+}
+
+void Node::onExit() {
+    running = false;
+    std::vector<RefPtr<Node>> leaving = children;
+    for (const RefPtr<Node>& child : leaving)
+        if (child->parent == this && child->running) child->onExit();
+}
+
+// --- timers ----------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { manager().getScheduler().scheduleUpdate(this); }
+
+void Node::unscheduleUpdate() { manager().getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(const std::string& key, float interval, std::function<void(float)> callback) {
+    manager().getScheduler().schedule(this, key, interval, std::move(callback));
+}
+
+void Node::unschedule(const std::string& key) { manager().getScheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return manager().getScheduler().isScheduled(this, key); }
+
+void Node::unscheduleAll() { manager().getScheduler().unscheduleAll(this); }
+
+// --- actions ---------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    manager().getActionManager().addAction(action, this);
+    return action;
+}
+
+void Node::stopAction(Action* action) { manager().getActionManager().removeAction(action); }
+
+void Node::stopAllActions() { manager().getActionManager().removeAllActionsFromTarget(this); }
+
+size_t Node::getNumberOfRunningActions() const {
+    return manager().getActionManager().getNumberOfRunningActions(this);
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!visible) return;
+    AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    uint8_t displayed = static_cast<uint8_t>(opacity * parentOpacity / 255);
+    uint8_t offered = cascadeOpacity ? displayed : 255;
+    sortChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder < 0; ++i) children[i]->visit(canvas, nodeToWorld, offered);
+    draw(canvas, nodeToWorld, displayed);
+    for (; i < children.size(); ++i) children[i]->visit(canvas, nodeToWorld, offered);
+}
+
+}  // namespace stage

@@ -1,0 +1,198 @@
+#include "stage/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "stage/actions/ActionManager.h"
+#include "stage/core/AutoreleasePool.h"
+#include "stage/core/Canvas.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+namespace {
+constexpr float kTimeEpsilon = 1e-4f;
+constexpr Size kDefaultDesignSize{1280, 720};
+constexpr float kDefaultInterval = 1.0f / 60;
+}  // namespace
+
+// A fade through black: the outgoing scene darkens over the first half, the
+// incoming one brightens over the second.
+struct SceneManager::Fade {
+    RefPtr<Scene> incoming;  // null once it has entered, halfway through
+    float duration;
+    float elapsed;
+
+    float half() const { return duration / 2; }
+    // Darkness of the overlay, 0..1.
+    float cover() const {
+        if (half() <= 0) return incoming ? 1.0f : 0.0f;
+        float t = incoming ? elapsed / half() : 1 - (elapsed - half()) / half();
+        return std::clamp(t, 0.0f, 1.0f);
+    }
+};
+
+SceneManager& SceneManager::getInstance() {
+    // Never deleted: nodes freed during exit still unregister themselves here.
+    static SceneManager* instance = new SceneManager();
+    return *instance;
+}
+
+SceneManager::SceneManager()
+    : scheduler(std::make_unique<Scheduler>()),
+      actionManager(std::make_unique<ActionManager>()),
+      eventDispatcher(std::make_unique<EventDispatcher>()) {}
+
+// --- scenes ----------------------------------------------------------------------------
+
+void SceneManager::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void SceneManager::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("SceneManager: null scene refused");
+        return;
+    }
+    fade.reset();
+    pendingScene = scene;
+}
+
+void SceneManager::replaceSceneWithFade(Scene* scene, float duration) {
+    if (!scene) {
+        log("SceneManager: null scene refused");
+        return;
+    }
+    if (!runningScene && !fade) return replaceScene(scene);
+    pendingScene = nullptr;
+    if (fade && fade->incoming) {
+        fade->incoming = scene;
+        return;
+    }
+    // In the second half of a fade, the new one starts from the current darkness.
+    float elapsed = fade ? duration / 2 * fade->cover() : 0;
+    if (!fade) eventDispatcher->cancelAllTouches();
+    fade = std::make_unique<Fade>(Fade{RefPtr<Scene>(scene), std::max(0.0f, duration), elapsed});
+}
+
+Scene* SceneManager::getRunningScene() const { return runningScene.get(); }
+
+bool SceneManager::isInTransition() const { return fade != nullptr; }
+
+void SceneManager::applyPendingScene() {
+    if (!pendingScene) return;
+    RefPtr<Scene> next = pendingScene;
+    pendingScene = nullptr;
+    switchTo(next.get());
+}
+
+void SceneManager::advanceFade(float dt) {
+    if (!fade) return;
+    fade->elapsed += dt;
+    if (fade->incoming && fade->elapsed >= fade->half() - kTimeEpsilon) {
+        RefPtr<Scene> next = fade->incoming;
+        fade->incoming = nullptr;
+        switchTo(next.get());
+    }
+    if (fade && !fade->incoming && fade->elapsed >= fade->duration - kTimeEpsilon) fade.reset();
+}
+
+void SceneManager::switchTo(Scene* scene) {
+    // Touches do not cross scenes.
+    eventDispatcher->cancelAllTouches();
+    if (runningScene) {
+        Scene* old = runningScene.get();
+        // Freed when the pool drains, at the end of this frame.
+        old->retain();
+        old->autorelease();
+        old->onExit();
+        old->cleanup();
+    }
+    runningScene = scene;
+    scene->onEnter();
+}
+
+// --- surface ---------------------------------------------------------------------------
+
+void SceneManager::setView(View* value) {
+    view = value;
+    if (view) view->setDesignResolution(designSize, policy);
+}
+
+void SceneManager::setDesignResolution(const Size& size, ResolutionPolicy value) {
+    designSize = size;
+    policy = value;
+    if (view) view->setDesignResolution(designSize, policy);
+}
+
+Size SceneManager::getVisibleSize() const { return designSize; }
+
+// --- one frame -------------------------------------------------------------------------
+
+void SceneManager::step(float dt) {
+    if (!animating) return;
+    applyPendingScene();
+    advanceFade(dt);
+    runMainThreadTasks();
+    scheduler->tick(dt);
+    actionManager->tick(dt);
+    drawFrame();
+    AutoreleasePool::getInstance().drain();
+    ++frameCount;
+    totalTime += dt;
+}
+
+void SceneManager::runOnMainThread(std::function<void()> task) {
+    if (!task) return;
+    std::lock_guard lock(tasksMutex);
+    tasks.push_back(std::move(task));
+}
+
+void SceneManager::runMainThreadTasks() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard lock(tasksMutex);
+        due.swap(tasks);
+    }
+    for (const std::function<void()>& task : due) task();
+}
+
+void SceneManager::drawFrame() {
+    if (!view) return;
+    Canvas& canvas = view->beginFrame();
+    if (runningScene) runningScene->visit(canvas, AffineTransform::identity(), 255);
+    if (fade) {
+        Color4B black{0, 0, 0, static_cast<uint8_t>(255 * fade->cover() + 0.5f)};
+        const Canvas::Vertex corners[4] = {
+            {Vec2(0, 0), Vec2(0, 1), black},
+            {Vec2(designSize.width, 0), Vec2(1, 1), black},
+            {Vec2(0, designSize.height), Vec2(0, 0), black},
+            {Vec2(designSize.width, designSize.height), Vec2(1, 0), black},
+        };
+        canvas.drawQuad(nullptr, corners);
+    }
+    view->endFrame();
+}
+
+void SceneManager::reset() {
+    pendingScene = nullptr;
+    fade.reset();
+    eventDispatcher->cancelAllTouches();
+    if (runningScene) {
+        runningScene->onExit();
+        runningScene->cleanup();
+        runningScene = nullptr;
+    }
+    {
+        std::lock_guard lock(tasksMutex);
+        tasks.clear();
+    }
+    view = nullptr;
+    designSize = kDefaultDesignSize;
+    policy = ResolutionPolicy::ShowAll;
+    animationInterval = kDefaultInterval;
+    displayStats = false;
+    animating = true;
+    frameCount = 0;
+    totalTime = 0;
+    AutoreleasePool::getInstance().drain();
+}
+
+}  // namespace stage

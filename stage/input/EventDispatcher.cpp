@@ -1,0 +1,212 @@
+#include "stage/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "stage/core/Node.h"
+#include "stage/core/SceneManager.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+namespace {
+
+using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
+
+// A removed listener has no node, so it hears nothing either.
+bool hears(const EventListener& listener) {
+    const Node* node = listener.getNode();
+    return listener.isEnabled() && node && node->isRunning() && node->isVisibleInTree();
+}
+
+// The reverse of draw order: children above the node (z >= 0) from the last drawn,
+// then the node, then the children below it.
+void collectTopFirst(const Node* node, const ListenersByNode& byNode, std::vector<RefPtr<EventListener>>& out) {
+    if (!node->isVisible()) return;
+    const std::vector<RefPtr<Node>>& children = node->getChildren();
+    size_t below = 0;
+    while (below < children.size() && children[below]->getLocalZOrder() < 0) ++below;
+    for (size_t i = children.size(); i-- > below;) collectTopFirst(children[i].get(), byNode, out);
+    if (auto it = byNode.find(node); it != byNode.end())
+        for (EventListener* listener : it->second) out.emplace_back(listener);
+    for (size_t i = below; i-- > 0;) collectTopFirst(children[i].get(), byNode, out);
+}
+
+bool hasClaimed(const std::vector<RefPtr<Touch>>& claimed, const Touch* touch) {
+    return std::find(claimed.begin(), claimed.end(), touch) != claimed.end();
+}
+}  // namespace
+
+void EventDispatcher::addListener(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("EventDispatcher::addListener: %s refused", listener ? "a listener without a node" : "a null listener");
+        return;
+    }
+    if (listener->node && !listener->removed) {
+        log("EventDispatcher::addListener: the listener is already added, refused");
+        return;
+    }
+    listener->node = node;
+    listener->removed = false;
+    // Removed during a dispatch, it may still sit in the list awaiting its erasure.
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeListener(EventListener* listener) {
+    if (!listener || listener->removed || !listener->node) return;
+    listener->removed = true;
+    listener->node = nullptr;
+    if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) oneByOne->claimed.clear();
+    eraseRemoved();
+}
+
+size_t EventDispatcher::removeListenersForNode(Node* node) {
+    std::vector<EventListener*> going;
+    for (const RefPtr<EventListener>& listener : listeners)
+        if (!listener->removed && listener->node == node) going.push_back(listener.get());
+    for (EventListener* listener : going) removeListener(listener);
+    return going.size();
+}
+
+size_t EventDispatcher::getListenerCount() const {
+    return std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l->removed; });
+}
+
+std::vector<EventListener*> EventDispatcher::getListeners() const {
+    std::vector<EventListener*> live;
+    for (const RefPtr<EventListener>& listener : listeners)
+        if (!listener->removed) live.push_back(listener.get());
+    return live;
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority() const {
+    std::vector<RefPtr<EventListener>> order;
+    const Scene* scene = SceneManager::getInstance().getRunningScene();
+    if (!scene) return order;
+    ListenersByNode byNode;
+    for (const RefPtr<EventListener>& listener : listeners)
+        if (!listener->removed) byNode[listener->node].push_back(listener.get());
+    collectTopFirst(scene, byNode, order);
+    return order;
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    if (SceneManager::getInstance().isInTransition()) return;
+    deliverTouches(phase, points);
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<TouchPoint> points;
+    for (const auto& [id, active] : activeTouches) points.push_back({id, active.touch->getLocation()});
+    if (!points.empty()) deliverTouches(TouchPhase::Cancelled, points);
+}
+
+void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    ++dispatchDepth;
+    std::vector<RefPtr<EventListener>> order = listenersByPriority();
+    if (phase == TouchPhase::Began) beginTouches(points, order);
+    else continueTouches(phase, points, order);
+    --dispatchDepth;
+    eraseRemoved();
+}
+
+void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points,
+                                   const std::vector<RefPtr<EventListener>>& order) {
+    std::vector<RefPtr<Touch>> unswallowed;
+    for (const TouchPoint& point : points) {
+        // A finger the platform reports as down twice: end the stale one first.
+        if (auto stale = activeTouches.find(point.id); stale != activeTouches.end())
+            continueTouches(TouchPhase::Cancelled, {{point.id, stale->second.touch->getLocation()}}, order);
+        RefPtr<Touch> touch(Touch::create(point.id, point.location));
+        activeTouches[point.id] = {touch, false};
+        bool swallowed = false;
+        for (const RefPtr<EventListener>& listener : order) {
+            auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener.get());
+            if (!oneByOne || !hears(*oneByOne) || !oneByOne->onTouchBegan) continue;
+            RefPtr<Node> keep(oneByOne->getNode());
+            if (!oneByOne->onTouchBegan(touch.get())) continue;
+            oneByOne->claimed.push_back(touch);
+            if (oneByOne->swallowTouches) {
+                swallowed = true;
+                break;
+            }
+        }
+        if (auto it = activeTouches.find(point.id); it != activeTouches.end() && it->second.touch == touch)
+            it->second.swallowed = swallowed;
+        if (!swallowed) unswallowed.push_back(touch);
+    }
+    if (unswallowed.empty()) return;
+    std::vector<Touch*> touches;
+    for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
+    for (const RefPtr<EventListener>& listener : order) {
+        auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener.get());
+        if (!allAtOnce || !hears(*allAtOnce) || !allAtOnce->onTouchesBegan) continue;
+        RefPtr<Node> keep(allAtOnce->getNode());
+        allAtOnce->onTouchesBegan(touches);
+    }
+}
+
+void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points,
+                                      const std::vector<RefPtr<EventListener>>& order) {
+    std::vector<RefPtr<Touch>> unswallowed;
+    for (const TouchPoint& point : points) {
+        auto active = activeTouches.find(point.id);
+        if (active == activeTouches.end()) continue;
+        RefPtr<Touch> touch = active->second.touch;
+        bool swallowed = active->second.swallowed;
+        touch->moveTo(point.location);
+        if (phase != TouchPhase::Moved) activeTouches.erase(active);
+        for (const RefPtr<EventListener>& listener : order) {
+            auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener.get());
+            if (!oneByOne || !hears(*oneByOne) || !hasClaimed(oneByOne->claimed, touch.get()))
+                continue;
+            const std::function<void(Touch*)>& handler = phase == TouchPhase::Moved   ? oneByOne->onTouchMoved
+                                                         : phase == TouchPhase::Ended ? oneByOne->onTouchEnded
+                                                                                      : oneByOne->onTouchCancelled;
+            if (!handler) continue;
+            RefPtr<Node> keep(oneByOne->getNode());
+            handler(touch.get());
+        }
+        if (phase != TouchPhase::Moved) {
+            for (size_t i = 0; i < listeners.size(); ++i)
+                if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listeners[i].get()))
+                    std::erase(oneByOne->claimed, touch);
+        }
+        if (!swallowed) unswallowed.push_back(touch);
+    }
+    if (unswallowed.empty()) return;
+    std::vector<Touch*> touches;
+    for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
+    for (const RefPtr<EventListener>& listener : order) {
+        auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener.get());
+        if (!allAtOnce || !hears(*allAtOnce)) continue;
+        const std::function<void(const std::vector<Touch*>&)>& handler =
+            phase == TouchPhase::Moved   ? allAtOnce->onTouchesMoved
+            : phase == TouchPhase::Ended ? allAtOnce->onTouchesEnded
+                                         : allAtOnce->onTouchesCancelled;
+        if (!handler) continue;
+        RefPtr<Node> keep(allAtOnce->getNode());
+        handler(touches);
+    }
+}
+
+void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
+    if (SceneManager::getInstance().isInTransition()) return;
+    ++dispatchDepth;
+    for (const RefPtr<EventListener>& listener : listenersByPriority()) {
+        auto* keyboard = dynamic_cast<KeyboardListener*>(listener.get());
+        if (!keyboard || !hears(*keyboard)) continue;
+        const std::function<void(int)>& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+        if (!handler) continue;
+        RefPtr<Node> keep(keyboard->getNode());
+        handler(keyCode);
+    }
+    --dispatchDepth;
+    eraseRemoved();
+}
+
+void EventDispatcher::eraseRemoved() {
+    if (dispatchDepth > 0) return;
+    std::erase_if(listeners, [](const RefPtr<EventListener>& l) { return l->removed; });
+}
+
+}  // namespace stage

@@ -1,0 +1,14 @@
+#include "stage/input/Touch.h"
+
+namespace stage {
+
+Touch* Touch::create(int id, Vec2 location) { return static_cast<Touch*>((new Touch(id, location))->autorelease()); }
+
+Touch::Touch(int id, Vec2 location) : id(id), location(location), startLocation(location), previousLocation(location) {}
+
+void Touch::moveTo(Vec2 value) {
+    previousLocation = location;
+    location = value;
+}
+
+}  // namespace stage
