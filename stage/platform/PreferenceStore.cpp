@@ -1,0 +1,171 @@
+#include "stage/platform/PreferenceStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "stage/platform/FileLocator.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+namespace {
+
+constexpr const char* kTypes[] = {"bool", "int", "float", "double", "string"};
+
+bool isKnownType(const std::string& type) {
+    for (const char* known : kTypes)
+        if (type == known) return true;
+    return false;
+}
+
+// Whole-text number parsing: "12abc" is not a number.
+template <class T, class Parse>
+bool parseNumber(const std::string& text, Parse parse, T& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    auto value = parse(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+std::string format(const char* pattern, auto value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+}  // namespace
+
+PreferenceStore& PreferenceStore::getInstance() {
+    static PreferenceStore* instance = new PreferenceStore();  // never deleted
+    return *instance;
+}
+
+void PreferenceStore::setFilePath(const std::string& path) {
+    // Absolute, so the locator never looks the name up in its search paths.
+    std::error_code error;
+    filePath = path.empty() ? path : std::filesystem::absolute(path, error).string();
+    entries.clear();
+    dirty = false;
+    if (filePath.empty() || !FileLocator::getInstance().isFileExist(filePath)) return;
+    std::optional<std::string> bytes = FileLocator::getInstance().readFile(filePath);
+    if (bytes && load(*bytes)) return;
+    entries.clear();
+    std::string aside = filePath + ".corrupt";
+    if (std::rename(filePath.c_str(), aside.c_str()) == 0)
+        log("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; starting empty", filePath.c_str(),
+            aside.c_str());
+    else
+        log("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty", filePath.c_str(),
+            std::strerror(errno));
+}
+
+bool PreferenceStore::load(const std::string& bytes) {
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size())) return false;
+    pugi::xml_node root = document.child("preferences");
+    if (!root) return false;
+    for (pugi::xml_node node : root.children()) {
+        std::string type = node.attribute("type").value();
+        if (std::strcmp(node.name(), "entry") != 0 || !node.attribute("key") || !isKnownType(type)) return false;
+        entries[node.attribute("key").value()] = {type, node.child_value()};
+    }
+    return true;
+}
+
+std::string PreferenceStore::serialise() const {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("preferences");
+    for (const auto& [key, entry] : entries) {
+        pugi::xml_node node = root.append_child("entry");
+        node.append_attribute("key") = key.c_str();
+        node.append_attribute("type") = entry.type.c_str();
+        if (!entry.text.empty()) node.append_child(pugi::node_pcdata).set_value(entry.text.c_str());
+    }
+    std::ostringstream out;
+    document.save(out, "  ");
+    return out.str();
+}
+
+bool PreferenceStore::flush() {
+    if (!dirty || filePath.empty()) return true;
+    if (!FileLocator::getInstance().writeFileAtomically(filePath, serialise())) {
+        log("PreferenceStore: cannot save \"%s\"; the values stay in memory", filePath.c_str());
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+// --- typed access ----------------------------------------------------------------------
+
+void PreferenceStore::set(const std::string& key, Entry entry) {
+    auto it = entries.find(key);
+    if (it != entries.end() && it->second == entry) return;
+    entries[key] = std::move(entry);
+    dirty = true;
+}
+
+const std::string* PreferenceStore::find(const std::string& key) const {
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second.text;
+}
+
+bool PreferenceStore::getBool(const std::string& key, bool defaultValue) const {
+    const std::string* text = find(key);
+    if (!text) return defaultValue;
+    if (*text == "true") return true;
+    if (*text == "false") return false;
+    return defaultValue;
+}
+
+int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
+    const std::string* text = find(key);
+    long value = 0;
+    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtol(s, e, 10); }, value) ||
+        value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+float PreferenceStore::getFloat(const std::string& key, float defaultValue) const {
+    const std::string* text = find(key);
+    float value = 0;
+    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtof(s, e); }, value))
+        return defaultValue;
+    return value;
+}
+
+double PreferenceStore::getDouble(const std::string& key, double defaultValue) const {
+    const std::string* text = find(key);
+    double value = 0;
+    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtod(s, e); }, value))
+        return defaultValue;
+    return value;
+}
+
+std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
+    const std::string* text = find(key);
+    return text ? *text : defaultValue;
+}
+
+void PreferenceStore::setBool(const std::string& key, bool value) { set(key, {"bool", value ? "true" : "false"}); }
+
+void PreferenceStore::setInt(const std::string& key, int value) { set(key, {"int", std::to_string(value)}); }
+
+void PreferenceStore::setFloat(const std::string& key, float value) {
+    set(key, {"float", format("%.9g", static_cast<double>(value))});
+}
+
+void PreferenceStore::setDouble(const std::string& key, double value) { set(key, {"double", format("%.17g", value)}); }
+
+void PreferenceStore::setString(const std::string& key, const std::string& value) { set(key, {"string", value}); }
+
+}  // namespace stage

@@ -1,0 +1,56 @@
+#pragma once
+// The app's persistent key-value preferences, typed on the way in and out, kept in one
+// XML file: <preferences><entry key="k" type="float">0.5</entry>...</preferences>.
+// Every flush replaces the file atomically, so a crash leaves the old file or the new.
+// A corrupt file is moved aside to "<file>.corrupt" and the store starts empty.
+// Main thread only.
+#include <map>
+#include <string>
+
+namespace stage {
+
+class PreferenceStore {
+public:
+    static PreferenceStore& getInstance();
+
+    // Loads the file ("" keeps the values in memory only, the state at start).
+    // A missing file means an empty store.
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath() const { return filePath; }
+
+    // A missing key, or a value that does not read as the type asked for, gives the default.
+    bool getBool(const std::string& key, bool defaultValue = false) const;
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0) const;
+    double getDouble(const std::string& key, double defaultValue = 0) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+
+    // Change memory only; flush() saves. Floats and doubles read back bit-exact.
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+
+    // Writes the file if anything changed since the last save. False (logged) when
+    // the file cannot be written; the values stay in memory and the next flush retries.
+    bool flush();
+
+private:
+    struct Entry {
+        std::string type;
+        std::string text;
+        bool operator==(const Entry&) const = default;
+    };
+    PreferenceStore() = default;
+    void set(const std::string& key, Entry entry);
+    const std::string* find(const std::string& key) const;
+    bool load(const std::string& bytes);
+    std::string serialise() const;
+
+    std::string filePath;
+    std::map<std::string, Entry> entries;
+    bool dirty = false;  // changed since the last load or save
+};
+
+}  // namespace stage
