@@ -1,0 +1,176 @@
+#include "host/desktop/media/Mp3Recorder.h"
+
+#include <fcntl.h>
+#include <lame/lame.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "stage/platform/Log.h"
+#include "stage/platform/SoundPlayer.h"
+
+namespace {
+
+constexpr size_t kRingSamples = 4 * 48000 * 2;  // four seconds of stereo at 48 kHz
+// Even, so that reading a block never splits a stereo frame: every period is written whole.
+constexpr size_t kBlockSamples = 8192;
+constexpr int kBitrateKbps = 128;
+// LAME's own bound for its output buffer: 1.25 × samples + 7200 bytes.
+constexpr size_t kMp3BufferBytes = kBlockSamples * 5 / 4 + 7200;
+
+}  // namespace
+
+Mp3Recorder::Mp3Recorder() : ring(kRingSamples) {}
+
+Mp3Recorder::~Mp3Recorder() { stop(); }
+
+bool Mp3Recorder::start(const std::string& file) {
+    stop();
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        stage::log("Cannot create recording %s: %s", file.c_str(), std::strerror(errno));
+        return false;
+    }
+    path = file;
+    fileBytes = 0;
+    writeFailed = false;
+    encoderChannels = 0;
+    channels.store(0);
+    sampleRate.store(0);
+    droppedAtStart = ring.getDropped();
+    stopRequested.store(false);
+    recording.store(true);
+    encoder = std::thread([this] { encoderLoop(); });
+    player = &stage::SoundPlayer::getInstance();
+    player->addMixTap(this);
+    return true;
+}
+
+void Mp3Recorder::stop() {
+    if (!encoder.joinable()) return;
+    player->removeMixTap(this);
+    stopRequested.store(true, std::memory_order_release);
+    encoder.join();
+    finishFile();
+    recording.store(false);
+    size_t dropped = ring.getDropped() - droppedAtStart;
+    if (dropped > 0) stage::log("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
+}
+
+void Mp3Recorder::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
+    if (channels.load(std::memory_order_relaxed) == 0) {
+        sampleRate.store(rate, std::memory_order_relaxed);
+        channels.store(frameChannels, std::memory_order_relaxed);
+    }
+    ring.write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
+}
+
+void Mp3Recorder::encoderLoop() {
+    std::vector<int16_t> block(kBlockSamples);
+    for (;;) {
+        bool stopping = stopRequested.load(std::memory_order_acquire);
+        size_t n = ring.read(block.data(), block.size());
+        if (n > 0) {
+            encode(block.data(), n);
+        } else if (stopping) {
+            return;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
+    if (frameChannels != 1 && frameChannels != 2) {
+        stage::log("Recording %s: cannot encode %d channels", path.c_str(), frameChannels);
+        return false;
+    }
+    lame = lame_init();
+    if (!lame) {
+        stage::log("Recording %s: the MP3 encoder does not start", path.c_str());
+        return false;
+    }
+    lame_set_in_samplerate(lame, rate);
+    lame_set_num_channels(lame, frameChannels);
+    lame_set_mode(lame, frameChannels == 1 ? MONO : JOINT_STEREO);
+    lame_set_brate(lame, kBitrateKbps);
+    lame_set_quality(lame, 3);
+    lame_set_write_id3tag_automatic(lame, 0);
+    lame_set_bWriteVbrTag(lame, 1);
+    if (lame_init_params(lame) < 0) {
+        stage::log("Recording %s: the MP3 encoder refuses %d Hz, %d channels", path.c_str(), rate, frameChannels);
+        lame_close(lame);
+        lame = nullptr;
+        return false;
+    }
+    encoderChannels = frameChannels;
+    return true;
+}
+
+void Mp3Recorder::encode(const int16_t* samples, size_t count) {
+    if (writeFailed) return;  // keep draining so the ring never backs up
+    if (!lame && !openEncoder(channels.load(), sampleRate.load())) {
+        writeFailed = true;
+        recording.store(false);
+        return;
+    }
+    unsigned char mp3[kMp3BufferBytes];
+    int frames = static_cast<int>(count / static_cast<size_t>(encoderChannels));
+    auto* pcm = const_cast<short*>(samples);  // LAME's interface is not const-correct
+    int n = encoderChannels == 2 ? lame_encode_buffer_interleaved(lame, pcm, frames, mp3, sizeof mp3)
+                                 : lame_encode_buffer(lame, pcm, pcm, frames, mp3, sizeof mp3);
+    if (n < 0) {
+        stage::log("Recording %s: MP3 encoding failed (%d); the recording ends here", path.c_str(), n);
+        writeFailed = true;
+        recording.store(false);
+        return;
+    }
+    append(mp3, static_cast<size_t>(n));
+}
+
+void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            stage::log("Recording %s: write failed (%s); the recording ends here", path.c_str(),
+                       n < 0 ? std::strerror(errno) : "nothing written");
+            // LAME hands out whole frames: cutting back to the last whole write keeps
+            // the file a clean sequence of frames.
+            if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
+                stage::log("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
+            writeFailed = true;
+            recording.store(false);
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+    fileBytes += count;
+}
+
+void Mp3Recorder::finishFile() {
+    // A recording that heard nothing still becomes a valid (empty) MP3.
+    if (!lame && !writeFailed) writeFailed = !openEncoder(2, 48000);
+    if (!writeFailed) {
+        unsigned char mp3[7200];
+        int n = lame_encode_flush(lame, mp3, sizeof mp3);
+        if (n > 0) append(mp3, static_cast<size_t>(n));
+    }
+    // After a failed write the frame count LAME knows is more than the file holds, so
+    // the placeholder stays and players count the frames themselves.
+    if (!writeFailed) {
+        unsigned char tag[2880];
+        size_t n = lame_get_lametag_frame(lame, tag, sizeof tag);
+        if (n > 0 && ::pwrite(fd, tag, n, 0) != static_cast<ssize_t>(n))
+            stage::log("Recording %s: cannot write the length header (%s)", path.c_str(), std::strerror(errno));
+    }
+    if (lame) lame_close(lame);
+    lame = nullptr;
+    if (::close(fd) != 0 && !writeFailed)
+        stage::log("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
+    fd = -1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Records the final mix of the installed sound player into an MP3 file (LAME, CBR
+// 128 kbps at the mix's rate). The audio thread only copies each period into a ring;
+// an encoder thread encodes and appends whole frames to the file as it goes, so a
+// process killed mid-recording still leaves a playable file. stop() writes the Info
+// header that gives players the exact length. A failed write (a full disk) ends the
+// recording, keeping what was written as a playable file, and is logged.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "stage/platform/AudioRing.h"
+#include "stage/platform/MixTap.h"
+
+namespace stage {
+class SoundPlayer;
+}
+
+struct lame_global_struct;
+
+class Mp3Recorder : public stage::MixTap {
+public:
+    Mp3Recorder();
+    ~Mp3Recorder() override;
+    Mp3Recorder(const Mp3Recorder&) = delete;
+    Mp3Recorder& operator=(const Mp3Recorder&) = delete;
+
+    // Creates the file (never replacing one) and subscribes to the installed sound
+    // player. A recording already running is finished first. False, logged, when the
+    // file cannot be created.
+    bool start(const std::string& path);
+    // Unsubscribes, encodes what is still buffered and completes the file. Harmless
+    // when nothing is recording.
+    void stop();
+    // From start() until stop() or a failed write.
+    bool isRecording() const { return recording.load(); }
+
+    void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
+
+private:
+    void encoderLoop();
+    bool openEncoder(int channels, int sampleRate);
+    void encode(const int16_t* samples, size_t count);
+    void finishFile();
+    void append(const unsigned char* bytes, size_t count);
+
+    std::string path;
+    int fd = -1;
+    stage::SoundPlayer* player = nullptr;  // the player subscribed to; not owned
+    std::thread encoder;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> recording{false};
+    lame_global_struct* lame = nullptr;  // owned; made on the first period, when the format is known
+    int encoderChannels = 0;
+    uint64_t fileBytes = 0;  // what reached the file in whole writes
+    bool writeFailed = false;
+    size_t droppedAtStart = 0;
+    // Set by the first period of mix; ordered before its samples by the ring.
+    std::atomic<int> channels{0};
+    std::atomic<int> sampleRate{0};
+    stage::AudioRing<int16_t> ring;
+};

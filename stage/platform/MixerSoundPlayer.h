@@ -1,0 +1,114 @@
+#pragma once
+// The sound player on SDL_mixer: the default SoundPlayer of the process.
+//
+// The device opens on first use (or by open()) at 48 kHz, signed 16-bit stereo, with
+// the shortest period the device grants. With no audio device the player falls back
+// to SDL's "dummy" driver, and failing that stays silent; it never fails its caller.
+// Every method but the audio-thread callbacks runs on the main thread.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "stage/platform/AudioRing.h"
+#include "stage/platform/SoundPlayer.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace stage {
+
+class MixerSoundPlayer : public SoundPlayer {
+public:
+    // Enough voices that a glissando over all 88 keys, with earlier notes still
+    // ringing, drops nothing; past that the oldest voice yields.
+    static constexpr int kVoiceCount = 128;
+    static constexpr int kMaxMixTaps = 8;
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    static constexpr int kRequestedPeriodFrames = 256;
+
+    struct DeviceFormat {
+        std::string driver;  // SDL's name for it, "" while closed or silent
+        int sampleRate = 0;
+        int channels = 0;
+        int periodFrames = 0;   // frames per mixing callback, as observed once mixing runs
+        int queuedPeriods = 0;  // periods between the mix and the speaker
+    };
+
+    MixerSoundPlayer() = default;
+    ~MixerSoundPlayer() override;
+    MixerSoundPlayer(const MixerSoundPlayer&) = delete;
+    MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
+
+    // Opens the device now instead of on first use. False when the player can only be
+    // silent (logged); a failed open is not retried until close().
+    bool open();
+    // Stops every sound, frees the decoded samples and releases the device.
+    void close();
+    bool isOpen() const { return state == State::Open; }
+    DeviceFormat getDeviceFormat() const;
+
+    // Applies to plays started afterwards.
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return effectsVolume; }
+    // Pan runs from -1 (left) to 1 (right). Pitch is not supported: other values play
+    // at 1.0 after one log line.
+    int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    void preloadEffect(const std::string& name) override;
+
+    bool playMusic(const std::string& path) override;
+    void stopMusic() override;
+    bool isMusicPlaying() const override;
+
+    void addMixTap(MixTap* tap) override;
+    // On return the audio thread no longer calls the tap.
+    void removeMixTap(MixTap* tap) override;
+
+    // Latency instrumentation: the next playEffect remembers `inputTime` (when the
+    // input that caused it reached the process) and the audio thread records how long
+    // after it the voice's first frame was mixed.
+    void setPendingInputTime(std::chrono::steady_clock::time_point inputTime);
+    // The delays recorded since the last call, oldest first.
+    std::vector<std::chrono::nanoseconds> takeStartLatencies();
+
+private:
+    enum class State { Closed, Open, Silent };
+
+    bool ensureOpen();
+    bool openDevice(std::string& error);
+    Mix_Chunk* loadEffect(const std::string& name);
+    int pickVoice();
+    static void applyPan(int voice, float pan);
+
+    static void onPostMix(void* player, uint8_t* stream, int length);
+    static void onVoiceMixed(int voice, void* stream, int length, void* player);
+
+    State state = State::Closed;
+    std::string driverName;
+    float effectsVolume = 1.0f;
+    bool pitchWarned = false;
+    std::unordered_map<std::string, Mix_Chunk*> effects;  // owned
+    _Mix_Music* music = nullptr;                          // owned
+    // Play order of each voice's current sound, to find the oldest one to steal.
+    std::array<uint64_t, kVoiceCount> voiceStartOrder{};
+    uint64_t playCount = 0;
+    std::optional<std::chrono::steady_clock::time_point> pendingInputTime;
+
+    // Shared with the audio thread.
+    std::array<std::atomic<MixTap*>, kMaxMixTaps> taps{};
+    // A tap removal waits until every mix that might still see the tap has finished.
+    std::atomic<uint64_t> mixesStarted{0};
+    std::atomic<uint64_t> mixesFinished{0};
+    std::atomic<int> observedPeriodFrames{0};
+    // Input time of a voice whose first frame has not been mixed yet, in steady-clock
+    // ticks; 0 when none.
+    std::array<std::atomic<int64_t>, kVoiceCount> voiceInputTimes{};
+    AudioRing<std::chrono::nanoseconds> startLatencies{4096};
+};
+
+}  // namespace stage
