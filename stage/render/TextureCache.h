@@ -1,8 +1,8 @@
 #pragma once
-// Textures by full path, shared by everyone who asks for the same file. Names are
+// Textures by full path, shared by everyone who asks for the same file; names are
 // resolved through the file locator. Asynchronous loads decode on one loader thread;
 // their completions run on the main thread during a later SceneManager::step, in the
-// order the decodes finish.
+// order the decodes finish. One instance, never destroyed.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,18 +35,17 @@ public:
     void removeAll();
     size_t getCachedCount() const { return textures.size(); }
 
-    ~TextureCache();
-
 private:
-    TextureCache();
-    void loaderMain();
-    void finishLoad(const std::string& path, SDL_Surface* surface, std::function<void(Texture*)> done);
-
     struct Request {
         std::string name;  // as asked, for log lines
         std::string path;  // resolved; empty when not found
         std::function<void(Texture*)> done;
     };
+
+    TextureCache();
+    void loaderMain();
+    // Main thread: caches what the loader decoded and calls the completion.
+    void finishLoad(const Request& request, SDL_Surface* surface);
 
     std::map<std::string, RefPtr<Texture>> textures;  // by full path; main thread only
     std::mutex mutex;
@@ -54,8 +53,7 @@ private:
     std::condition_variable idle;
     std::deque<Request> requests;
     int inFlight = 0;  // requests taken by the loader and not yet handed back
-    bool stopping = false;
-    std::thread loader;  // started on the first asynchronous load
+    std::thread loader;  // started on the first asynchronous load; runs until the process ends
 };
 
 }  // namespace stage

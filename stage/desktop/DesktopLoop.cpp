@@ -1,0 +1,114 @@
+#include "stage/desktop/DesktopLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "stage/core/Application.h"
+#include "stage/core/SceneManager.h"
+#include "stage/desktop/InputTranslator.h"
+#include "stage/render/WindowView.h"
+
+namespace stage {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// While stopped, the loop still looks for events this often.
+constexpr int kIdleWaitMs = 100;
+
+}  // namespace
+
+DesktopLoop::DesktopLoop(WindowView& window, InputTranslator& input) : window(&window), input(&input) {}
+
+DesktopLoop::DesktopLoop(bool paced) : paced(paced) {}
+
+void DesktopLoop::run() {
+    quitting = false;
+    if (window) {
+        runWindowed();
+    } else {
+        runOffscreen();
+    }
+}
+
+void DesktopLoop::frame(double dt) {
+    if (frameHook) frameHook(dt);
+    if (!quitting) SceneManager::getInstance().step(float(dt));
+}
+
+void DesktopLoop::runOffscreen() {
+    SceneManager& manager = SceneManager::getInstance();
+    Clock::time_point start = Clock::now();
+    for (long frames = 1; !quitting; ++frames) {
+        double interval = manager.getAnimationInterval();
+        frame(interval);
+        if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames))));
+    }
+}
+
+void DesktopLoop::runWindowed() {
+    SceneManager& manager = SceneManager::getInstance();
+    Clock::time_point last = Clock::now();
+    Clock::time_point due = last;
+    while (!quitting) {
+        bool running = !minimised && manager.isAnimating();
+        Clock::time_point now = Clock::now();
+        int waitMs = running ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : kIdleWaitMs;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, waitMs > 0 ? waitMs : 0)) {
+            handleEvent(event);
+            while (!quitting && SDL_PollEvent(&event)) handleEvent(event);
+        }
+        now = Clock::now();
+        if (!running) {
+            // A stopped loop resumes with a normal frame, not the whole pause as dt.
+            last = due = now;
+            continue;
+        }
+        if (now < due) continue;
+        frame(Seconds(now - last).count());
+        last = now;
+        due += std::chrono::duration_cast<Clock::duration>(Seconds(manager.getAnimationInterval()));
+        // After a stall, pace on from now rather than running frames to catch up.
+        if (due < now) due = now;
+    }
+}
+
+void DesktopLoop::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        quit();
+    } else if (event.type == SDL_WINDOWEVENT) {
+        handleWindowEvent(event.window);
+    } else if (input) {
+        input->handle(event);
+    }
+}
+
+void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
+    Application* app = Application::getInstance();
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit();
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (minimised) return;
+            minimised = true;
+            if (input) input->cancelAllTouches();
+            if (app) app->applicationDidEnterBackground();
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!minimised) return;
+            minimised = false;
+            if (app) app->applicationWillEnterForeground();
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (window && input) input->setWindowSize(window->getWindowSize());
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace stage

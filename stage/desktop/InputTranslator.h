@@ -1,0 +1,55 @@
+#pragma once
+// Turns SDL input events into the engine's touches and keys, delivered at once: the
+// mouse is one finger, touchscreen fingers get small reused ids, positions become
+// design coordinates through the view. Mouse events SDL makes up from touches are
+// ignored, so a finger never counts twice. Main thread only.
+#include <functional>
+
+#include <SDL_events.h>
+
+#include "stage/core/Size.h"
+#include "stage/core/Vec2.h"
+#include "stage/desktop/TextInputEvent.h"
+#include "stage/desktop/TouchIdAllocator.h"
+
+namespace stage {
+
+class View;
+
+class InputTranslator {
+public:
+    // Receives typed text; returns true when a text entry took it.
+    using TextInputHandler = std::function<bool(const TextInputEvent&)>;
+
+    // `view` is not owned and must outlive the translator.
+    explicit InputTranslator(View& view);
+
+    // Window coordinates (what mouse events report) map onto the view's pixels through
+    // this size; the view's frame size until set.
+    void setWindowSize(const Size& size) { windowSize = size; }
+    void setTextInputHandler(TextInputHandler handler) { textInputHandler = std::move(handler); }
+    // Hands text to the handler; false when there is none or no entry took it.
+    bool sendText(const TextInputEvent& event);
+
+    // True when the event was input (handled or deliberately ignored).
+    bool handle(const SDL_Event& event);
+    // Ends every finger in progress as cancelled, e.g. when the window is hidden.
+    void cancelAllTouches();
+
+private:
+    Vec2 windowToDesign(float x, float y) const;
+    Vec2 normalisedToDesign(float x, float y) const;
+    void handleMouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void handleMouseMotion(const SDL_MouseMotionEvent& motion);
+    void handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
+    void handleKey(const SDL_KeyboardEvent& key, bool down);
+
+    View& view;
+    Size windowSize;
+    TouchIdAllocator ids;
+    TextInputHandler textInputHandler;
+    bool returnTaken = false;     // the text entry took the last Return press, so not its release
+    bool backspaceTaken = false;  // likewise for Backspace
+};
+
+}  // namespace stage

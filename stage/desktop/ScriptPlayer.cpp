@@ -1,0 +1,139 @@
+#include "stage/desktop/ScriptPlayer.h"
+
+#include <filesystem>
+
+#include "stage/core/Node.h"
+#include "stage/core/SceneManager.h"
+#include "stage/desktop/InputTranslator.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyCode.h"
+#include "stage/platform/Log.h"
+#include "stage/render/RendererView.h"
+
+namespace stage {
+
+namespace {
+
+// Frame steps add up in floating point; a command due within this is due now.
+constexpr double kClockSlack = 1e-6;
+
+EventDispatcher& dispatcher() { return SceneManager::getInstance().getEventDispatcher(); }
+
+TouchPhase phaseOf(ScriptCommand::Kind kind) {
+    switch (kind) {
+        case ScriptCommand::Kind::Down: return TouchPhase::Began;
+        case ScriptCommand::Kind::Move: return TouchPhase::Moved;
+        case ScriptCommand::Kind::Up: return TouchPhase::Ended;
+        default: return TouchPhase::Cancelled;
+    }
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input,
+                           RendererView* view)
+    : commands(std::move(commands)), folder(std::move(folder)), input(input), view(view) {}
+
+void ScriptPlayer::advance(double dt) {
+    clock += dt;
+    waitForFrame = false;
+    runDueCommands();
+}
+
+void ScriptPlayer::runDueCommands() {
+    while (!finished && !waitForFrame && clock + kClockSlack >= resumeAt) {
+        if (pendingLift.active) {
+            pendingLift.active = false;
+            fingersDown.erase(pendingLift.touchId);
+            dispatcher().dispatchTouches(TouchPhase::Ended, {{pendingLift.touchId, pendingLift.location}});
+            continue;
+        }
+        if (next == commands.size()) {
+            finished = true;
+            return;
+        }
+        run(commands[next++]);
+    }
+}
+
+void ScriptPlayer::run(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+            resumeAt = clock + command.seconds;
+            return;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Cancel:
+            if (command.kind == Kind::Down) fingersDown.insert(command.touchId);
+            if (command.kind == Kind::Up || command.kind == Kind::Cancel) fingersDown.erase(command.touchId);
+            dispatcher().dispatchTouches(phaseOf(command.kind), {{command.touchId, command.location}});
+            return;
+        case Kind::KeyBack:
+            dispatcher().keyClick(KeyCode::Back);
+            return;
+        case Kind::KeyEnter:
+            dispatcher().keyClick(KeyCode::Enter);
+            return;
+        case Kind::Tap:
+            tap(command);
+            return;
+        case Kind::Type:
+            if (!input || !input->sendText({TextInputEvent::Kind::Insert, command.text})) {
+                log("Script line %d: no text entry took \"%s\"", command.line, command.text.c_str());
+            }
+            return;
+        case Kind::Screenshot:
+            if (!view) return fail(command, "no view to take a screenshot of");
+            view->requestScreenshot((std::filesystem::path(folder) / command.text).string());
+            waitForFrame = true;
+            return;
+        case Kind::Quit:
+            quitRequested = true;
+            finished = true;
+            return;
+    }
+}
+
+void ScriptPlayer::tap(const ScriptCommand& command) {
+    Node* target = findTopmostNamed(SceneManager::getInstance().getRunningScene(), command.text);
+    if (!target) return fail(command, "no visible node named \"" + command.text + "\"");
+    const Size& size = target->getContentSize();
+    Vec2 centre = target->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    int id = freeTouchId();
+    fingersDown.insert(id);
+    dispatcher().dispatchTouches(TouchPhase::Began, {{id, centre}});
+    pendingLift = {true, id, centre};
+    resumeAt = clock + kTapHold;
+}
+
+int ScriptPlayer::freeTouchId() const {
+    int id = 0;
+    while (fingersDown.count(id)) ++id;
+    return id;
+}
+
+void ScriptPlayer::fail(const ScriptCommand& command, const std::string& message) {
+    error = "script line " + std::to_string(command.line) + ": " + message;
+    logPrint(LogPriority::Error, kEngineLogTag, "%s", error.c_str());
+    finished = true;
+}
+
+Node* ScriptPlayer::findTopmostNamed(Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    const auto& children = root->getChildren();
+    // Reverse drawing order: children at z >= 0 are drawn after their parent, the others before.
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->getLocalZOrder() < 0) continue;
+        if (Node* found = findTopmostNamed(child->get(), name)) return found;
+    }
+    if (root->getName() == name && root->isRunning()) return root;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if ((*child)->getLocalZOrder() >= 0) continue;
+        if (Node* found = findTopmostNamed(child->get(), name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace stage

@@ -1,0 +1,64 @@
+#pragma once
+// Plays a read script against the running scene, on the script's own clock: the loop
+// calls advance(dt) before each frame, and commands run when their time comes.
+// Touches and keys go straight to the event dispatcher, in design points.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stage/desktop/ScriptCommand.h"
+
+namespace stage {
+
+class InputTranslator;
+class Node;
+class RendererView;
+
+class ScriptPlayer {
+public:
+    // How long `tap` holds its finger down, in seconds.
+    static constexpr double kTapHold = 0.1;
+
+    // Screenshots are saved below `folder`. `input` (text for `type`) and `view`
+    // (screenshots) are not owned; either may be null, and then those commands fail.
+    ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input, RendererView* view);
+
+    // Moves the script clock on by dt and runs what has come due.
+    void advance(double dt);
+    // Ran its last command, hit `quit` or failed.
+    bool isFinished() const { return finished; }
+    bool isQuitRequested() const { return quitRequested; }
+    // Empty unless a command failed; names its line.
+    const std::string& getError() const { return error; }
+
+    // The first visible, running node called `name`, searched from the topmost drawn
+    // down; null when there is none.
+    static Node* findTopmostNamed(Node* root, const std::string& name);
+
+private:
+    void runDueCommands();
+    void run(const ScriptCommand& command);
+    void tap(const ScriptCommand& command);
+    void fail(const ScriptCommand& command, const std::string& message);
+    int freeTouchId() const;
+
+    std::vector<ScriptCommand> commands;
+    std::string folder;
+    InputTranslator* input;  // not owned
+    RendererView* view;      // not owned
+    size_t next = 0;
+    double clock = 0;
+    double resumeAt = 0;
+    bool waitForFrame = false;  // a screenshot is written by the coming frame
+    bool finished = false;
+    bool quitRequested = false;
+    std::string error;
+    std::set<int> fingersDown;
+    struct PendingLift {
+        bool active = false;
+        int touchId = 0;
+        Vec2 location;
+    } pendingLift;  // the second half of a tap
+};
+
+}  // namespace stage

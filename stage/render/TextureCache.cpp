@@ -1,0 +1,107 @@
+#include "stage/render/TextureCache.h"
+
+#include <memory>
+
+#include <SDL.h>
+
+#include "stage/core/SceneManager.h"
+#include "stage/platform/FileLocator.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+
+namespace {
+
+// Frees the decoded pixels if the main thread never takes them (e.g. a reset drops the task).
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    Decoded() = default;
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+    ~Decoded() { SDL_FreeSurface(surface); }
+    SDL_Surface* take() { return std::exchange(surface, nullptr); }
+};
+
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+    static auto* instance = new TextureCache();
+    return *instance;
+}
+
+// The loader thread hands results to the scene manager; making it here, on the main
+// thread, keeps the loader from being the one to construct it.
+TextureCache::TextureCache() { SceneManager::getInstance(); }
+
+Texture* TextureCache::getTexture(const std::string& name) {
+    std::string path = FileLocator::getInstance().fullPathFor(name);
+    if (path.empty()) {
+        log("TextureCache: cannot find \"%s\"", name.c_str());
+        return nullptr;
+    }
+    auto found = textures.find(path);
+    if (found != textures.end()) return found->second.get();
+    Texture* texture = Texture::createWithFile(path);
+    if (texture) textures[path] = texture;
+    return texture;
+}
+
+Texture* TextureCache::getCachedTexture(const std::string& name) const {
+    auto found = textures.find(FileLocator::getInstance().fullPathFor(name));
+    return found == textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::loadTextureAsync(const std::string& name, std::function<void(Texture*)> done) {
+    Request request{name, FileLocator::getInstance().fullPathFor(name), std::move(done)};
+    std::lock_guard lock(mutex);
+    if (!loader.joinable()) loader = std::thread([this] { loaderMain(); });
+    requests.push_back(std::move(request));
+    wake.notify_one();
+}
+
+void TextureCache::loaderMain() {
+    for (;;) {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !requests.empty(); });
+        auto request = std::make_shared<Request>(std::move(requests.front()));
+        requests.pop_front();
+        ++inFlight;
+        lock.unlock();
+
+        auto decoded = std::make_shared<Decoded>();
+        if (!request->path.empty()) decoded->surface = Texture::decodeFile(request->path);
+        SceneManager::getInstance().runOnMainThread(
+            [this, request, decoded] { finishLoad(*request, decoded->take()); });
+
+        lock.lock();
+        --inFlight;
+        idle.notify_all();
+    }
+}
+
+void TextureCache::finishLoad(const Request& request, SDL_Surface* surface) {
+    Texture* texture = nullptr;
+    auto found = textures.find(request.path);
+    if (found != textures.end()) {
+        SDL_FreeSurface(surface);
+        texture = found->second.get();
+    } else if (surface) {
+        texture = Texture::createWithSurface(surface, request.path);
+        if (texture) textures[request.path] = texture;
+    }
+    if (!texture) log("TextureCache: cannot load \"%s\"", request.name.c_str());
+    if (request.done) request.done(texture);
+}
+
+void TextureCache::waitForAsyncLoads() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return requests.empty() && inFlight == 0; });
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    std::erase_if(textures, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeAll() { textures.clear(); }
+
+}  // namespace stage

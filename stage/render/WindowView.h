@@ -1,0 +1,33 @@
+#pragma once
+// A resizable desktop window, high-DPI aware: frames are drawn at the drawable's
+// pixel size, and window positions convert through it.
+#include <memory>
+#include <string>
+
+#include "stage/render/RendererView.h"
+
+struct SDL_Window;
+
+namespace stage {
+
+class WindowView : public RendererView {
+public:
+    // SDL's video must be initialised. Null (logged) when the window cannot be made.
+    static std::unique_ptr<WindowView> create(const std::string& title, int width, int height);
+    ~WindowView() override;
+
+    SDL_Window* getWindow() const { return window; }
+    unsigned getWindowId() const;
+    // A position in window coordinates (what mouse events report) in pixels.
+    Vec2 windowToPixels(Vec2 windowPoint) const;
+    // The window's size in window coordinates.
+    Size getWindowSize() const;
+
+private:
+    WindowView(SDL_Window* window, SDL_Renderer* sdlRenderer);
+    void present() override;
+
+    SDL_Window* window;  // owned
+};
+
+}  // namespace stage
