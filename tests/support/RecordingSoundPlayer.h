@@ -1,0 +1,48 @@
+#pragma once
+// A sound player that plays nothing and remembers every effect asked of it, with the
+// effect volume in force at that moment, so tests read which sounds a gesture made.
+#include <string>
+#include <vector>
+
+#include "stage/platform/SoundPlayer.h"
+
+class RecordingSoundPlayer : public stage::SoundPlayer {
+public:
+    struct Effect {
+        std::string name;
+        float volume;  // the effects volume when it was played
+        bool loop;
+        float pitch;
+        float pan;
+        float gain;
+        bool operator==(const Effect&) const = default;
+    };
+
+    void setEffectsVolume(float value) override { volume = value; }
+    float getEffectsVolume() const override { return volume; }
+    int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    void preloadEffect(const std::string& name) override { preloaded.push_back(name); }
+
+    bool playMusic(const std::string& path) override;
+    void stopMusic() override { musicPlaying = false; }
+    bool isMusicPlaying() const override { return musicPlaying; }
+
+    void addMixTap(stage::MixTap*) override {}
+    void removeMixTap(stage::MixTap*) override {}
+
+    // Oldest first.
+    const std::vector<Effect>& getEffects() const { return effects; }
+    // Only the names, oldest first.
+    std::vector<std::string> getEffectNames() const;
+    const std::vector<std::string>& getPreloaded() const { return preloaded; }
+    const std::vector<std::string>& getMusic() const { return music; }
+    // Forgets what was played; the volume stays.
+    void clear();
+
+private:
+    float volume = 1.0f;
+    std::vector<Effect> effects;
+    std::vector<std::string> preloaded;
+    std::vector<std::string> music;
+    bool musicPlaying = false;
+};
