@@ -1,0 +1,18 @@
+#include "tools/art/ArtBook.h"
+
+#include "tools/art/DialogArtPainter.h"
+#include "tools/art/GameArtPainter.h"
+#include "tools/art/KeyPainter.h"
+#include "tools/art/PanelArtPainter.h"
+#include "tools/art/SceneArtPainter.h"
+
+void ArtBook::paintAll(PictureSet& set) const {
+    for (const KeyPainter::Size& size : {KeyPainter::Size{"nor_key_", 548, 190}, KeyPainter::Size{"dou_key_", 238, 105},
+                                         KeyPainter::Size{"pk_key_", 260, 114}}) {
+        KeyPainter(size).paintAll(set, "pianoKey");
+    }
+    GameArtPainter::paintAll(set);
+    PanelArtPainter(bold).paintAll(set);
+    SceneArtPainter(regular, bold).paintAll(set);
+    DialogArtPainter(bold).paintAll(set);
+}

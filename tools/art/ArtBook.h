@@ -1,0 +1,16 @@
+#pragma once
+// The list of every picture the app loads, each painted by the painter that knows
+// its kind, filed under its sheet or folder.
+#include "tools/art/PictureSet.h"
+#include "tools/art/TextPainter.h"
+
+class ArtBook {
+public:
+    ArtBook(const TextPainter& regular, const TextPainter& bold) : regular(regular), bold(bold) {}
+
+    void paintAll(PictureSet& set) const;
+
+private:
+    const TextPainter& regular;
+    const TextPainter& bold;
+};
