@@ -1,0 +1,81 @@
+package org.glissando.host;
+
+import java.io.IOException;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+
+/**
+ * The host activity of the desktop program: the static methods the core calls, done with
+ * the desktop's means. Nothing here is Android: no advertisements, no network.
+ */
+public final class AppActivity {
+    private static int giftNum;
+
+    private AppActivity() {}
+
+    /** Called by the launcher before the app starts: its --data-dir ("" if none) and --gift-count. */
+    public static synchronized void configure(String dataFolder, int giftCount) {
+        Recordings.setDataFolder(dataFolder);
+        giftNum = giftCount;
+    }
+
+    public static void KeyBackClick() {
+        NativeMedia.log("KeyBackClick: quitting");
+        NativeMedia.requestQuit();
+    }
+
+    public static void showEnterAd() { NativeMedia.log("showEnterAd: no advertisement on the desktop"); }
+
+    public static void ShowInterstitialGame() { NativeMedia.log("ShowInterstitialGame: no advertisement on the desktop"); }
+
+    public static void LinkVelmoraApps() { NativeMedia.log("LinkVelmoraApps: no store on the desktop"); }
+
+    public static void RateForUS() { NativeMedia.log("RateForUS: no rating page on the desktop"); }
+
+    public static synchronized int getGiftNum() { return giftNum; }
+
+    public static void startRecord() { Recordings.start(); }
+
+    public static void stopRecord() { Recordings.stop(); }
+
+    /** Absolute, ending in "/". */
+    public static String getSavePath() { return Recordings.folder() + "/"; }
+
+    public static void initPlayerWithFile(String name) {
+        Path file = Recordings.file(name);
+        if (!NativeMedia.playFile(file.toString())) NativeMedia.log("initPlayerWithFile: cannot play " + file);
+    }
+
+    public static void stopMusic() { NativeMedia.stopPlayback(); }
+
+    public static double getRecordTime(String name) { return NativeMedia.duration(Recordings.file(name).toString()); }
+
+    /** Copies the recording into the user's music folder, never over a file there. */
+    public static void shareRecord(String name) {
+        Path source = Recordings.file(name);
+        if (!Files.isRegularFile(source)) {
+            NativeMedia.log("shareRecord: no recording " + source);
+            return;
+        }
+        try {
+            Path folder = Files.createDirectories(UserFolders.musicFolder());
+            Path target = UniqueFile.make(folder, name, path -> copyWhole(source, path));
+            NativeMedia.log("shareRecord: copied " + source + " to " + target);
+        } catch (IOException e) {
+            NativeMedia.log("shareRecord: cannot copy " + source + ": " + e);
+        }
+    }
+
+    // A copy cut short (a full disk) is removed rather than left looking like a recording.
+    private static void copyWhole(Path source, Path target) throws IOException {
+        try {
+            Files.copy(source, target);
+        } catch (FileAlreadyExistsException taken) {
+            throw taken;
+        } catch (IOException e) {
+            Files.deleteIfExists(target);
+            throw e;
+        }
+    }
+}

@@ -1,0 +1,23 @@
+package org.glissando.host;
+
+/**
+ * What the desktop launcher does for the host in C++: capture of the app's own mix into
+ * an MP3, playback of a recording, a recording's length, quitting, and the log. The
+ * launcher registers these methods before the app starts.
+ */
+final class NativeMedia {
+    private NativeMedia() {}
+
+    /** Starts writing the mix into a new MP3 at `path`; false if it cannot. */
+    static native boolean startCapture(String path);
+    /** Finishes the running recording as a playable file; nothing if none runs. */
+    static native void stopCapture();
+    static native boolean playFile(String path);
+    static native void stopPlayback();
+    /** Seconds; 0.0 for a file that is missing or not MP3. */
+    static native double duration(String path);
+    /** Ends the program through its own loop, as closing the window does. */
+    static native void requestQuit();
+    /** An info line of the program's log, under the tag "AppActivity". */
+    static native void log(String message);
+}

@@ -1,0 +1,62 @@
+package org.glissando.host;
+
+import java.io.IOException;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.time.Clock;
+import java.time.Instant;
+import java.time.LocalDateTime;
+import java.time.ZoneOffset;
+import java.time.format.DateTimeFormatter;
+
+/** The recordings folder, and the one recording that may be running. */
+final class Recordings {
+    private static final DateTimeFormatter NAME = DateTimeFormatter.ofPattern("yyyy-MM-dd HH.mm.ss");
+
+    private static String configuredDataFolder = "";
+    private static Clock clock = Clock.systemDefaultZone();
+
+    private Recordings() {}
+
+    static synchronized void setDataFolder(String folder) { configuredDataFolder = folder; }
+
+    /** For tests and demos: recordings are named as if it were always this moment (UTC). */
+    static synchronized void fixClock(long epochSecond) {
+        clock = Clock.fixed(Instant.ofEpochSecond(epochSecond), ZoneOffset.UTC);
+    }
+
+    /** The folder, made on first use. */
+    static synchronized Path folder() {
+        Path folder = UserFolders.dataFolder(configuredDataFolder).resolve("recordings");
+        try {
+            Files.createDirectories(folder);
+        } catch (IOException e) {
+            NativeMedia.log("cannot make the recordings folder " + folder + ": " + e);
+        }
+        return folder;
+    }
+
+    /** Ends a running recording first; a new one never takes the name of an existing file. */
+    static synchronized void start() {
+        NativeMedia.stopCapture();
+        String name = NAME.format(LocalDateTime.now(clock)) + ".mp3";
+        try {
+            Path target = UniqueFile.make(folder(), name, Recordings::capture);
+            NativeMedia.log("recording into " + target);
+        } catch (IOException e) {
+            NativeMedia.log("cannot start a recording: " + e);
+        }
+    }
+
+    // The recorder itself refuses an existing file, so a name taken meanwhile is not lost.
+    private static void capture(Path target) throws IOException {
+        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) throw new FileAlreadyExistsException(target.toString());
+        if (!NativeMedia.startCapture(target.toString())) throw new IOException("cannot record into " + target);
+    }
+
+    static synchronized void stop() { NativeMedia.stopCapture(); }
+
+    static Path file(String name) { return folder().resolve(name); }
+}

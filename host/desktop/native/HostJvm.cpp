@@ -1,0 +1,69 @@
+#include "host/desktop/native/HostJvm.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/desktop/native/HostNatives.h"
+#include "stage/platform/Log.h"
+#include "stage/platform/SoundPlayer.h"
+#include "stage/platform/jni/EmbeddedJvm.h"
+#include "stage/platform/jni/JniHelper.h"
+#include "stage/platform/jni/JniLocalFrame.h"
+
+using stage::JniHelper;
+
+namespace {
+
+constexpr const char* kHostActivityClass = "org/glissando/host/AppActivity";
+
+bool started = false;
+
+bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
+    const stage::JniMethod configure =
+        JniHelper::getInstance().findStaticMethod(kHostActivityClass, "configure", "(Ljava/lang/String;I)V");
+    if (!configure) return false;
+    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), JniHelper::newString(env, options.dataDir),
+                              static_cast<jint>(options.giftCount));
+    return !JniHelper::takeException(env);
+}
+
+}  // namespace
+
+std::string HostJvm::jarNextToExecutable() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "glissando-host.jar";
+    return (executable.parent_path() / "glissando-host.jar").string();
+}
+
+JNIEnv* HostJvm::start(const Options& options) {
+    const std::string jar = options.hostJar.empty() ? jarNextToExecutable() : options.hostJar;
+    if (access(jar.c_str(), R_OK) != 0) {
+        stage::log("HostJvm: no host jar at %s", jar.c_str());
+        return nullptr;
+    }
+    JNIEnv* env = stage::EmbeddedJvm::start(jar);
+    if (!env) return nullptr;
+    stage::JniLocalFrame frame(env);
+    // The host's classes come from the class path here; JNI's FindClass on the thread that
+    // made the VM sees them, and its loader becomes the one the app's lookups go through.
+    jclass nativeMedia = env->FindClass(HostNatives::kNativeMediaClass);
+    if (!nativeMedia || !JniHelper::getInstance().setClassLoaderFrom(nativeMedia) ||
+        !HostNatives::registerWith(env, nativeMedia) || !configureHost(env, options)) {
+        JniHelper::takeException(env);
+        stage::log("HostJvm: %s does not hold a working desktop host", jar.c_str());
+        return nullptr;
+    }
+    started = true;
+    return env;
+}
+
+JNIEnv* HostJvm::getEnv() { return started ? JniHelper::getInstance().getEnv() : nullptr; }
+
+void HostJvm::shutdown() {
+    if (!started) return;
+    HostNatives::stopRecording();
+    stage::SoundPlayer::getInstance().stopMusic();
+}

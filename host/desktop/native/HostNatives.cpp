@@ -1,0 +1,80 @@
+#include "host/desktop/native/HostNatives.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "host/desktop/media/Mp3Duration.h"
+#include "host/desktop/media/Mp3Recorder.h"
+#include "stage/platform/Log.h"
+#include "stage/platform/SoundPlayer.h"
+#include "stage/platform/jni/JniHelper.h"
+
+using stage::JniHelper;
+
+namespace {
+
+Mp3Recorder& recorder() {
+    static Mp3Recorder* instance = new Mp3Recorder();  // stopped by the launcher, never destroyed
+    return *instance;
+}
+
+void pushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) < 0) stage::log("HostNatives: cannot ask the loop to quit: %s", SDL_GetError());
+}
+
+std::function<void()>& quitHandler() {
+    static std::function<void()> handler = pushQuitEvent;
+    return handler;
+}
+
+jboolean startCapture(JNIEnv* env, jclass, jstring path) {
+    return recorder().start(JniHelper::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+}
+
+void stopCapture(JNIEnv*, jclass) { recorder().stop(); }
+
+jboolean playFile(JNIEnv* env, jclass, jstring path) {
+    return stage::SoundPlayer::getInstance().playMusic(JniHelper::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+}
+
+void stopPlayback(JNIEnv*, jclass) { stage::SoundPlayer::getInstance().stopMusic(); }
+
+jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toUtf8(env, path)); }
+
+void requestQuit(JNIEnv*, jclass) { quitHandler()(); }
+
+void logLine(JNIEnv* env, jclass, jstring message) {
+    stage::logPrint(stage::LogPriority::Info, "AppActivity", "%s", JniHelper::toUtf8(env, message).c_str());
+}
+
+template <class F>
+JNINativeMethod bind(const char* name, const char* signature, F* function) {
+    return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
+}
+
+}  // namespace
+
+bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
+    const JNINativeMethod methods[] = {
+        bind("startCapture", "(Ljava/lang/String;)Z", startCapture),
+        bind("stopCapture", "()V", stopCapture),
+        bind("playFile", "(Ljava/lang/String;)Z", playFile),
+        bind("stopPlayback", "()V", stopPlayback),
+        bind("duration", "(Ljava/lang/String;)D", duration),
+        bind("requestQuit", "()V", requestQuit),
+        bind("log", "(Ljava/lang/String;)V", logLine),
+    };
+    if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
+    stage::log("HostNatives: cannot register the native media methods: %s",
+               JniHelper::takeException(env).value_or("refused").c_str());
+    return false;
+}
+
+void HostNatives::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
+void HostNatives::stopRecording() { recorder().stop(); }
+
+bool HostNatives::isRecording() { return recorder().isRecording(); }

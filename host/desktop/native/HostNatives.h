@@ -1,0 +1,24 @@
+#pragma once
+// The C++ side of the Java host's native methods (org.glissando.host.NativeMedia): the
+// recorder of the app's own mix, playback through the sound player, recording lengths,
+// quitting and the log.
+#include <jni.h>
+
+#include <functional>
+
+class HostNatives {
+public:
+    // The Java class path of the class whose natives these are.
+    static constexpr const char* kNativeMediaClass = "org/glissando/host/NativeMedia";
+
+    // Binds the natives to `nativeMedia`. False, with a log line, if Java refuses.
+    static bool registerWith(JNIEnv* env, jclass nativeMedia);
+
+    // What the host's "quit" does (KeyBackClick); by default an SDL quit event, so the
+    // program ends through its loop as when the window is closed.
+    static void setQuitHandler(std::function<void()> handler);
+
+    // Finishes a running recording as a playable file; harmless when none runs.
+    static void stopRecording();
+    static bool isRecording();
+};

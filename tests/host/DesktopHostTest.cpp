@@ -1,0 +1,195 @@
+// The desktop AppActivity over a real VM, as the launcher starts it, called through the
+// app's bridge.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/ZP_JniManage.h"
+#include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
+#include "stage/platform/LogCapture.h"
+#include "stage/platform/SoundPlayer.h"
+#include "stage/platform/jni/JniHelper.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2026-12-22 21:05:07 UTC
+constexpr long long kFixedTime = 1797973507;
+constexpr const char* kFixedName = "2026-12-22 21.05.07";
+
+fs::path root;
+
+fs::path dataDir() { return root / "data"; }
+fs::path xdgDataHome() { return root / "xdg-data"; }
+fs::path musicDir() { return root / "music"; }
+fs::path recordings() { return dataDir() / "recordings"; }
+
+// One VM per process: the environment starts it with a data folder, a gift count and
+// XDG folders of its own, all under a fresh temporary folder.
+class DesktopHostEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "glissando-desktop-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        setenv("XDG_DATA_HOME", xdgDataHome().c_str(), 1);
+        setenv("XDG_MUSIC_DIR", musicDir().c_str(), 1);
+        ASSERT_NE(HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR}), nullptr);
+    }
+    void TearDown() override {
+        HostJvm::shutdown();
+        fs::remove_all(root);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new DesktopHostEnvironment);
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path sample(const char* name) { return fs::path(GLISSANDO_SOURCE_DIR) / "Resources/res/sounds" / name; }
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void callStatic(const char* classPath, const char* name) { bridge->getStaticMethod(classPath, name); }
+
+    void fixClock(long long epochSecond) {
+        stage::JniHelper& helper = stage::JniHelper::getInstance();
+        const stage::JniMethod fix = helper.findStaticMethod("org/glissando/host/Recordings", "fixClock", "(J)V");
+        ASSERT_TRUE(fix);
+        fix.getEnv()->CallStaticVoidMethod(fix.getClass(), fix.getId(), static_cast<jlong>(epochSecond));
+    }
+
+    void record() {
+        bridge->getStaticMethod(kAppActivityClass, "startRecord");
+        bridge->getStaticMethod(kAppActivityClass, "stopRecord");
+    }
+
+    ZP_JniManage* bridge = ZP_JniManage::sharedManage();
+    stage::LogCapture log{true};
+};
+
+TEST_F(DesktopHostTest, SavePathIsTheRecordingsFolderMadeOnFirstUse) {
+    EXPECT_FALSE(fs::exists(recordings()));
+    EXPECT_EQ(bridge->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"), recordings().string() + "/");
+    EXPECT_TRUE(fs::is_directory(recordings()));
+}
+
+TEST_F(DesktopHostTest, WithoutADataDirTheXdgDataFolderIsUsed) {
+    stage::JniHelper& helper = stage::JniHelper::getInstance();
+    const stage::JniMethod configure =
+        helper.findStaticMethod(kAppActivityClass, "configure", "(Ljava/lang/String;I)V");
+    ASSERT_TRUE(configure);
+    JNIEnv* env = configure.getEnv();
+    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), stage::JniHelper::newString(env, ""), 0);
+    const fs::path expected = xdgDataHome() / "glissando" / "recordings";
+    EXPECT_EQ(bridge->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"), expected.string() + "/");
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(bridge->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum"), 0);
+    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), stage::JniHelper::newString(env, dataDir().string()), 3);
+}
+
+TEST_F(DesktopHostTest, GiftCountComesFromTheLauncher) {
+    EXPECT_EQ(bridge->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum"), 3);
+}
+
+// Names come from the clock; one already there is never written over.
+TEST_F(DesktopHostTest, RecordingsInTheSameSecondGetDifferentNames) {
+    fixClock(kFixedTime);
+    const fs::path existing = recordings() / (std::string(kFixedName) + ".mp3");
+    writeFile(existing, "keep me");
+    record();
+    record();
+    EXPECT_EQ(readFile(existing), "keep me");
+    EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (2).mp3")));
+    EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (3).mp3")));
+    EXPECT_FALSE(HostNatives::isRecording());
+}
+
+TEST_F(DesktopHostTest, StartingWhileRecordingFinishesTheRunningFileFirst) {
+    fixClock(kFixedTime + 60);
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    EXPECT_TRUE(HostNatives::isRecording());
+    bridge->getStaticMethod(kAppActivityClass, "stopRecord");
+    EXPECT_FALSE(HostNatives::isRecording());
+    bridge->getStaticMethod(kAppActivityClass, "stopRecord");  // with nothing recording
+    EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.06.07.mp3"));
+    EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.06.07 (2).mp3"));
+    EXPECT_EQ(log.count("I/AppActivity: recording into "), 2u);
+}
+
+TEST_F(DesktopHostTest, ShutdownFinishesARunningRecording) {
+    fixClock(kFixedTime + 120);
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    ASSERT_TRUE(HostNatives::isRecording());
+    HostJvm::shutdown();
+    EXPECT_FALSE(HostNatives::isRecording());
+    EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.07.07.mp3"));
+}
+
+TEST_F(DesktopHostTest, ShareCopiesIntoTheMusicFolderWithoutOverwriting) {
+    const std::string recording = readFile(sample("w_1.mp3"));
+    writeFile(recordings() / "录音 🎹.mp3", recording);
+    writeFile(musicDir() / "录音 🎹.mp3", "someone else's");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "录音 🎹.mp3");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "录音 🎹.mp3");
+    EXPECT_EQ(readFile(musicDir() / "录音 🎹.mp3"), "someone else's");
+    EXPECT_EQ(readFile(musicDir() / "录音 🎹 (2).mp3"), recording);
+    EXPECT_EQ(readFile(musicDir() / "录音 🎹 (3).mp3"), recording);
+    EXPECT_TRUE(log.contains("to " + (musicDir() / "录音 🎹 (3).mp3").string()));
+}
+
+TEST_F(DesktopHostTest, ShareOfAMissingRecordingCopiesNothing) {
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "missing.mp3");
+    EXPECT_FALSE(fs::exists(musicDir() / "missing.mp3"));
+    EXPECT_TRUE(log.contains("shareRecord: no recording"));
+}
+
+TEST_F(DesktopHostTest, PlaysAndMeasuresRecordingsOfTheFolder) {
+    const std::string name = "录音 🎹 play.mp3";
+    writeFile(recordings() / name, readFile(sample("w_30.mp3")));
+    writeFile(recordings() / "not audio.mp3", "plain text, not MP3");
+    EXPECT_GT(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", name), 0.5);
+    EXPECT_EQ(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", "not audio.mp3"), 0.0);
+    EXPECT_EQ(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", "missing.mp3"), 0.0);
+
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", name);
+    EXPECT_TRUE(stage::SoundPlayer::getInstance().isMusicPlaying());
+    bridge->getStaticMethod(kAppActivityClass, "stopMusic");
+    EXPECT_FALSE(stage::SoundPlayer::getInstance().isMusicPlaying());
+    bridge->getStaticMethod(kAppActivityClass, "stopMusic");  // with nothing playing
+}
+
+TEST_F(DesktopHostTest, BackKeyAsksTheProgramToQuit) {
+    int quits = 0;
+    HostNatives::setQuitHandler([&quits] { ++quits; });
+    bridge->getStaticMethod(kAppActivityClass, "KeyBackClick");
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopHostTest, NetworkMethodsOnlyLog) {
+    for (const char* method : {"LinkVelmoraApps", "RateForUS", "showEnterAd", "ShowInterstitialGame"}) {
+        log.clear();
+        bridge->getStaticMethod(kAppActivityClass, method);
+        EXPECT_TRUE(log.contains(std::string("I/AppActivity: ") + method)) << method;
+        EXPECT_TRUE(log.contains("jni:Have this fun")) << method;
+    }
+}
+
+}  // namespace
