@@ -47,6 +47,10 @@ public:
     // and never overwrites an existing file.
     bool renameFile(const std::string& folder, const std::string& oldName, const std::string& newName);
 
+    // Forgets the default root, the search paths and the resolution folders: a fresh
+    // state for the next test.
+    void reset();
+
 private:
     FileLocator() = default;
     std::vector<std::string> searchPathsLocked() const;

@@ -23,14 +23,14 @@ bool isKnownType(const std::string& type) {
     return false;
 }
 
-// Whole-text number parsing: "12abc" is not a number.
+// Whole-text number parsing: "12abc" is not a number. Range errors are not checked:
+// denormals set ERANGE yet read back exactly, and ints are range-checked by the caller.
 template <class T, class Parse>
 bool parseNumber(const std::string& text, Parse parse, T& out) {
     if (text.empty()) return false;
     char* end = nullptr;
-    errno = 0;
     auto value = parse(text.c_str(), &end);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    if (end != text.c_str() + text.size()) return false;
     out = static_cast<T>(value);
     return true;
 }

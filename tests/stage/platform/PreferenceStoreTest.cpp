@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "stage/platform/LogCapture.h"
+#include "stage/platform/PreferenceStore.h"
+#include "tests/stage/platform/PreferenceSamples.h"
+#include "tests/stage/support/TempFolder.h"
+
+extern char** environ;
+
+using namespace stage;
+
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { store().setFilePath(""); }
+    void TearDown() override { store().setFilePath(""); }
+    static PreferenceStore& store() { return PreferenceStore::getInstance(); }
+
+    TempFolder folder;
+    std::string file = folder / "prefs.xml";
+};
+
+template <class T>
+bool sameBits(T a, T b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+int runHelper(const std::string& path) {
+    std::string helper = PREFERENCE_STORE_HELPER;
+    char* argv[] = {helper.data(), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PreferenceStoreTest, TypedValuesWithDefaultsInMemory) {
+    EXPECT_EQ(store().getInt("missing", 7), 7);
+    EXPECT_EQ(store().getString("missing", "none"), "none");
+    store().setInt("count", 3);
+    store().setBool("on", false);
+    store().setString("name", "");
+    EXPECT_EQ(store().getInt("count"), 3);
+    EXPECT_FALSE(store().getBool("on", true));
+    EXPECT_EQ(store().getString("name", "x"), "");
+    EXPECT_TRUE(store().flush());  // nowhere to write: memory only
+}
+
+TEST_F(PreferenceStoreTest, ValueOfAnotherTypeReadsAsTheDefaultUnlessItConverts) {
+    struct Case {
+        const char* what;
+        void (*set)();
+        int asInt;
+        bool asBool;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {"int read as double", [] { store().setInt("k", 4); }, 4, true, 4.0},
+        {"float read as int", [] { store().setFloat("k", 0.5f); }, -1, true, 0.5},
+        {"text", [] { store().setString("k", "12abc"); }, -1, true, -1},
+        {"bool", [] { store().setBool("k", false); }, -1, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        EXPECT_EQ(store().getInt("k", -1), c.asInt);
+        EXPECT_EQ(store().getBool("k", true), c.asBool);
+        EXPECT_EQ(store().getDouble("k", -1), c.asDouble);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveIntoAFreshProcessBitExact) {
+    ASSERT_EQ(runHelper(file), 0);
+    store().setFilePath(file);
+    using namespace preference_samples;
+    EXPECT_TRUE(sameBits(store().getFloat("single"), kSingle));
+    EXPECT_TRUE(sameBits(store().getFloat("tiny"), kTiny));
+    EXPECT_TRUE(sameBits(store().getFloat("negativeZero", 1), kNegativeZero));
+    EXPECT_TRUE(sameBits(store().getDouble("third"), kThird));
+    EXPECT_TRUE(sameBits(store().getDouble("huge"), kHuge));
+    EXPECT_EQ(store().getInt("lowest"), kLowest);
+    EXPECT_EQ(store().getBool("flag"), kFlag);
+    EXPECT_EQ(store().getString("text"), kText);
+}
+
+TEST_F(PreferenceStoreTest, FlushThatCannotWriteKeepsTheOldFileAndTheValues) {
+    store().setFilePath(file);
+    store().setFloat("single", 0.25f);
+    ASSERT_TRUE(store().flush());
+    std::string saved = TempFolder::read(file);
+
+    // The temporary file cannot grow past a few bytes: its writing fails midway.
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    rlimit tight = original;
+    tight.rlim_cur = 8;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tight);
+    store().setFloat("single", 0.75f);
+    store().setString("long", std::string(1000, 'x'));
+    LogCapture log(true);
+    bool flushed = store().flush();
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_TRUE(log.contains("PreferenceStore: cannot save"));
+    EXPECT_EQ(TempFolder::read(file), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.getPath()), {}), 1);  // no temporary left
+    EXPECT_EQ(store().getFloat("single"), 0.75f);
+
+    EXPECT_TRUE(store().flush());  // the next flush tries again
+    store().setFilePath(file);
+    EXPECT_EQ(store().getFloat("single"), 0.75f);
+}
+
+TEST_F(PreferenceStoreTest, FlushIntoAnImpossiblePlaceFailsWithALogLine) {
+    std::string notAFolder = folder.write("plain", "x");
+    store().setFilePath(notAFolder + "/prefs.xml");
+    store().setInt("curIndex", 2);
+    LogCapture log(true);
+    EXPECT_FALSE(store().flush());
+    EXPECT_TRUE(log.contains("PreferenceStore: cannot save"));
+    EXPECT_EQ(store().getInt("curIndex"), 2);
+}
+
+TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not xml", "garbage \x01\x02"},
+        {"cut short", "<preferences><entry key=\"a\" type=\"int\">1</entry>"},
+        {"another root", "<settings><entry key=\"a\" type=\"int\">1</entry></settings>"},
+        {"entry without key", "<preferences><entry type=\"int\">1</entry></preferences>"},
+        {"unknown type", "<preferences><entry key=\"a\" type=\"colour\">red</entry></preferences>"},
+        {"foreign element", "<preferences><item key=\"a\" type=\"int\">1</item></preferences>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("prefs.xml", c.content);
+        store().setInt("stale", 1);
+        LogCapture log(true);
+        store().setFilePath(file);
+        EXPECT_TRUE(log.contains("is corrupt, moved aside to \"" + file + ".corrupt\""));
+        EXPECT_EQ(TempFolder::read(file + ".corrupt"), c.content);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(store().getInt("a", -1), -1);
+        EXPECT_EQ(store().getInt("stale", -1), -1);
+
+        store().setInt("a", 5);
+        ASSERT_TRUE(store().flush());
+        store().setFilePath(file);
+        EXPECT_EQ(store().getInt("a"), 5);
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndNoError) {
+    LogCapture log(true);
+    store().setFilePath(file);
+    EXPECT_EQ(store().getFilePath(), file);
+    EXPECT_TRUE(log.getLines().empty());
+    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+}
+
+}  // namespace
