@@ -76,8 +76,12 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
                             {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
                             {corner.texCoord.x, corner.texCoord.y}});
     }
-    // Corners come bottom-left, bottom-right, top-left, top-right: two triangles share BR-TL.
-    for (int index : {0, 1, 2, 2, 1, 3}) indices.push_back(first + index);
+    // Corners come bottom-left, bottom-right, top-left, top-right. SDL's software renderer
+    // turns a pair of triangles split along BR-TL into a plain copy, which loses a picture
+    // stored turned a quarter; split along BL-TR, such a quad is drawn as triangles.
+    bool sideways = corners[0].texCoord.x != corners[2].texCoord.x;
+    static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
+    for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
 }
 
 void Renderer::flush() {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "stage/platform/LogCapture.h"
+#include "tests/stage/render/RenderFixture.h"
+
+using namespace stage;
+
+namespace {
+
+using TextureCacheTest = RenderFixture;
+
+TEST_F(TextureCacheTest, SameFileGivesTheSameTextureWithItsPixels) {
+    std::string path = savePicture("two.png", 2, 1, {{{1, 0, 1, 1}, kBlue}});
+    Texture* first = TextureCache::getInstance().getTexture(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TextureCache::getInstance().getTexture(path), first);
+    EXPECT_EQ(first->getPixelsWide(), 2);
+    EXPECT_EQ(first->getPixelsHigh(), 1);
+    const auto* pixels = static_cast<const uint8_t*>(first->getSurface()->pixels);
+    EXPECT_EQ(pixels[3], 0) << "left pixel transparent";
+    EXPECT_EQ(pixels[6], 255) << "right pixel blue";
+    EXPECT_EQ(pixels[7], 255) << "right pixel opaque";
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
+    // Sizes tell the pictures apart: picture i is (i + 1) pixels wide.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) paths.push_back(savePicture("p" + std::to_string(i) + ".png", i + 1, 1, {}));
+
+    struct Completion {
+        int index;
+        int width;
+        std::thread::id thread;
+    };
+    std::vector<Completion> completions;
+    for (int i = 0; i < 3; ++i) {
+        TextureCache::getInstance().loadTextureAsync(paths[i], [&completions, i](Texture* texture) {
+            completions.push_back({i, texture ? texture->getPixelsWide() : -1, std::this_thread::get_id()});
+        });
+    }
+    TextureCache::getInstance().waitForAsyncLoads();
+    EXPECT_TRUE(completions.empty()) << "completions wait for the next frame";
+    step();
+
+    ASSERT_EQ(completions.size(), 3u);
+    std::vector<bool> seen(3, false);
+    for (const Completion& c : completions) {
+        EXPECT_EQ(c.width, c.index + 1) << "completion " << c.index << " got another picture";
+        EXPECT_EQ(c.thread, std::this_thread::get_id());
+        seen[c.index] = true;
+    }
+    EXPECT_EQ(seen, std::vector<bool>(3, true));
+    EXPECT_EQ(TextureCache::getInstance().getCachedTexture(paths[2])->getPixelsWide(), 3);
+}
+
+// Bad files: each gives a log line naming it and no texture, synchronously and
+// asynchronously, and the asynchronous completion is still called.
+TEST_F(TextureCacheTest, TruncatedMissingAndNonImageFilesGiveNullAndALogLine) {
+    std::string whole = savePicture("whole.png", 64, 64, {{{0, 0, 64, 64}, kRed}});
+    std::string truncated = file("truncated.png");
+    std::filesystem::copy_file(whole, truncated);
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(whole) / 2);
+    writeText(file("text.png"), "not a picture at all");
+    const std::string cases[] = {truncated, file("text.png"), file("absent.png")};
+
+    for (const std::string& path : cases) {
+        LogCapture log(true);
+        EXPECT_EQ(TextureCache::getInstance().getTexture(path), nullptr) << path;
+        EXPECT_TRUE(log.contains(std::filesystem::path(path).filename().string())) << path;
+
+        log.clear();
+        bool called = false;
+        Texture* result = reinterpret_cast<Texture*>(1);
+        TextureCache::getInstance().loadTextureAsync(path, [&](Texture* texture) {
+            called = true;
+            result = texture;
+        });
+        TextureCache::getInstance().waitForAsyncLoads();
+        step();
+        EXPECT_TRUE(called) << path;
+        EXPECT_EQ(result, nullptr) << path;
+        EXPECT_TRUE(log.contains(std::filesystem::path(path).filename().string())) << path;
+    }
+    EXPECT_EQ(TextureCache::getInstance().getCachedCount(), 0u);
+}
+
+}  // namespace
