@@ -1,0 +1,232 @@
+#include "stage/ui/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "stage/core/Canvas.h"
+#include "stage/input/Touch.h"
+#include "stage/platform/Log.h"
+
+namespace stage {
+namespace {
+constexpr float kDeceleration = 2400;    // points per second², how fast a glide dies down
+constexpr float kVelocitySmoothing = 0.5f;  // weight of the earlier frames in the measured speed
+constexpr float kScrollBarWidth = 4;
+constexpr float kScrollBarInset = 2;
+constexpr float kScrollBarMinLength = 20;
+constexpr Color4B kScrollBarColor{128, 128, 128, 160};
+}  // namespace
+
+ListView* ListView::create() {
+    ListView* list = new ListView();
+    if (!list->init()) {
+        delete list;
+        return nullptr;
+    }
+    list->autorelease();
+    return list;
+}
+
+ListView::ListView() { setTouchEnabled(true); }
+
+// --- items -----------------------------------------------------------------------------
+
+void ListView::pushBackDefaultItem() {
+    if (!itemModel) {
+        log("ListView \"%s\": no item model to copy", getName().c_str());
+        return;
+    }
+    if (Widget* copy = itemModel->clone()) pushBackCustomItem(copy);
+}
+
+Widget* ListView::getItem(size_t index) const {
+    if (index >= items.size()) {
+        log("ListView \"%s\": no item %zu among %zu", getName().c_str(), index, items.size());
+        return nullptr;
+    }
+    return items[index].get();
+}
+
+std::vector<Widget*> ListView::getItems() const {
+    std::vector<Widget*> all;
+    for (const RefPtr<Widget>& item : items) all.push_back(item.get());
+    return all;
+}
+
+void ListView::removeItem(size_t index) {
+    if (Widget* item = getItem(index)) removeChild(item);
+}
+
+void ListView::removeAllItems() {
+    std::vector<RefPtr<Widget>> leaving = items;
+    for (const RefPtr<Widget>& item : leaving) removeChild(item.get());
+}
+
+void ListView::addChild(Node* child) {
+    bool known = child && child->getParent() == this;
+    Widget::addChild(child);
+    if (known || !child || child->getParent() != this) return;
+    if (auto* widget = dynamic_cast<Widget*>(child)) {
+        items.emplace_back(widget);
+        layoutItems();
+    }
+}
+
+void ListView::removeChild(Node* child) {
+    std::erase_if(items, [child](const RefPtr<Widget>& item) { return item.get() == child; });
+    Widget::removeChild(child);
+    scrollTo(offset);
+}
+
+void ListView::setItemsMargin(float value) {
+    margin = value;
+    scrollTo(offset);
+}
+
+void ListView::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    scrollTo(offset);
+}
+
+float ListView::contentHeight() const {
+    float height = 0;
+    for (const RefPtr<Widget>& item : items) height += item->getBoundingBox().size.height;
+    if (!items.empty()) height += margin * float(items.size() - 1);
+    return height;
+}
+
+// Top to bottom from the list's top edge, moved up by the offset.
+void ListView::layoutItems() {
+    float top = getContentSize().height + offset;
+    for (const RefPtr<Widget>& item : items) {
+        Rect box = item->getBoundingBox();
+        Vec2 target(0, top - box.size.height);
+        item->setPosition(item->getPosition() + (target - box.origin));
+        top -= box.size.height + margin;
+    }
+}
+
+// --- scrolling -------------------------------------------------------------------------
+
+float ListView::getMaxScrollOffset() const { return std::max(0.0f, contentHeight() - getContentSize().height); }
+
+void ListView::setScrollOffset(float value) {
+    velocity = 0;
+    scrollTo(value);
+}
+
+void ListView::scrollTo(float value) {
+    offset = std::clamp(value, 0.0f, getMaxScrollOffset());
+    layoutItems();
+}
+
+bool ListView::onTouchBegan(Touch* touch) {
+    if (!isEnabled() || !hitTest(touch->getLocation())) return false;
+    startDrag(touch);
+    return true;
+}
+
+void ListView::onTouchMoved(Touch* touch) { drag(touch, nullptr); }
+
+void ListView::onTouchEnded(Touch* touch) { endDrag(touch); }
+
+void ListView::onTouchCancelled(Touch* touch) { endDrag(touch); }
+
+void ListView::interceptTouch(Widget* sender, TouchPhase phase, Touch* touch) {
+    switch (phase) {
+        case TouchPhase::Began: startDrag(touch); break;
+        case TouchPhase::Moved: drag(touch, sender); break;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: endDrag(touch); break;
+    }
+}
+
+void ListView::startDrag(Touch* touch) {
+    if (dragTouch) return;
+    dragTouch = touch;
+    scrolling = false;
+    velocity = 0;
+}
+
+void ListView::drag(Touch* touch, Widget* sender) {
+    if (touch != dragTouch.get()) return;
+    Vec2 now = convertToNodeSpace(touch->getLocation());
+    if (!scrolling) {
+        if (std::fabs(now.y - convertToNodeSpace(touch->getStartLocation()).y) <= kScrollThreshold) return;
+        scrolling = true;
+        sampledOffset = offset;
+        if (sender) sender->cancelTouch();
+    }
+    scrollTo(offset + now.y - convertToNodeSpace(touch->getPreviousLocation()).y);
+}
+
+// A tap leaves the list still; a scroll glides on at the speed it had.
+void ListView::endDrag(Touch* touch) {
+    if (touch != dragTouch.get()) return;
+    dragTouch = nullptr;
+    if (!scrolling) velocity = 0;
+    scrolling = false;
+}
+
+void ListView::update(float dt) {
+    if (dt <= 0) return;
+    if (scrolling) {
+        float measured = (offset - sampledOffset) / dt;
+        velocity = velocity * kVelocitySmoothing + measured * (1 - kVelocitySmoothing);
+        sampledOffset = offset;
+    } else if (velocity != 0) {
+        glide(dt);
+    }
+    // Items may have changed size since the last frame (a layout pass, new text).
+    layoutItems();
+}
+
+void ListView::glide(float dt) {
+    scrollTo(offset + velocity * dt);
+    float speed = std::fabs(velocity) - kDeceleration * dt;
+    bool atEnd = offset <= 0 || offset >= getMaxScrollOffset();
+    velocity = atEnd || speed <= 0 ? 0 : std::copysign(speed, velocity);
+}
+
+void ListView::onEnter() {
+    Widget::onEnter();
+    scheduleUpdate();
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!isVisible()) return;
+    AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    canvas.pushClip(nodeToWorld.apply(Rect(Vec2(), getContentSize())));
+    Widget::visit(canvas, parentToWorld, parentOpacity);
+    drawScrollBar(canvas, nodeToWorld, static_cast<uint8_t>(getOpacity() * parentOpacity / 255));
+    canvas.popClip();
+}
+
+// Along the right edge: its length is the visible share of the content.
+void ListView::drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
+    float range = getMaxScrollOffset();
+    if (!scrollBarEnabled || range <= 0) return;
+    const Size& box = getContentSize();
+    float length = std::max(kScrollBarMinLength, box.height * box.height / contentHeight());
+    float top = box.height - (box.height - length) * offset / range;
+    Color4B color = kScrollBarColor;
+    color.a = static_cast<uint8_t>(color.a * opacity / 255);
+    fillRect(canvas, nodeToWorld, Rect(box.width - kScrollBarWidth - kScrollBarInset, top - length, kScrollBarWidth, length),
+             color);
+}
+
+// --- copies ----------------------------------------------------------------------------
+
+Widget* ListView::createCloneInstance() const { return ListView::create(); }
+
+void ListView::copyPropertiesFrom(const Widget& model) {
+    Widget::copyPropertiesFrom(model);
+    const ListView& list = static_cast<const ListView&>(model);
+    itemModel = list.itemModel;
+    margin = list.margin;
+    scrollBarEnabled = list.scrollBarEnabled;
+}
+
+}  // namespace stage

@@ -1,0 +1,60 @@
+#include "stage/ui/TextInput.h"
+
+#include "stage/core/RefPtr.h"
+#include "stage/ui/EditBox.h"
+
+namespace stage {
+
+TextInput& TextInput::getInstance() {
+    static TextInput* instance = new TextInput();
+    return *instance;
+}
+
+void TextInput::open(EditBox* box) {
+    if (!box || box == active) return;
+    RefPtr<EditBox> keep(box);
+    EditBox* previous = active;
+    active = box;
+    if (previous) previous->editingEnded();
+    else if (platformHook) platformHook(true);
+    // The previous box's delegate may have moved entry elsewhere.
+    if (active == box) box->editingBegan();
+}
+
+void TextInput::close(EditBox* box) {
+    if (!box || box != active) return;
+    RefPtr<EditBox> keep(box);
+    active = nullptr;
+    if (platformHook) platformHook(false);
+    box->editingEnded();
+}
+
+void TextInput::forget(EditBox* box) {
+    if (!box || box != active) return;
+    active = nullptr;
+    if (platformHook) platformHook(false);
+}
+
+void TextInput::insertText(const std::string& utf8) {
+    RefPtr<EditBox> box(active);
+    if (box) box->insertText(utf8);
+}
+
+void TextInput::setComposition(const std::string& utf8) {
+    RefPtr<EditBox> box(active);
+    if (box) box->setComposition(utf8);
+}
+
+void TextInput::deleteBackward() {
+    RefPtr<EditBox> box(active);
+    if (box) box->deleteBackward();
+}
+
+void TextInput::submit() {
+    RefPtr<EditBox> box(active);
+    if (!box) return;
+    close(box.get());
+    box->returnPressed();
+}
+
+}  // namespace stage
