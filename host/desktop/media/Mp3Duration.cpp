@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/desktop/media/Mp3FrameHeader.h"
+
 namespace {
 
 // The first frame must lie this close to the start (after any ID3v2 tag).
@@ -16,14 +18,6 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // Frames that must follow a candidate first frame before random bytes are believed
 // to be an MP3 stream.
 constexpr int kConfirmFrames = 3;
-
-struct Frame {
-    int versionBits = 0;  // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
-    int sampleRate = 0;
-    int samples = 0;  // per frame
-    size_t bytes = 0;
-    bool mono = false;
-};
 
 // Counts taken from a Xing/Info or VBRI header; 0 where the header leaves one out.
 struct StreamTag {
@@ -37,45 +31,19 @@ uint32_t be32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-std::optional<Frame> parseFrame(const uint8_t* p) {
-    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return std::nullopt;
-    int versionBits = (p[1] >> 3) & 3;
-    int layerBits = (p[1] >> 1) & 3;
-    int bitrateIndex = p[2] >> 4;
-    int rateIndex = (p[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
-        return std::nullopt;
-    static constexpr int kbpsMpeg1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    static constexpr int kbpsMpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-    static constexpr int rates[] = {44100, 48000, 32000};
-    bool mpeg1 = versionBits == 3;
-    Frame f;
-    f.versionBits = versionBits;
-    f.sampleRate = rates[rateIndex] >> (mpeg1 ? 0 : versionBits == 2 ? 1 : 2);
-    f.samples = mpeg1 ? 1152 : 576;
-    int kbps = mpeg1 ? kbpsMpeg1[bitrateIndex] : kbpsMpeg2[bitrateIndex];
-    f.bytes = static_cast<size_t>(f.samples / 8 * kbps * 1000 / f.sampleRate + ((p[2] >> 1) & 1));
-    f.mono = (p[3] >> 6) == 3;
-    return f;
-}
-
-std::optional<Frame> frameAt(const std::vector<uint8_t>& data, size_t offset) {
+std::optional<Mp3FrameHeader> frameAt(const std::vector<uint8_t>& data, size_t offset) {
     if (offset + 4 > data.size()) return std::nullopt;
-    return parseFrame(&data[offset]);
-}
-
-bool sameStream(const Frame& a, const Frame& b) {
-    return a.versionBits == b.versionBits && a.sampleRate == b.sampleRate;
+    return Mp3FrameHeader::parse(&data[offset]);
 }
 
 // A frame counts as the start of a stream when the next few frames follow it, or the
 // data ends cleanly after it.
-bool isConfirmed(const std::vector<uint8_t>& data, size_t offset, const Frame& first, bool wholeFile) {
+bool isConfirmed(const std::vector<uint8_t>& data, size_t offset, const Mp3FrameHeader& first, bool wholeFile) {
     size_t at = offset + first.bytes;
     for (int i = 0; i < kConfirmFrames; ++i) {
         if (at + 4 > data.size()) return !wholeFile || at == data.size();
         auto next = frameAt(data, at);
-        if (!next || !sameStream(*next, first)) return false;
+        if (!next || !next->isSameStreamAs(first)) return false;
         at += next->bytes;
     }
     return true;
@@ -109,11 +77,10 @@ std::optional<StreamTag> parseVbri(const uint8_t* p, const uint8_t* end) {
     return tag;
 }
 
-std::optional<StreamTag> streamTagOf(const std::vector<uint8_t>& data, size_t offset, const Frame& frame) {
+std::optional<StreamTag> streamTagOf(const std::vector<uint8_t>& data, size_t offset, const Mp3FrameHeader& frame) {
     const uint8_t* start = &data[offset];
     const uint8_t* end = start + std::min(frame.bytes, data.size() - offset);
-    size_t sideInfo = frame.versionBits == 3 ? (frame.mono ? 17 : 32) : (frame.mono ? 9 : 17);
-    if (auto xing = parseXing(start + 4 + sideInfo, end)) return xing;
+    if (auto xing = parseXing(start + 4 + frame.getSideInfoBytes(), end)) return xing;
     return parseVbri(start + 4 + 32, end);
 }
 
@@ -174,7 +141,7 @@ double walkFrames(const std::vector<uint8_t>& stream, int delay) {
     uint64_t samples = 0;
     size_t at = streamTagOf(stream, 0, *first) ? first->bytes : 0;
     while (auto frame = frameAt(stream, at)) {
-        if (!sameStream(*frame, *first) || at + frame->bytes > stream.size()) break;
+        if (!frame->isSameStreamAs(*first) || at + frame->bytes > stream.size()) break;
         samples += static_cast<uint64_t>(frame->samples);
         at += frame->bytes;
     }
@@ -194,7 +161,7 @@ double Mp3Duration::secondsOf(const std::string& path) {
     size_t streamStart = start + *firstOffset;
     size_t streamBytes = file.getSize() - streamStart;
     std::vector<uint8_t> firstFrame(head.begin() + static_cast<std::ptrdiff_t>(*firstOffset), head.end());
-    Frame frame = *frameAt(firstFrame, 0);
+    Mp3FrameHeader frame = *frameAt(firstFrame, 0);
     auto tag = streamTagOf(firstFrame, 0, frame);
     // A header that promises more bytes than the file holds belongs to a cut-off file.
     if (tag && tag->frames > 0 && tag->bytes <= streamBytes) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/desktop/media/Mp3FrameHeader.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
 
@@ -128,7 +129,21 @@ void Mp3Recorder::encode(const int16_t* samples, size_t count) {
         recording.store(false);
         return;
     }
-    append(mp3, static_cast<size_t>(n));
+    pending.insert(pending.end(), mp3, mp3 + n);
+    writeWholeFrames();
+}
+
+void Mp3Recorder::writeWholeFrames() {
+    // LAME's output can end inside a frame. Holding the rest back keeps the file a
+    // clean run of frames whenever a write fails or the process dies.
+    size_t whole = 0;
+    while (whole + 4 <= pending.size()) {
+        auto frame = Mp3FrameHeader::parse(&pending[whole]);
+        if (!frame || whole + frame->bytes > pending.size()) break;
+        whole += frame->bytes;
+    }
+    append(pending.data(), whole);
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
 }
 
 void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
@@ -139,8 +154,8 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
         if (n <= 0) {
             stage::log("Recording %s: write failed (%s); the recording ends here", path.c_str(),
                        n < 0 ? std::strerror(errno) : "nothing written");
-            // LAME hands out whole frames: cutting back to the last whole write keeps
-            // the file a clean sequence of frames.
+            // Every write is whole frames: cutting back to the last whole write leaves
+            // no partial frame at the end.
             if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
                 stage::log("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
             writeFailed = true;
@@ -158,7 +173,8 @@ void Mp3Recorder::finishFile() {
     if (!writeFailed) {
         unsigned char mp3[7200];
         int n = lame_encode_flush(lame, mp3, sizeof mp3);
-        if (n > 0) append(mp3, static_cast<size_t>(n));
+        if (n > 0) pending.insert(pending.end(), mp3, mp3 + n);
+        append(pending.data(), pending.size());
     }
     // After a failed write the frame count LAME knows is more than the file holds, so
     // the placeholder stays and players count the frames themselves.
@@ -170,6 +186,7 @@ void Mp3Recorder::finishFile() {
     }
     if (lame) lame_close(lame);
     lame = nullptr;
+    pending.clear();
     if (::close(fd) != 0 && !writeFailed)
         stage::log("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
     fd = -1;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "stage/platform/AudioRing.h"
 #include "stage/platform/MixTap.h"
@@ -43,6 +44,7 @@ private:
     bool openEncoder(int channels, int sampleRate);
     void encode(const int16_t* samples, size_t count);
     void finishFile();
+    void writeWholeFrames();
     void append(const unsigned char* bytes, size_t count);
 
     std::string path;
@@ -53,6 +55,7 @@ private:
     std::atomic<bool> recording{false};
     lame_global_struct* lame = nullptr;  // owned; made on the first period, when the format is known
     int encoderChannels = 0;
+    std::vector<unsigned char> pending;  // encoded, not yet a whole frame
     uint64_t fileBytes = 0;  // what reached the file in whole writes
     bool writeFailed = false;
     size_t droppedAtStart = 0;

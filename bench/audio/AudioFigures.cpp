@@ -1,0 +1,146 @@
+// Prints the sound player's timing figures, measured inside the mixer with SDL's dummy
+// driver (or the driver SDL_AUDIODRIVER names): the delay from an input to the first
+// mixed frame of the sample it plays, and what one audio callback costs with every
+// voice sounding.
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "stage/platform/MixTap.h"
+#include "stage/platform/MixerSoundPlayer.h"
+
+using namespace std::chrono;
+using stage::MixerSoundPlayer;
+
+namespace {
+
+constexpr int kPresses = 1000;
+constexpr int kCostPeriods = 600;
+
+// A square wave as a 48 kHz stereo WAV, the mixer's own format.
+bool writeTone(const std::string& path, double seconds) {
+    auto frames = static_cast<uint32_t>(seconds * 48000);
+    std::vector<int16_t> samples(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i) samples[2 * i] = samples[2 * i + 1] = (i / 64) % 2 ? 8000 : -8000;
+    uint32_t data = frames * 4;
+    uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
+                     0x80, 0xBB, 0, 0, 0, 0xEE, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) h[4 + i] = static_cast<uint8_t>((36 + data) >> (8 * i));
+    for (int i = 0; i < 4; ++i) h[40 + i] = static_cast<uint8_t>(data >> (8 * i));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(h, 1, 44, f) == 44 && std::fwrite(samples.data(), 4, frames, f) == frames;
+    return std::fclose(f) == 0 && ok;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+// The audio thread's CPU time between two mixes: one whole callback cycle, as the
+// dummy driver sleeps the rest of the period without using the CPU.
+class CallbackCostTap : public stage::MixTap {
+public:
+    void onMix(const int16_t*, int, int, int) override {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        int64_t cpu = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+        int n = count.load(std::memory_order_relaxed);
+        if (n > 0 && n <= kCostPeriods) costs[n - 1] = cpu - previous;
+        previous = cpu;
+        if (n <= kCostPeriods) count.store(n + 1, std::memory_order_release);
+    }
+    bool isDone() const { return count.load(std::memory_order_acquire) > kCostPeriods; }
+    std::vector<double> getCosts() const {
+        return {costs.begin(), costs.end()};
+    }
+
+private:
+    std::array<int64_t, kCostPeriods> costs{};
+    int64_t previous = 0;
+    std::atomic<int> count{0};
+};
+
+double periodMs(const MixerSoundPlayer::DeviceFormat& format) {
+    return 1000.0 * format.periodFrames / format.sampleRate;
+}
+
+void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
+    double period = periodMs(player.getDeviceFormat());
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> withinPeriod(0.0, period);
+    player.takeStartLatencies();
+    std::vector<double> latencies;
+    for (int i = 0; i < kPresses; ++i) {
+        // Presses land at random moments relative to the mixing callback.
+        std::this_thread::sleep_for(duration<double, std::milli>(withinPeriod(random)));
+        player.setPendingInputTime(steady_clock::now());
+        player.playEffect(tone, false, 1.0f, 0.0f, 1.0f);
+        for (nanoseconds l : player.takeStartLatencies()) latencies.push_back(duration<double, std::milli>(l).count());
+    }
+    auto giveUp = steady_clock::now() + seconds(5);
+    while (latencies.size() < kPresses && steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(milliseconds(10));
+        for (nanoseconds l : player.takeStartLatencies()) latencies.push_back(duration<double, std::milli>(l).count());
+    }
+    double median = percentile(latencies, 0.5), p99 = percentile(latencies, 0.99);
+    double worst = percentile(latencies, 1.0);
+    std::printf("input -> first frame mixed (%zu presses): median %.2f ms (%.2f periods), p99 %.2f ms (%.2f periods), "
+                "max %.2f ms\n",
+                latencies.size(), median, median / period, p99, p99 / period, worst);
+}
+
+void measureCallbackCost(const std::string& tone, int voices, float pan) {
+    MixerSoundPlayer player;
+    player.open();
+    for (int i = 0; i < voices; ++i) player.playEffect(tone, true, 1.0f, pan, 1.0f / 16);
+    CallbackCostTap tap;
+    player.addMixTap(&tap);
+    while (!tap.isDone()) std::this_thread::sleep_for(milliseconds(20));
+    player.removeMixTap(&tap);
+    double periodUs = 1000.0 * periodMs(player.getDeviceFormat());
+    std::vector<double> costs = tap.getCosts();
+    std::printf("audio callback cost, %3d voices%s: median %.1f us (%.2f %% of the period), p99 %.1f us (%.2f %%)\n",
+                voices, pan != 0.0f ? " panned" : "", percentile(costs, 0.5) / 1000,
+                100 * percentile(costs, 0.5) / 1000 / periodUs, percentile(costs, 0.99) / 1000,
+                100 * percentile(costs, 0.99) / 1000 / periodUs);
+}
+
+}  // namespace
+
+int main() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "glissando-bench").string();
+    std::filesystem::create_directories(folder);
+    std::string shortTone = folder + "/short-tone.wav", longTone = folder + "/long-tone.wav";
+    if (!writeTone(shortTone, 0.05) || !writeTone(longTone, 3.0)) {
+        std::fprintf(stderr, "cannot write the test tones in %s\n", folder.c_str());
+        return 1;
+    }
+    {
+        MixerSoundPlayer player;
+        if (!player.open()) return 1;
+        player.preloadEffect(shortTone);
+        std::this_thread::sleep_for(milliseconds(100));  // the device settles into its rhythm
+        MixerSoundPlayer::DeviceFormat f = player.getDeviceFormat();
+        std::printf("audio device: %s, %d Hz, %d channels, period %d frames (%.2f ms), %d queued period(s)\n",
+                    f.driver.c_str(), f.sampleRate, f.channels, f.periodFrames, periodMs(f), f.queuedPeriods);
+        measureStartLatency(player, shortTone);
+    }
+    measureCallbackCost(longTone, 0, 0.0f);
+    measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.0f);
+    measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.3f);
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "host/desktop/media/Mp3Recorder.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "host/desktop/media/Mp3Duration.h"
+#include "stage/platform/LogCapture.h"
+#include "stage/platform/MixerSoundPlayer.h"
+#include "tests/host/media/Mp3Files.h"
+#include "tests/stage/audio/FakeSoundPlayer.h"
+#include "tests/stage/audio/LevelTap.h"
+#include "tests/stage/audio/ScratchDir.h"
+#include "tests/stage/audio/ToneWav.h"
+
+namespace {
+
+class Mp3RecorderTest : public ::testing::Test {
+protected:
+    void TearDown() override { stage::SoundPlayer::setInstance(nullptr); }
+
+    // The file decodes, lasts about `seconds`, is not silent, and its length is read
+    // right from its header.
+    static void expectPlayable(const std::string& path, double seconds, double tolerance) {
+        DecodedMp3 decoded = decodeMp3(path);
+        ASSERT_TRUE(decoded.opened);
+        EXPECT_NEAR(decoded.seconds, seconds, tolerance);
+        EXPECT_GT(decoded.rms, 0.2);
+        EXPECT_NEAR(Mp3Duration::secondsOf(path), decoded.seconds, 0.1);
+    }
+
+    ScratchDir dir;
+    std::string path = dir.file("take.mp3");
+};
+
+TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    Mp3Recorder recorder;
+    ASSERT_TRUE(recorder.start(path));
+    EXPECT_TRUE(recorder.isRecording());
+    player.feed(squareWave(3.0, 16000));
+    recorder.stop();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_TRUE(player.taps.empty());
+
+    expectPlayable(path, 3.0, 0.03);
+    std::ifstream in(path, std::ios::binary);
+    char head[40] = {};
+    in.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 36, 4), "Info");
+}
+
+TEST_F(Mp3RecorderTest, RecordsTheRealMix) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per period: faster than real time
+    ASSERT_TRUE(writeWav(dir.file("tone.wav"), squareWave(0.5, 16000)));
+    stage::MixerSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    ASSERT_GE(player.playEffect(dir.file("tone.wav"), true, 1.0f, 0.0f, 1.0f), 0);
+    Mp3Recorder recorder;
+    ASSERT_TRUE(recorder.start(path));
+    LevelTap clock;
+    player.addMixTap(&clock);
+    ASSERT_TRUE(clock.waitForFrames(2 * 48000));
+    recorder.stop();
+    player.removeMixTap(&clock);
+
+    expectPlayable(path, 2.0, 0.1);
+}
+
+TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
+    constexpr rlim_t kRoomOnDisk = 24000;  // bytes: about 1.5 s at 128 kbps
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    stage::LogCapture capture(true);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = kRoomOnDisk;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    Mp3Recorder recorder;
+    ASSERT_TRUE(recorder.start(path));
+    player.feed(squareWave(4.0, 16000));
+    recorder.stop();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_TRUE(capture.contains(path + ": write failed"));
+    EXPECT_LE(std::filesystem::file_size(path), kRoomOnDisk);
+    EXPECT_EQ(std::filesystem::file_size(path) % 384, 0u) << "128 kbps at 48 kHz: every frame is 384 bytes";
+    DecodedMp3 decoded = decodeMp3(path);
+    EXPECT_TRUE(decoded.clean);
+    expectPlayable(path, 1.4, 0.2);
+}
+
+TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FakeSoundPlayer player;
+        stage::SoundPlayer::setInstance(&player);
+        Mp3Recorder recorder;
+        if (!recorder.start(path)) _exit(2);
+        player.feed(squareWave(2.0, 16000));
+        // Killed once the encoder has written all it can before the final flush: two
+        // seconds at 128 kbps less the frames LAME holds back.
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::file_size(path) < 30000 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    expectPlayable(path, 1.95, 0.1);
+}
+
+TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
+    std::string existing = dir.file("existing.mp3");
+    std::ofstream(existing) << "an earlier recording";
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    Mp3Recorder recorder;
+    recorder.stop();  // nothing recording: harmless
+    for (const std::string& target : {existing, dir.file("no-such-folder/take.mp3")}) {
+        SCOPED_TRACE(target);
+        stage::LogCapture capture(true);
+        EXPECT_FALSE(recorder.start(target));
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_TRUE(player.taps.empty());
+        EXPECT_TRUE(capture.contains(target));
+    }
+    std::ifstream in(existing);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier recording");
+}
+
+TEST_F(Mp3RecorderTest, StartingAgainFinishesTheRunningRecordingFirst) {
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    Mp3Recorder recorder;
+    ASSERT_TRUE(recorder.start(dir.file("first.mp3")));
+    player.feed(squareWave(1.0, 16000));
+    ASSERT_TRUE(recorder.start(dir.file("second.mp3")));
+    player.feed(squareWave(2.0, 16000));
+    recorder.stop();
+    EXPECT_EQ(player.taps.size(), 0u);
+    expectPlayable(dir.file("first.mp3"), 1.0, 0.03);
+    expectPlayable(dir.file("second.mp3"), 2.0, 0.03);
+}
+
+}  // namespace

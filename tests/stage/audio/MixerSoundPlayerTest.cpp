@@ -1,0 +1,180 @@
+#include "stage/platform/MixerSoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "stage/platform/FileLocator.h"
+#include "stage/platform/LogCapture.h"
+#include "tests/stage/audio/LevelTap.h"
+#include "tests/stage/audio/ScratchDir.h"
+#include "tests/stage/audio/ToneWav.h"
+
+using stage::MixerSoundPlayer;
+
+namespace {
+
+constexpr int16_t kToneLevel = 16000;
+
+class MixerSoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(writeWav(tone, squareWave(0.5, kToneLevel)));
+    }
+
+    ScratchDir dir;
+    std::string tone = dir.file("tone.wav");
+};
+
+TEST_F(MixerSoundPlayerTest, DiskDriverReceivesTheEffect) {
+    std::string raw = dir.file("mix.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per period: faster than real time
+    {
+        MixerSoundPlayer player;
+        LevelTap tap;
+        player.addMixTap(&tap);
+        ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+        ASSERT_TRUE(tap.waitForSound(24000));
+        player.removeMixTap(&tap);
+    }
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    long atFullLevel = std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) == kToneLevel; });
+    EXPECT_GE(atFullLevel, 24000 * 2);
+}
+
+TEST_F(MixerSoundPlayerTest, WithoutADeviceItSaysSoOnceAndPlaysOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    stage::LogCapture capture(true);
+    MixerSoundPlayer player;
+    EXPECT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+    EXPECT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+    EXPECT_EQ(capture.count("No audio device"), 1u);
+    EXPECT_EQ(player.getDeviceFormat().driver, "dummy");
+}
+
+TEST_F(MixerSoundPlayerTest, ReportsTheFormatItMixesIn) {
+    MixerSoundPlayer player;
+    LevelTap tap;
+    player.addMixTap(&tap);
+    ASSERT_TRUE(player.open());
+    ASSERT_TRUE(tap.waitForFrames(2048));
+    player.removeMixTap(&tap);
+    MixerSoundPlayer::DeviceFormat format = player.getDeviceFormat();
+    EXPECT_EQ(format.driver, "dummy");
+    EXPECT_EQ(format.sampleRate, 48000);
+    EXPECT_EQ(format.channels, 2);
+    EXPECT_EQ(format.periodFrames, 256);
+    EXPECT_EQ(format.queuedPeriods, 1);
+}
+
+TEST_F(MixerSoundPlayerTest, MissingOrUndecodableFilesAreLoggedByName) {
+    std::string missing = dir.file("missing.mp3");
+    std::string broken = dir.file("broken.mp3");
+    std::ofstream(broken) << "this is not an mp3 at all, just text pretending to be one";
+    MixerSoundPlayer player;
+    for (const std::string& path : {missing, broken}) {
+        SCOPED_TRACE(path);
+        stage::LogCapture capture(true);
+        EXPECT_EQ(player.playEffect(path, false, 1.0f, 0.0f, 1.0f), -1);
+        EXPECT_FALSE(player.playMusic(path));
+        EXPECT_FALSE(player.isMusicPlaying());
+        EXPECT_EQ(capture.count(path), 2u);
+    }
+}
+
+TEST_F(MixerSoundPlayerTest, PastTheLastVoiceTheOldestYields) {
+    MixerSoundPlayer player;
+    std::vector<int> voices;
+    for (int i = 0; i < MixerSoundPlayer::kVoiceCount; ++i) voices.push_back(player.playEffect(tone, true, 1.0f, 0.0f, 1.0f));
+    std::set<int> distinct(voices.begin(), voices.end());
+    EXPECT_EQ(distinct.size(), 128u);
+    EXPECT_EQ(*distinct.begin(), 0);
+    // The stolen voice becomes the newest: the next steal takes the second oldest.
+    EXPECT_EQ(player.playEffect(tone, true, 1.0f, 0.0f, 1.0f), voices[0]);
+    EXPECT_EQ(player.playEffect(tone, true, 1.0f, 0.0f, 1.0f), voices[1]);
+}
+
+TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
+    struct Case {
+        float gain, effectsVolume, pan;
+        int left, right;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 0.0f, 16000, 16000}, {0.5f, 1.0f, 0.0f, 8000, 8000}, {1.0f, 0.5f, 0.0f, 8000, 8000},
+        {1.0f, 1.0f, -1.0f, 16000, 0},    {1.0f, 1.0f, 1.0f, 0, 16000},   {1.0f, 1.0f, 0.5f, 8031, 16000},
+    };
+    // By bare name, as the app plays its samples.
+    stage::FileLocator::getInstance().addSearchPath(dir.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gain " << c.gain << " volume " << c.effectsVolume << " pan " << c.pan);
+        MixerSoundPlayer player;
+        LevelTap tap;
+        player.addMixTap(&tap);
+        player.setEffectsVolume(c.effectsVolume);
+        ASSERT_GE(player.playEffect("tone.wav", false, 1.0f, c.pan, c.gain), 0);
+        ASSERT_TRUE(tap.waitForSound(4800));
+        player.removeMixTap(&tap);
+        EXPECT_NEAR(tap.getPeakLeft(), c.left, 2);
+        EXPECT_NEAR(tap.getPeakRight(), c.right, 2);
+    }
+}
+
+TEST_F(MixerSoundPlayerTest, StartLatencyRunsFromTheInputTimeOfInstrumentedPlaysOnly) {
+    using namespace std::chrono;
+    MixerSoundPlayer player;
+    auto now = steady_clock::now();
+    player.setPendingInputTime(now - seconds(1));
+    ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+    ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);  // not instrumented
+    player.setPendingInputTime(now - seconds(3));
+    ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+
+    std::vector<nanoseconds> latencies;
+    LevelTap tap;
+    player.addMixTap(&tap);
+    // Voices are mixed in the order they started, so two entries cover all three plays.
+    for (long frames = 256; latencies.size() < 2 && tap.waitForFrames(frames); frames += 256) {
+        auto more = player.takeStartLatencies();
+        latencies.insert(latencies.end(), more.begin(), more.end());
+    }
+    player.removeMixTap(&tap);
+    ASSERT_EQ(latencies.size(), 2u);
+    EXPECT_GE(latencies[0], seconds(1));
+    EXPECT_LT(latencies[0], seconds(2));
+    EXPECT_GE(latencies[1], seconds(3));
+    EXPECT_LT(latencies[1], seconds(4));
+}
+
+TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {
+    stage::LogCapture capture(true);
+    MixerSoundPlayer player;
+    EXPECT_GE(player.playEffect(tone, false, 2.0f, 0.0f, 1.0f), 0);
+    EXPECT_GE(player.playEffect(tone, false, 0.5f, 0.0f, 1.0f), 0);
+    EXPECT_EQ(capture.count("Pitch"), 1u);
+}
+
+TEST_F(MixerSoundPlayerTest, MusicPlaysUntilStopped) {
+    MixerSoundPlayer player;
+    LevelTap tap;
+    player.addMixTap(&tap);
+    ASSERT_TRUE(player.playMusic(tone));
+    EXPECT_TRUE(player.isMusicPlaying());
+    ASSERT_TRUE(tap.waitForSound(2400));
+    player.stopMusic();
+    player.removeMixTap(&tap);
+    EXPECT_FALSE(player.isMusicPlaying());
+    EXPECT_EQ(tap.getPeakLeft(), kToneLevel);
+}
+
+}  // namespace
