@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "stage/core/Application.h"
+#include "stage/desktop/DesktopLoop.h"
+#include "tests/stage/support/StageFixture.h"
+
+using namespace stage;
+
+namespace {
+
+class HookApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+using DesktopLoopTest = StageFixture;
+
+TEST_F(DesktopLoopTest, OffscreenFramesAreExactlyOneIntervalLong) {
+    manager().setAnimationInterval(1.0f / 60);
+    DesktopLoop loop(false);
+    std::vector<double> dts;
+    loop.setFrameHook([&](double dt) {
+        dts.push_back(dt);
+        if (dts.size() == 5) loop.quit();
+    });
+    uint64_t framesBefore = manager().getFrameCount();
+    loop.run();
+    EXPECT_EQ(dts, std::vector<double>(5, double(1.0f / 60)));
+    EXPECT_EQ(manager().getFrameCount() - framesBefore, 4u) << "the frame that quits is not stepped";
+}
+
+TEST_F(DesktopLoopTest, MinimisingAndRestoringCallTheAppHooksOnce) {
+    HookApp app;
+    DesktopLoop loop(false);
+    for (Uint8 what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                       SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_LOST}) {
+        loop.handleEvent(windowEvent(what));
+    }
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_FALSE(loop.isQuitting());
+}
+
+TEST_F(DesktopLoopTest, ClosingTheWindowOrQuittingEndsTheLoop) {
+    for (SDL_Event e : {windowEvent(SDL_WINDOWEVENT_CLOSE), SDL_Event{SDL_QUIT}}) {
+        DesktopLoop loop(false);
+        loop.handleEvent(e);
+        EXPECT_TRUE(loop.isQuitting());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "stage/desktop/InputTranslator.h"
+#include "stage/input/KeyCode.h"
+#include "tests/stage/desktop/InputRecorder.h"
+#include "tests/stage/support/RecordingView.h"
+#include "tests/stage/support/StageFixture.h"
+
+using namespace stage;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+// An 800 × 600 frame shows the design area at 0.625 with 75-pixel strips above and
+// below; the window reports half the pixels, as a high-DPI window does.
+class InputTranslatorTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        recorder.emplace(runScene());
+        input.setWindowSize(Size(400, 300));
+    }
+    std::vector<std::string> send(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) EXPECT_TRUE(input.handle(e));
+        return recorder->take();
+    }
+
+    RecordingView view{Size(800, 600)};
+    InputTranslator input{view};
+    std::optional<InputRecorder> recorder;
+};
+
+TEST_F(InputTranslatorTest, MouseIsFingerZeroInDesignPoints) {
+    using V = std::vector<std::string>;
+    // Window (200, 150) is pixel (400, 300), the design centre.
+    EXPECT_EQ(send({mouseMotion(10, 10)}), V{}) << "no button, no touch";
+    EXPECT_EQ(send({mouseButton(SDL_MOUSEBUTTONDOWN, 200, 150)}), V{"began 0 640,360"});
+    EXPECT_EQ(send({mouseMotion(0, 150), mouseMotion(400, 225)}), (V{"moved 0 0,360", "moved 0 1280,120"}));
+    EXPECT_EQ(send({mouseButton(SDL_MOUSEBUTTONUP, 100, 75)}), V{"ended 0 320,600"});
+    EXPECT_EQ(send({mouseButton(SDL_MOUSEBUTTONDOWN, 200, 150, 0, SDL_BUTTON_RIGHT)}), V{}) << "left button only";
+}
+
+TEST_F(InputTranslatorTest, TouchscreenFingersGetSmallReusedIdsAndMadeUpMouseEventsAreIgnored) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(send({finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f),
+                    mouseButton(SDL_MOUSEBUTTONDOWN, 200, 150, SDL_TOUCH_MOUSEID),
+                    finger(SDL_FINGERDOWN, 502, 0, 0.125f)}),
+              (V{"began 0 640,360", "began 1 0,720"}));
+    EXPECT_EQ(send({finger(SDL_FINGERMOTION, 502, 1, 0.125f), mouseMotion(10, 10, SDL_TOUCH_MOUSEID)}),
+              V{"moved 1 1280,720"});
+    EXPECT_EQ(send({finger(SDL_FINGERUP, 501, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f)}),
+              (V{"ended 0 640,360", "began 0 640,360"}))
+        << "the lifted finger's id is the next finger's";
+    EXPECT_EQ(send({finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}), V{}) << "touches made from the mouse";
+    EXPECT_EQ(send({finger(SDL_FINGERUP, 777, 0.5f, 0.5f)}), V{}) << "a finger never seen down";
+
+    input.cancelAllTouches();
+    EXPECT_EQ(recorder->take(), (V{"cancelled 0 640,360", "cancelled 1 1280,720"}));
+    EXPECT_EQ(send({finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f)}), V{"began 0 640,360"});
+}
+
+TEST_F(InputTranslatorTest, BackKeysAndReturnBecomeEngineKeys) {
+    using V = std::vector<std::string>;
+    const std::string back = std::to_string(KeyCode::Back), enter = std::to_string(KeyCode::Enter);
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, 1), key(SDL_KEYUP, SDLK_ESCAPE)}),
+              (V{"key down " + back, "key up " + back}))
+        << "auto-repeat is not a second press";
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_AC_BACK), key(SDL_KEYUP, SDLK_AC_BACK)}),
+              (V{"key down " + back, "key up " + back}));
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
+              (V{"key down " + enter, "key up " + enter}));
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_a)}), V{});
+}
+
+TEST_F(InputTranslatorTest, TypingGoesToTheTextEntryWhileOneTakesIt) {
+    using V = std::vector<std::string>;
+    bool entryFocused = true;
+    std::vector<std::string> typed;
+    input.setTextInputHandler([&](const TextInputEvent& e) {
+        if (!entryFocused) return false;
+        const char* kinds[] = {"insert ", "compose ", "backspace", "return"};
+        typed.push_back(kinds[int(e.kind)] + e.text);
+        return true;
+    });
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "琴");
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::strcpy(editing.edit.text, "q");
+
+    EXPECT_EQ(send({editing, text, key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYUP, SDLK_BACKSPACE),
+                    key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
+              V{}) << "the entry took them all";
+    EXPECT_EQ(typed, (V{"compose q", "insert 琴", "backspace", "return"}));
+
+    entryFocused = false;
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
+              (V{"key down " + std::to_string(KeyCode::Enter), "key up " + std::to_string(KeyCode::Enter)}));
+}
+
+}  // namespace

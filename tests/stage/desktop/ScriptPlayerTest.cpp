@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "stage/core/ColorLayer.h"
+#include "stage/desktop/InputTranslator.h"
+#include "stage/desktop/ScriptPlayer.h"
+#include "stage/desktop/ScriptReader.h"
+#include "stage/input/KeyCode.h"
+#include "stage/platform/LogCapture.h"
+#include "stage/render/OffscreenView.h"
+#include "tests/stage/desktop/InputRecorder.h"
+#include "tests/stage/support/StageFixture.h"
+
+using namespace stage;
+
+namespace {
+
+class ScriptPlayerTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        scene = runScene();
+        recorder.emplace(scene);
+    }
+
+    ScriptPlayer load(const std::string& script, InputTranslator* input = nullptr, RendererView* view = nullptr,
+                      const std::string& folder = ".") {
+        auto read = ScriptReader::parse(script);
+        EXPECT_TRUE(read.error.empty()) << read.error;
+        return ScriptPlayer(read.commands, folder, input, view);
+    }
+
+    // Frames as the loop runs them: the script's turn, then the frame itself. Returns
+    // what arrived in each frame that heard anything, as "frame: line".
+    std::vector<std::string> play(ScriptPlayer& player, int maxFrames = 600) {
+        std::vector<std::string> heard;
+        for (int frame = 1; frame <= maxFrames && !player.isFinished(); ++frame) {
+            player.advance(kFrame);
+            for (const std::string& line : recorder->take()) heard.push_back(std::to_string(frame) + ": " + line);
+            step();
+        }
+        return heard;
+    }
+
+    Node* addBox(Node* parent, const std::string& name, Rect box, int z = 0) {
+        Node* node = Node::create();
+        node->setName(name);
+        node->setAnchorPoint(Vec2());
+        node->setPosition(box.origin);
+        node->setContentSize(box.size);
+        parent->addChild(node, z);
+        return node;
+    }
+
+    Scene* scene = nullptr;
+    std::optional<InputRecorder> recorder;
+};
+
+TEST_F(ScriptPlayerTest, CommandsRunOnTheScriptClock) {
+    using V = std::vector<std::string>;
+    ScriptPlayer player = load(
+        "down 0 100 200\n"
+        "wait 0.05\n"  // three frames of 1/60 s
+        "move 0 110 200\n"
+        "down 1 5 5\n"
+        "wait 0.5\n"
+        "up 0 110 200\n"
+        "cancel 1 5 5\n"
+        "key back\n"
+        "key enter\n"
+        "quit\n"
+        "down 2 0 0\n");
+    EXPECT_EQ(play(player), (V{"1: began 0 100,200", "4: moved 0 110,200", "4: began 1 5,5", "34: ended 0 110,200",
+                               "34: cancelled 1 5,5", "34: key down 6", "34: key up 6", "34: key down 35",
+                               "34: key up 35"}));
+    EXPECT_TRUE(player.isQuitRequested());
+    EXPECT_TRUE(player.getError().empty());
+}
+
+// Taps go to the centre of the topmost visible running node of that name, and hold
+// for a tenth of a second.
+TEST_F(ScriptPlayerTest, TapHitsTheTopmostVisibleNodeOfThatName) {
+    using V = std::vector<std::string>;
+    Node* panel = addBox(scene, "panel", Rect(0, 0, 1280, 720), 5);
+    addBox(scene, "ok", Rect(0, 0, 100, 100), 1);         // under the panel
+    addBox(panel, "ok", Rect(200, 100, 100, 40));          // on the panel: the one to hit
+    addBox(panel, "ok", Rect(900, 100, 10, 10), -1);       // drawn before the panel itself
+    addBox(panel, "hidden", Rect(0, 0, 10, 10))->setVisible(false);
+    Node* moved = addBox(panel, "deep", Rect(0, 0, 40, 20));
+    moved->setScale(-1, 1);  // mirrored: its centre lies left of its position
+    moved->setPosition(600, 300);
+
+    ScriptPlayer player = load("tap ok\ntap deep\n");
+    EXPECT_EQ(play(player), (V{"1: began 0 250,120", "7: ended 0 250,120", "7: began 0 580,310",
+                               "13: ended 0 580,310"}));
+    EXPECT_TRUE(player.getError().empty());
+    EXPECT_EQ(ScriptPlayer::findTopmostNamed(scene, "hidden"), nullptr);
+}
+
+TEST_F(ScriptPlayerTest, TapOnANameNobodyHasStopsTheScriptNamingTheLine) {
+    LogCapture log(true);
+    ScriptPlayer player = load("wait 0.1\n# look for it\ntap nowhere\nquit\n");
+    play(player);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_FALSE(player.isQuitRequested());
+    EXPECT_NE(player.getError().find("line 3"), std::string::npos) << player.getError();
+    EXPECT_NE(player.getError().find("nowhere"), std::string::npos);
+    EXPECT_TRUE(log.contains("line 3"));
+}
+
+TEST_F(ScriptPlayerTest, TypeGoesToTheTextEntry) {
+    auto view = OffscreenView::create(64, 36);
+    InputTranslator input(*view);
+    std::string typed;
+    input.setTextInputHandler([&](const TextInputEvent& e) {
+        typed += e.text;
+        return true;
+    });
+    ScriptPlayer player = load("type 第一首 song\n", &input);
+    play(player);
+    EXPECT_EQ(typed, "第一首 song");
+}
+
+TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-script-shot";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto view = OffscreenView::create(128, 72);
+    manager().setView(view.get());
+    scene->addChild(ColorLayer::create(Color3B{255, 0, 0}, 255));
+
+    ScriptPlayer player = load("screenshot first.png\nquit\n", nullptr, view.get(), folder.string());
+    player.advance(kFrame);
+    EXPECT_FALSE(player.isFinished()) << "quit waits until the frame with the screenshot is drawn";
+    step();
+    player.advance(kFrame);
+    EXPECT_TRUE(player.isQuitRequested());
+
+    SDL_Surface* shot = IMG_Load((folder / "first.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 128);
+    SDL_FreeSurface(shot);
+    manager().setView(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
