@@ -7,8 +7,7 @@
 #include "tools/art/SceneArtPainter.h"
 
 void ArtBook::paintAll(PictureSet& set) const {
-    for (const KeyPainter::Size& size : {KeyPainter::Size{"nor_key_", 548, 190}, KeyPainter::Size{"dou_key_", 238, 105},
-                                         KeyPainter::Size{"pk_key_", 260, 114}}) {
+    for (const KeyPainter::Size& size : KeyPainter::keyboardSizes()) {
         KeyPainter(size).paintAll(set, "pianoKey");
     }
     GameArtPainter::paintAll(set);

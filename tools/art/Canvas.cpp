@@ -67,6 +67,14 @@ void Canvas::draw(const Canvas& other, float x, float y, float w, float h) {
     }
 }
 
+Canvas Canvas::flippedVertically() const {
+    Canvas out(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&pixels[size_t(height - 1 - y) * width], width, &out.pixels[size_t(y) * width]);
+    }
+    return out;
+}
+
 std::vector<unsigned char> Canvas::toRgba8() const {
     std::vector<unsigned char> out(pixels.size() * 4);
     auto byte = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };

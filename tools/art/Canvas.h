@@ -26,6 +26,9 @@ public:
     void draw(const Canvas& other, float x, float y, float w, float h);
     void draw(const Canvas& other, float x, float y) { draw(other, x, y, other.width, other.height); }
 
+    // This picture upside down, as a mirrored node shows it.
+    Canvas flippedVertically() const;
+
     // Straight-alpha 8-bit RGBA, rows top to bottom.
     std::vector<unsigned char> toRgba8() const;
     // Writes PNG or JPEG by the name's ending; false with a message on stderr on failure.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "tools/art/KeyboardPicture.h"
 #include "tools/art/Palette.h"
 
 namespace {
@@ -12,23 +13,8 @@ constexpr int sheetWidth = 2600;
 constexpr int margin = 20;
 constexpr int labelHeight = 26;
 constexpr int maxThumbHeight = 280;
-
-// The outline picture of white key i, and the white keys black keys stand after:
-// the same tables the app builds its keyboard from.
-int outlineOf(int i) {
-    if (i == 0) return 2;
-    if (i == 1) return 3;
-    if (i == 51) return 4;
-    static constexpr std::array<int, 7> octave = {2, 1, 3, 2, 1, 1, 3};
-    return octave[(i - 2) % 7];
-}
-
-bool blackAfter(int i) {
-    if (i == 0) return true;
-    if (i == 1 || i >= 50) return false;
-    const int n = (i - 2) % 7;
-    return n != 2 && n != 6;
-}
+constexpr float screenScale = 0.64f;
+constexpr int screensPerRow = 3;
 
 }  // namespace
 
@@ -41,29 +27,6 @@ void ContactSheet::checker(Canvas& c, int x0, int y0, int x1, int y1) {
     }
 }
 
-Canvas ContactSheet::keyboard(const KeyPainter::Size& size, int first, float scale, int width) const {
-    Canvas c(width, size.whiteHeight);
-    c.fill(Shape::rect(0, 0, width, size.whiteHeight), Palette::lacquerDeep());
-    const float pitch = KeyPainter::whiteWidth * scale;
-    for (int i = first; i < 52 && (i - first) * pitch < width; ++i) {
-        if (const Canvas* key = set.find(size.prefix + "w_" + std::to_string(outlineOf(i)) + ".png")) {
-            const bool pressed = i == first + 4;
-            const Canvas* shown = pressed ? set.find(size.prefix + "w_on_" + std::to_string(outlineOf(i)) + ".png") : key;
-            c.draw(*shown, (i - first) * pitch, 0, pitch, size.whiteHeight);
-        }
-    }
-    const Canvas* black = set.find(size.prefix + "b.png");
-    const Canvas* blackOn = set.find(size.prefix + "b_on.png");
-    for (int i = first; i < 52 && (i - first) * pitch < width; ++i) {
-        if (black && blackAfter(i)) {
-            const float edge = (i - first + 1) * pitch;
-            const float w = KeyPainter::blackWidth * scale;
-            c.draw(i == first + 6 ? *blackOn : *black, edge - w / 2, 0, w, black->getHeight());
-        }
-    }
-    return c;
-}
-
 Canvas ContactSheet::paint() const {
     // Lay the thumbnails out first, to know the sheet's height.
     struct Place {
@@ -71,8 +34,10 @@ Canvas ContactSheet::paint() const {
         float x, y, w, h;
     };
     std::vector<Place> places;
-    const KeyPainter::Size sizes[] = {{"nor_key_", 548, 190}, {"dou_key_", 238, 105}, {"pk_key_", 260, 114}};
-    int y = margin;
+    const std::vector<KeyPainter::Size> sizes = KeyPainter::keyboardSizes();
+    const float screenW = 1280 * screenScale, screenH = 720 * screenScale;
+    const int screenRows = int(screens.size() + screensPerRow - 1) / screensPerRow;
+    int y = margin + int(screenRows * (labelHeight + screenH + margin));
     for (const auto& s : sizes) {
         y += s.whiteHeight + labelHeight + margin;
     }
@@ -94,12 +59,18 @@ Canvas ContactSheet::paint() const {
 
     Canvas sheet(sheetWidth, height);
     sheet.fill(Shape::rect(0, 0, sheetWidth, height), Rgba::hex(0x2b2b30));
-    int top = margin;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const float sx = margin + (i % screensPerRow) * (screenW + margin);
+        const float sy = margin + (i / screensPerRow) * (labelHeight + screenH + margin);
+        text.draw(sheet, screens[i].title, sx, sy + 18, 18, Rgba::hex(0xe0e0e0), TextPainter::Align::left);
+        sheet.draw(screens[i].canvas, sx, sy + labelHeight, screenW, screenH);
+    }
+    int top = margin + int(screenRows * (labelHeight + screenH + margin));
     for (const auto& s : sizes) {
         text.draw(sheet, s.prefix + " keyboard at zoom 1 and at 52 keys", margin, top + 18, 18, Rgba::hex(0xe0e0e0), TextPainter::Align::left);
         top += labelHeight;
-        sheet.draw(keyboard(s, 21, 1.0f, 1280), margin, top);
-        sheet.draw(keyboard(s, 0, 1280.0f / 6968, 1280), margin + 1280 + margin, top);
+        sheet.draw(KeyboardPicture::paint(set, s, -21 * 134.0f, 1.0f, 1280), margin, top);
+        sheet.draw(KeyboardPicture::paint(set, s, 0, 1280.0f / 6968, 1280), margin + 1280 + margin, top);
         top += s.whiteHeight + margin;
     }
     for (const Place& p : places) {

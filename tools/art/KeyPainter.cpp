@@ -66,14 +66,15 @@ void KeyPainter::paintWhiteSurface(Canvas& c, const Shape& body, bool pressed) c
 }
 
 void KeyPainter::paintNotchShadows(Canvas& c, const Shape& body, bool cutLeft, bool cutRight, bool pressed) const {
-    // The black keys beside a white key stand above it and cast a short soft shadow.
-    const float top = notchDepth(), depth = pressed ? 22 : 14;
-    const Paint shade = Paint::vertical(top, top + depth, {{0, Rgba::hex(0x20160c, 0.28f)}, {1, Rgba::hex(0x20160c, 0)}});
+    // The black keys beside a white key stand above it and cast a short soft shadow
+    // towards the player; a pressed key lies lower and catches more of it.
+    const float top = notchDepth(), depth = (pressed ? 1.6f : 1.0f) * (6 + size.whiteHeight * 0.012f);
+    const Paint shade = Paint::vertical(top, top + depth, {{0, Rgba::hex(0x20160c, 0.3f)}, {1, Rgba::hex(0x20160c, 0)}});
     if (cutLeft) {
-        c.fill(body.intersected(Shape::roundedRect(-20, top - 4, cutWidth + 6, top + depth, 6)), shade);
+        c.fill(body.intersected(Shape::rect(-10, top - 4, cutWidth + 1, top + depth)), shade);
     }
     if (cutRight) {
-        c.fill(body.intersected(Shape::roundedRect(whiteWidth - cutWidth - 6, top - 4, whiteWidth + 20, top + depth, 6)), shade);
+        c.fill(body.intersected(Shape::rect(whiteWidth - cutWidth - 1, top - 4, whiteWidth + 10, top + depth)), shade);
     }
 }
 

@@ -2,6 +2,7 @@
 // Paints the piano key pictures of one keyboard size: white keys in their four
 // outlines and the black key, each released and pressed.
 #include <string>
+#include <vector>
 
 #include "tools/art/Canvas.h"
 #include "tools/art/PictureSet.h"
@@ -17,6 +18,9 @@ public:
     static constexpr int whiteWidth = 134;  // the keyboard's pitch
     static constexpr int blackWidth = 82;
     static constexpr int cutWidth = blackWidth / 2;
+
+    // The three keyboards: single screen, double screen, duel screen.
+    static std::vector<Size> keyboardSizes() { return {{"nor_key_", 548, 190}, {"dou_key_", 238, 105}, {"pk_key_", 260, 114}}; }
 
     explicit KeyPainter(Size size) : size(std::move(size)) {}
 

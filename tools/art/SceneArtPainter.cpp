@@ -98,7 +98,7 @@ Canvas SceneArtPainter::backdrop(const PictureSet& set) const {
                               set.find("dou_key_w_2.png"), set.find("dou_key_w_1.png"), set.find("dou_key_w_1.png"),
                               set.find("dou_key_w_3.png")};
     const Canvas* black = set.find("dou_key_b.png");
-    const float blackHeight = black->getHeight() * h / KeyPainter::Size{"", 238, 105}.whiteHeight;
+    const float blackHeight = black->getHeight() * h / KeyPainter::keyboardSizes()[1].whiteHeight;
     const int count = int(screenWidth / pitch) + 1;
     for (int i = 0; i < count; ++i) {
         c.draw(*whites[i % 7], i * pitch, keyBandTop, pitch, h);

@@ -1,6 +1,6 @@
 // Paints every picture of the app into a folder: one subfolder per sprite sheet
 // (packed later), the full-screen JPEGs, and the message box's files in "ask".
-//   ArtPainter <output folder> [--contact-sheet <png>]
+//   ArtPainter <output folder> [--contact-sheet <png> <layout sources folder>]
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +8,7 @@
 #include "tools/art/ArtBook.h"
 #include "tools/art/ContactSheet.h"
 #include "tools/art/FontLocator.h"
+#include "tools/art/LayoutPreview.h"
 #include "tools/art/TextPainter.h"
 
 namespace {
@@ -41,8 +42,8 @@ bool writeAll(const PictureSet& set, const std::filesystem::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--contact-sheet")) {
-        std::fprintf(stderr, "usage: ArtPainter <output folder> [--contact-sheet <png>]\n");
+    if (argc != 2 && !(argc == 5 && std::string(argv[2]) == "--contact-sheet")) {
+        std::fprintf(stderr, "usage: ArtPainter <output folder> [--contact-sheet <png> <layout sources folder>]\n");
         return 2;
     }
     TextPainter regular, bold;
@@ -54,8 +55,12 @@ int main(int argc, char** argv) {
     if (!writeAll(set, argv[1])) {
         return 1;
     }
-    if (argc == 4 && !ContactSheet(set, regular).paint().save(argv[3])) {
+    if (argc == 2) {
+        return 0;
+    }
+    std::vector<LayoutPreview::Screen> screens = LayoutPreview(set, regular, argv[4]).paintScreens();
+    if (screens.empty()) {
         return 1;
     }
-    return 0;
+    return ContactSheet(set, regular, std::move(screens)).paint().save(argv[3]) ? 0 : 1;
 }
