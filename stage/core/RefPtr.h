@@ -10,10 +10,10 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : pointer(object) { if (pointer) pointer->retain(); }
+    RefPtr(T* object) : pointer(object) { if (pointer) asRef()->retain(); }
     RefPtr(const RefPtr& other) : RefPtr(other.pointer) {}
     RefPtr(RefPtr&& other) noexcept : pointer(std::exchange(other.pointer, nullptr)) {}
-    ~RefPtr() { if (pointer) pointer->release(); }
+    ~RefPtr() { if (pointer) asRef()->release(); }
 
     RefPtr& operator=(RefPtr other) noexcept {
         std::swap(pointer, other.pointer);
@@ -28,6 +28,8 @@ public:
     bool operator==(const T* other) const { return pointer == other; }
 
 private:
+    // Through the base, so a class's own member named release() or retain() cannot hide it.
+    Ref* asRef() const { return static_cast<Ref*>(pointer); }
     T* pointer = nullptr;
 };
 

@@ -55,8 +55,10 @@ public:
     bool isAnimating() const { return animating; }
 
     // --- one frame ---------------------------------------------------------------------
-    // Input already queued is dispatched, main-thread tasks run, timers, updates and
-    // actions advance by dt, the graph is drawn into the view, the pool drains.
+    // A requested scene change happens, main-thread tasks run, timers, updates and
+    // actions advance by dt, the graph is drawn into the view, the pool drains. Input
+    // is not queued: the platform layer hands it to the event dispatcher between steps.
+    // A stopped loop returns at once.
     void step(float dt);
     uint64_t getFrameCount() const { return frameCount; }
     double getTotalTime() const { return totalTime; }
