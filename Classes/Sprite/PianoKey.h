@@ -1,0 +1,67 @@
+#pragma once
+// One key of the keyboard: a picture switching between its released and pressed frame,
+// an optional note label (a child), the sample it plays and the touch that holds it.
+// Positions handed to the touch decisions are in the parent's space, so the hit area
+// follows the keyboard's pan and zoom.
+#include <string>
+
+#include "stage/core/RefPtr.h"
+#include "stage/render/Label.h"
+#include "stage/render/Sprite.h"
+#include "stage/render/SpriteFrame.h"
+
+class PianoKey : public stage::Sprite {
+public:
+    enum style : int { white = 0, black = 1 };
+
+    // Null (with an assert line) when the normal frame is not in the sprite-frame cache.
+    static PianoKey* createWithSpriteFrameName(const std::string& normalName, const std::string& selectedName,
+                                               int index);
+    // Null without a normal frame; a missing selected frame leaves the key its normal look.
+    static PianoKey* createWithSpriteFrame(stage::SpriteFrame* normalFrame, stage::SpriteFrame* selectedFrame,
+                                           int index);
+
+    virtual style getStyle() const { return keyStyle; }
+    virtual void setStyle(style value) { keyStyle = value; }
+
+    void setNormalFrame(stage::SpriteFrame* frame) { normalFrame = frame; }
+    void setSelectedFrame(stage::SpriteFrame* frame) { selectedFrame = frame; }
+
+    // Adds the label as a child, low on the key; the caller sets its anchor.
+    void setText(stage::Label* label);
+    stage::Label* getText() const { return text.get(); }
+    void setTextVisable(bool visible);
+
+    void setSelect(bool value);
+    bool isSelected() const { return selected; }
+    int getTouchesId() const { return touchesId; }
+    const char* getSound() const { return sound; }
+
+    // The picture's box in the parent's space without a 5-point strip on the left and
+    // at the bottom, reaching 5 points above the top: fingers landing between two keys
+    // or on the front edge are not taken for a press.
+    stage::Rect getHitArea() const;
+
+    // Each answers whether this key took the touch.
+    bool touchesBegin(stage::Vec2 position, int touchId);
+    bool touchesMove(stage::Vec2 position, int touchId);
+    bool touchesEnd(stage::Vec2 position, int touchId);
+
+    // Every press starts a new play; nothing stops one, so a released key rings on.
+    void playSound(float volume);
+
+protected:
+    explicit PianoKey(int index);
+
+private:
+    void press(int touchId);
+    void releaseTouch();
+
+    style keyStyle = white;
+    int touchesId = -1;
+    const char* sound;  // points into keySoundNames, which outlives every key
+    bool selected = false;
+    stage::RefPtr<stage::SpriteFrame> normalFrame;
+    stage::RefPtr<stage::SpriteFrame> selectedFrame;
+    stage::RefPtr<stage::Label> text;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// One 88-key keyboard on a single key node, which the play screens move (pan) and
+// stretch sideways (zoom). Turns every finger of the all-at-once touch events into
+// presses, glides and releases of its keys.
+#include <string>
+#include <vector>
+
+#include "Classes/Sprite/PianoKey.h"
+#include "stage/core/Layer.h"
+#include "stage/core/RefPtr.h"
+#include "stage/input/Touch.h"
+
+class PianoKeyLayer : public stage::Layer {
+public:
+    static PianoKeyLayer* create();
+    bool init() override;
+
+    // Sprite-frame names of the released and pressed pictures: 1..4 for the white key
+    // shapes of whiteKeyShapes, B for every black key.
+    virtual std::string getNormalName1() const { return normalName1; }
+    virtual std::string getSelectName1() const { return selectName1; }
+    virtual void setNormalName1(const std::string& value) { normalName1 = value; }
+    virtual void setSelectName1(const std::string& value) { selectName1 = value; }
+    virtual std::string getNormalName2() const { return normalName2; }
+    virtual std::string getSelectName2() const { return selectName2; }
+    virtual void setNormalName2(const std::string& value) { normalName2 = value; }
+    virtual void setSelectName2(const std::string& value) { selectName2 = value; }
+    virtual std::string getNormalName3() const { return normalName3; }
+    virtual std::string getSelectName3() const { return selectName3; }
+    virtual void setNormalName3(const std::string& value) { normalName3 = value; }
+    virtual void setSelectName3(const std::string& value) { selectName3 = value; }
+    virtual std::string getNormalName4() const { return normalName4; }
+    virtual std::string getSelectName4() const { return selectName4; }
+    virtual void setNormalName4(const std::string& value) { normalName4 = value; }
+    virtual void setSelectName4(const std::string& value) { selectName4 = value; }
+    virtual std::string getNormalNameB() const { return normalNameB; }
+    virtual std::string getSelectNameB() const { return selectNameB; }
+    virtual void setNormalNameB(const std::string& value) { normalNameB = value; }
+    virtual void setSelectNameB(const std::string& value) { selectNameB = value; }
+    // y of every black key's bottom edge in the key node's space.
+    virtual float getBlackKeyPosY() const { return blackKeyPosY; }
+    virtual void setBlackKeyPosY(float value) { blackKeyPosY = value; }
+
+    // Builds the key node and the keys, once the names and the black-key height are set.
+    // A key whose picture is missing is logged and left out.
+    void addPianoKey();
+    // Zoom: stretches the keys sideways only; the labels get the same vertical stretch
+    // so they keep their proportions.
+    void setKeyNodeScale(float scale);
+    float getKeyNodeSizeX() const { return keyNodeSizeX; }
+    void setKeyNodePos(stage::Vec2 position);
+    void setTextVist(bool visible);
+
+    stage::Node* getKeyNode() const { return keyNode.get(); }
+    // Black keys high to low, then white keys high to low: a black key wins over the
+    // white key beneath it.
+    const std::vector<stage::RefPtr<PianoKey>>& getKeys() const { return keys; }
+    // Keys touches have pressed; may hold a key twice and keys already released.
+    const std::vector<stage::RefPtr<PianoKey>>& getPressedKeys() const { return pressedKeys; }
+
+protected:
+    PianoKeyLayer() = default;
+
+private:
+    void onTouchesBegan(const std::vector<stage::Touch*>& touches);
+    void onTouchesMoved(const std::vector<stage::Touch*>& touches);
+    void onTouchesEnded(const std::vector<stage::Touch*>& touches);
+    void onTouchesCancelled(const std::vector<stage::Touch*>& touches);
+    void addWhiteKey(int index, std::vector<float>& rightEdges);
+    void addBlackKey(int number, const std::vector<float>& rightEdges);
+    const std::string& normalNameFor(int shape) const;
+    const std::string& selectNameFor(int shape) const;
+    void moveTouch(stage::Touch* touch);
+    bool isHeldKeyUnder(stage::Vec2 position, int touchId) const;
+    void slideOntoKey(PianoKey* key, stage::Vec2 position, int touchId);
+    void removeFirstPressedEntry(const PianoKey* key);
+
+    std::string normalName1, selectName1;
+    std::string normalName2, selectName2;
+    std::string normalName3, selectName3;
+    std::string normalName4, selectName4;
+    std::string normalNameB, selectNameB;
+    float blackKeyPosY = 0;
+    std::vector<stage::RefPtr<PianoKey>> keys;
+    std::vector<stage::RefPtr<PianoKey>> pressedKeys;
+    stage::RefPtr<stage::Node> keyNode;  // also a child of this layer
+    float keyNodeSizeX = 0;
+    float baseWidth = 0;
+};

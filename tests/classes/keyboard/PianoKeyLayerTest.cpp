@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "Classes/Settings/UserData.h"
+#include "Classes/Sprite/KeyTables.h"
+#include "KeyboardFixture.h"
+#include "stage/platform/LogCapture.h"
+#include "stage/render/Label.h"
+
+namespace {
+
+using stage::TouchPhase;
+using stage::Vec2;
+
+constexpr float kW = keysheet::kWhiteWidth;
+
+// Below the black keys, in the middle of white key i.
+Vec2 onWhite(int i) { return {kW * i + kW / 2, 100}; }
+// On black key j (index 52 + j), off its centre line by dx.
+Vec2 onBlack(int j, float dx = 0) { return {keysheet::blackCentre(blackKeySlots[j]) + dx, 400}; }
+
+class PianoKeyLayerTest : public KeyboardFixture {
+protected:
+    void down(std::vector<stage::TouchPoint> points) { dispatcher().dispatchTouches(TouchPhase::Began, points); }
+    void move(std::vector<stage::TouchPoint> points) { dispatcher().dispatchTouches(TouchPhase::Moved, points); }
+    void up(int id, Vec2 p) { dispatcher().dispatchTouches(TouchPhase::Ended, {{id, p}}); }
+
+    // Indices of the keys held right now, low to high.
+    std::vector<int> held() const {
+        std::vector<int> out;
+        for (int i = 0; i < kKeyCount; ++i)
+            if (key(layer, i)->isSelected()) out.push_back(i);
+        return out;
+    }
+    void SetUp() override {
+        KeyboardFixture::SetUp();
+        layer = addKeyboard();
+    }
+    PianoKeyLayer* layer = nullptr;
+};
+
+using Keys = std::vector<int>;
+using Names = std::vector<std::string>;
+
+TEST_F(PianoKeyLayerTest, BuildsEightyEightKeysInHitOrder) {
+    const auto& keys = layer->getKeys();
+    ASSERT_EQ(keys.size(), size_t(kKeyCount));
+    for (int n = 0; n < kKeyCount; ++n) {
+        // Black keys high to low (87..52), then white keys high to low (51..0).
+        int expected = kKeyCount - 1 - n;
+        EXPECT_EQ(keys[n]->getTag(), expected) << n;
+        EXPECT_EQ(keys[n]->getStyle(), expected < kWhiteKeyCount ? PianoKey::white : PianoKey::black);
+        EXPECT_EQ(keys[n]->getParent(), layer->getKeyNode());
+        EXPECT_STREQ(keys[n]->getSound(), keySoundNames[expected]);
+    }
+    EXPECT_EQ(layer->getKeyNodeSizeX(), 6968.0f);
+}
+
+TEST_F(PianoKeyLayerTest, WhiteKeysAtTheirPitchBlackKeysOnTheirSlotsEdge) {
+    for (int i = 0; i < kWhiteKeyCount; ++i) {
+        EXPECT_EQ(key(layer, i)->getBoundingBox(), stage::Rect(kW * i, 0, kW, keysheet::kWhiteHeight)) << i;
+    }
+    for (int j = 0; j < kBlackKeyCount; ++j) {
+        float centre = keysheet::blackCentre(blackKeySlots[j]);
+        EXPECT_EQ(key(layer, kWhiteKeyCount + j)->getBoundingBox(),
+                  stage::Rect(centre - keysheet::kBlackWidth / 2, keysheet::kBlackPosY, keysheet::kBlackWidth,
+                              keysheet::kBlackHeight))
+            << j;
+    }
+}
+
+TEST_F(PianoKeyLayerTest, BlackKeysFollowTheRealRightEdgeOfNarrowerPictures) {
+    // The right-cut pictures (shape 1: C, F and A0) 120 points wide instead of 134.
+    stage::SpriteFrame* full = stage::SpriteFrameCache::getInstance().getSpriteFrameByName("nor_key_w_2.png");
+    stage::SpriteFrameCache::getInstance().addSpriteFrame(
+        stage::SpriteFrame::create(full->getTexture(), stage::Rect(0, 0, 120, keysheet::kWhiteHeight)), "narrow.png");
+    PianoKeyLayer* narrow = PianoKeyLayer::create();
+    keysheet::configure(narrow);
+    narrow->setNormalName1("narrow.png");
+    narrow->addPianoKey();
+    for (int j = 0; j < kBlackKeyCount; ++j) {
+        int slot = blackKeySlots[j];
+        float edge = kW * slot + (whiteKeyShapes[slot] == 1 ? 120 : kW);
+        EXPECT_EQ(key(narrow, kWhiteKeyCount + j)->getPositionX(), edge) << j;
+    }
+}
+
+TEST_F(PianoKeyLayerTest, LabelsBuiltHiddenThenShown) {
+    for (int i = 0; i < kWhiteKeyCount; ++i) {
+        stage::Label* label = key(layer, i)->getText();
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_FALSE(label->isVisible()) << i;
+        EXPECT_EQ(label->getString(), keyNoteNames[i]);
+        EXPECT_EQ(label->getTag(), 777);
+        EXPECT_EQ(label->getSystemFontName(), "Arial");
+        EXPECT_EQ(label->getSystemFontSize(), 35);
+        EXPECT_EQ(label->getColor(), stage::Color3B::black);
+        EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    }
+    for (int j = 0; j < kBlackKeyCount; ++j) EXPECT_EQ(key(layer, kWhiteKeyCount + j)->getText(), nullptr);
+    layer->setTextVist(true);
+    for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_TRUE(key(layer, i)->getText()->isVisible()) << i;
+}
+
+TEST_F(PianoKeyLayerTest, LabelsFollowTheStoredSettingWhenBuilt) {
+    UserData::getInstance()->setTextVist(true);
+    PianoKeyLayer* shown = addKeyboard();
+    for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_TRUE(key(shown, i)->getText()->isVisible()) << i;
+}
+
+TEST_F(PianoKeyLayerTest, TwoFingersInOneEventPressTwoKeys) {
+    stage::LogCapture log(true);
+    down({{0, onWhite(10)}, {1, onBlack(20)}});
+    EXPECT_EQ(held(), (Keys{10, 72}));
+    EXPECT_EQ(key(layer, 10)->getTouchesId(), 0);
+    EXPECT_EQ(key(layer, 72)->getTouchesId(), 1);
+    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "b_21.mp3"}));
+    EXPECT_EQ(log.count("D/stage: break"), 2u);
+}
+
+TEST_F(PianoKeyLayerTest, SecondFingerOnAHeldBlackKeyPressesTheWhiteKeyUnderIt) {
+    // Black key 0 stands on the edge between white keys 0 and 1.
+    down({{0, onBlack(0)}});
+    down({{1, onBlack(0, -20)}});
+    EXPECT_EQ(held(), (Keys{0, 52}));
+    EXPECT_EQ(key(layer, 0)->getTouchesId(), 1);
+    EXPECT_EQ(sound.names(), (Names{"b_1.mp3", "w_1.mp3"}));
+}
+
+TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEvent) {
+    down({{3, onWhite(10)}});
+    for (int i = 10; i <= 13; ++i) {
+        for (float dx : {-40.0f, 0.0f, 40.0f}) {
+            move({{3, onWhite(i) + Vec2(dx, 0)}});
+            EXPECT_EQ(held(), Keys{i}) << i << " " << dx;
+        }
+    }
+    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "w_12.mp3", "w_13.mp3", "w_14.mp3"}));
+    up(3, onWhite(13));
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(sound.plays.size(), 4u);  // release is silent
+}
+
+TEST_F(PianoKeyLayerTest, LeftStripPressesNothingAndReleasesTheKeyItLeaves) {
+    Vec2 strip(kW * 11 + 2, 100);  // inside white key 11's picture, left of its hit area
+    down({{0, strip}});
+    EXPECT_TRUE(held().empty());
+    up(0, strip);
+
+    down({{0, onWhite(10)}});
+    move({{0, strip}});
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(sound.plays.size(), 1u);
+    move({{0, onWhite(11)}});
+    EXPECT_EQ(held(), Keys{11});
+    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "w_12.mp3"}));
+}
+
+TEST_F(PianoKeyLayerTest, WhiteToBlackCrossing) {
+    // White key 2 (C1) has black key 1 on its right edge.
+    float edge = keysheet::blackCentre(2);
+    down({{0, {kW * 2 + 40, 400}}});
+    move({{0, {edge - 10, 400}}});  // on the black key, still on the white key's picture
+    EXPECT_EQ(held(), Keys{2});
+    move({{0, {edge - 1, 400}}});
+    EXPECT_EQ(held(), Keys{2});
+    move({{0, {edge + 10, 400}}});  // onto the neighbouring white picture, still on the black key
+    EXPECT_EQ(held(), Keys{53});
+    EXPECT_EQ(sound.names(), (Names{"w_3.mp3", "b_2.mp3"}));
+}
+
+TEST_F(PianoKeyLayerTest, RestingFingerDoesNotStopAnotherFingersGlide) {
+    down({{0, onWhite(20)}});
+    down({{1, onWhite(15)}});
+    // The resting finger comes in every move event, as the platform reports all fingers.
+    for (int i = 16; i <= 25; ++i) move({{1, onWhite(i)}, {0, onWhite(20) + Vec2(3, 0)}});
+    Names expected{"w_21.mp3", "w_16.mp3"};
+    for (int i = 16; i <= 25; ++i)
+        if (i != 20) expected.push_back(keySoundNames[i]);
+    EXPECT_EQ(sound.names(), expected);
+    EXPECT_EQ(key(layer, 20)->getTouchesId(), 0);
+    EXPECT_TRUE(key(layer, 25)->isSelected());
+    // The resting finger's scans drop the glider's entries, so keys it glided over may
+    // stay down behind it; lifting it lets go of all of them.
+    up(1, onWhite(25));
+    EXPECT_EQ(held(), Keys{20});
+    up(0, onWhite(20));
+    EXPECT_TRUE(held().empty());
+}
+
+TEST_F(PianoKeyLayerTest, LiftingOrCancellingReleasesEverythingTheFingerHolds) {
+    for (TouchPhase phase : {TouchPhase::Ended, TouchPhase::Cancelled}) {
+        SCOPED_TRACE(phase == TouchPhase::Ended ? "lifted" : "cancelled");
+        // Finger 0 rests on black key 0; finger 1's glide scans past it, dropping its
+        // entry, so finger 0 creeping onto the white key beneath then holds two keys.
+        down({{0, onBlack(0, 5)}, {1, onWhite(30)}});
+        move({{1, onWhite(31)}});
+        move({{0, onBlack(0, -15)}});
+        EXPECT_EQ(held(), (Keys{0, 31, 52}));
+        dispatcher().dispatchTouches(phase, {{0, onWhite(40)}});
+        EXPECT_EQ(held(), Keys{31});
+        up(1, onWhite(31));
+        EXPECT_TRUE(held().empty());
+    }
+}
+
+TEST_F(PianoKeyLayerTest, ZoomStretchesSidewaysOnlyAndTouchesFollowPanAndZoom) {
+    layer->setKeyNodeScale(2.0f);
+    EXPECT_EQ(layer->getKeyNodeSizeX(), 2 * 6968.0f);
+    stage::Rect box = key(layer, 5)->getBoundingBox();
+    Vec2 low = layer->getKeyNode()->convertToWorldSpace(box.origin);
+    Vec2 high = layer->getKeyNode()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    EXPECT_EQ(high.x - low.x, 2 * kW);
+    EXPECT_EQ(high.y - low.y, keysheet::kWhiteHeight);
+    for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_EQ(key(layer, i)->getText()->getScaleY(), 2.0f) << i;
+    EXPECT_EQ(layer->getKeyNode()->getScaleY(), 1.0f);
+
+    layer->setKeyNodePos(Vec2(-3000, 0));
+    // White key 12 now spans x = 2 * 134 * 12 - 3000 .. + 268 on screen.
+    float left = 2 * kW * 12 - 3000;
+    down({{0, {left + 5, 100}}});  // 2.5 points of the key's own space: the left strip
+    EXPECT_TRUE(held().empty());
+    up(0, {left + 5, 100});
+    down({{0, {left + 11, 100}}});
+    EXPECT_EQ(held(), Keys{12});
+    up(0, {left + 11, 100});
+    layer->setKeyNodeScale(1.0f);
+    EXPECT_EQ(layer->getKeyNodeSizeX(), 6968.0f);
+}
+
+using PianoKeyLayerBuildTest = KeyboardFixture;
+
+TEST_F(PianoKeyLayerBuildTest, KeyWithoutPictureIsLeftOutAndTheRestPlays) {
+    stage::SpriteFrameCache::getInstance().removeSpriteFrameByName("nor_key_w_4.png");  // C8's
+    stage::LogCapture log(true);
+    PianoKeyLayer* layer = addKeyboard();
+    EXPECT_TRUE(log.contains("D/stage: Assert failed: Invalid spriteFrameName: nor_key_w_4.png"));
+    EXPECT_TRUE(log.contains("white key 51 (C8) left out"));
+
+    const auto& keys = layer->getKeys();
+    ASSERT_EQ(keys.size(), size_t(kKeyCount - 1));
+    EXPECT_EQ(keys[0]->getTag(), 87);
+    EXPECT_EQ(keys[kBlackKeyCount]->getTag(), 50);
+    EXPECT_EQ(keys.back()->getTag(), 0);
+    layer->setKeyNodeScale(1.5f);
+    layer->setTextVist(true);
+    dispatcher().touchDown(0, onWhite(51) * 1.5f);
+    dispatcher().touchMove(0, onWhite(50) * 1.5f);
+    dispatcher().touchUp(0, onWhite(50) * 1.5f);
+    EXPECT_EQ(sound.names(), Names{"w_51.mp3"});
+}
+
+TEST_F(PianoKeyLayerBuildTest, CallsBeforeBuildingAreHarmless) {
+    PianoKeyLayer* layer = PianoKeyLayer::create();
+    layer->setKeyNodeScale(2);
+    layer->setKeyNodePos(Vec2(10, 10));
+    layer->setTextVist(true);
+    EXPECT_EQ(layer->getKeyNode(), nullptr);
+    EXPECT_EQ(layer->getKeyNodeSizeX(), 0.0f);
+    scene->addChild(layer);
+    dispatcher().touchDown(0, Vec2(100, 100));
+    dispatcher().touchMove(0, Vec2(300, 100));
+    dispatcher().touchUp(0, Vec2(300, 100));
+    EXPECT_TRUE(sound.plays.empty());
+}
+
+}  // namespace
