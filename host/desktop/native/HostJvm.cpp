@@ -29,14 +29,14 @@ bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
     return !JniHelper::takeException(env);
 }
 
-}  // namespace
-
-std::string HostJvm::jarNextToExecutable() {
+std::string jarNextToExecutable() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "glissando-host.jar";
     return (executable.parent_path() / "glissando-host.jar").string();
 }
+
+}  // namespace
 
 JNIEnv* HostJvm::start(const Options& options) {
     const std::string jar = options.hostJar.empty() ? jarNextToExecutable() : options.hostJar;

@@ -24,6 +24,4 @@ public:
     // Finishes a running recording as a playable file and stops playback. The VM itself
     // stays up (it cannot be restarted) until the process ends.
     static void shutdown();
-
-    static std::string jarNextToExecutable();
 };

@@ -46,14 +46,15 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     std::array<struct sigaction, kOwnSignals.size()> handlers{};
     for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], nullptr, &handlers[i]);
 
+    // Start-up time over peak speed: the host's methods are short. The class-data archive
+    // the JDK ships holds objects for its default collector only, so that one is kept.
+    // No performance-data file in /tmp either.
     std::string classPathOption = "-Djava.class.path=" + classPath;
     std::vector<JavaVMOption> options = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xshare:auto"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
-        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-XX:-UsePerfData"), nullptr},
-        {const_cast<char*>("-Xss1m"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;

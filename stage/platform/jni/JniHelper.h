@@ -28,7 +28,6 @@ public:
     // a native thread's FindClass sees only the system classes, not the app's. Keeps a
     // global reference to the loader. False, with a log line, for a class without one.
     bool setClassLoaderFrom(jclass hostClass);
-    bool hasClassLoader() const { return classLoader != nullptr; }
 
     // "org/glissando/Foo" -> a local reference the caller deletes, or null with no Java
     // exception pending. Without a class loader set, JNI's FindClass is asked.
