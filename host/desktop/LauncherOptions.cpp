@@ -1,0 +1,74 @@
+#include "host/desktop/LauncherOptions.h"
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <system_error>
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+// Next to an installed executable first, then the source tree it was built from.
+std::string findResources() {
+    std::error_code ignored;
+    std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "Resources";
+    if (std::filesystem::is_directory(beside, ignored)) return beside.string();
+    return GLISSANDO_RESOURCES_DIR;
+}
+
+bool readSide(const std::string& text, int& side) {
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), side);
+    return problem == std::errc() && end == text.data() + text.size() && side > 0 && side <= kMaxSide;
+}
+
+}  // namespace
+
+const char* LauncherOptions::getUsage() {
+    return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
+           "                 [--resources DIR] [--width N] [--height N]\n"
+           "  --offscreen       draw into memory instead of a window (needs --script)\n"
+           "  --script FILE     play timed touches and keys from FILE\n"
+           "  --fast            offscreen: run frames as fast as they go, not in real time\n"
+           "  --audio-out FILE  also write the final sound mix to a WAV file\n"
+           "  --resources DIR   the folder of the app's pictures, sounds and layouts\n"
+           "  --width, --height size of the window or image in pixels (1280 x 720)\n";
+}
+
+bool LauncherOptions::fail(const std::string& message) {
+    error = message;
+    return false;
+}
+
+bool LauncherOptions::parse(int argc, const char* const* argv) {
+    const std::map<std::string, bool*> flags = {{"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
+    const std::map<std::string, std::string*> paths = {
+        {"--script", &scriptPath}, {"--audio-out", &audioOutPath}, {"--resources", &resourcesDir}};
+    const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
+
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (auto flag = flags.find(option); flag != flags.end()) {
+            *flag->second = true;
+            continue;
+        }
+        bool takesValue = paths.count(option) || sides.count(option);
+        if (!takesValue) return fail("unknown option \"" + option + "\"");
+        if (i + 1 == argc || std::string(argv[i + 1]).empty()) return fail(option + " needs a value");
+        std::string value = argv[++i];
+        if (auto path = paths.find(option); path != paths.end()) {
+            *path->second = value;
+        } else if (!readSide(value, *sides.at(option))) {
+            return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
+                        value + "\"");
+        }
+    }
+    if (help) return true;
+    if (offscreen && scriptPath.empty()) return fail("--offscreen needs --script FILE: with no window, only a script can drive it");
+    if (fast && !offscreen) return fail("--fast works offscreen only");
+    if (resourcesDir.empty()) resourcesDir = findResources();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(resourcesDir, ignored)) return fail("no resources folder \"" + resourcesDir + "\"");
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop program's command line.
+#include <string>
+
+class LauncherOptions {
+public:
+    // False for an unknown option, a missing or bad value, or a combination that
+    // cannot run; getError() then says which, in one line.
+    bool parse(int argc, const char* const* argv);
+    const std::string& getError() const { return error; }
+    static const char* getUsage();
+
+    bool isHelpRequested() const { return help; }
+    bool isOffscreen() const { return offscreen; }
+    bool isFast() const { return fast; }
+    const std::string& getScriptPath() const { return scriptPath; }
+    const std::string& getAudioOutPath() const { return audioOutPath; }
+    // The folder given, or the Resources folder found for this executable.
+    const std::string& getResourcesDir() const { return resourcesDir; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+private:
+    bool fail(const std::string& message);
+
+    bool help = false;
+    bool offscreen = false;
+    bool fast = false;
+    std::string scriptPath;
+    std::string audioOutPath;
+    std::string resourcesDir;
+    int width = 1280;
+    int height = 720;
+    std::string error;
+};

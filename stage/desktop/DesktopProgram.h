@@ -1,0 +1,36 @@
+#pragma once
+// Runs an app on the desktop: makes the surface (a window, or an offscreen image),
+// starts the app on it, plays an optional input script and runs the frame loop until
+// the window closes, the script quits or, offscreen, the script ends. Messages for the
+// person at the terminal go to stderr, one line each.
+#include <string>
+
+namespace stage {
+
+class Application;
+
+class DesktopProgram {
+public:
+    struct Settings {
+        bool offscreen = false;
+        // Offscreen only: frames as fast as they go instead of at the wall clock's pace.
+        bool fast = false;
+        int width = 1280;
+        int height = 720;
+        std::string scriptPath;  // empty: no script
+        std::string title = "Glissando";
+    };
+
+    // What run() returns.
+    enum ExitCode { Ok = 0, Failed = 1, BadInput = 2 /* command line or script */, NoDisplay = 3 };
+
+    explicit DesktopProgram(Settings settings) : settings(std::move(settings)) {}
+
+    // `app` is not owned; its hooks run on this thread.
+    int run(Application& app);
+
+private:
+    Settings settings;
+};
+
+}  // namespace stage
