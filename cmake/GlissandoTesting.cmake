@@ -18,8 +18,13 @@ function(glissando_add_test)
     if(T_JVM)
         list(APPEND labels jvm)
     endif()
+    # An empty LABELS value would swallow the next property name.
+    set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;GLISSANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GLISSANDO_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    if(labels)
+        list(APPEND properties LABELS "${labels}")
+    endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;GLISSANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GLISSANDO_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ${properties})
 endfunction()
