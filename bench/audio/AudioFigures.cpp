@@ -88,6 +88,7 @@ void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
         std::this_thread::sleep_for(duration<double, std::milli>(withinPeriod(random)));
         player.setPendingInputTime(steady_clock::now());
         player.playEffect(tone, false, 1.0f, 0.0f, 1.0f);
+        player.setPendingInputTime(std::nullopt);
         for (nanoseconds l : player.takeStartLatencies()) latencies.push_back(duration<double, std::milli>(l).count());
     }
     auto giveUp = steady_clock::now() + seconds(5);

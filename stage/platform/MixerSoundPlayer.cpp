@@ -13,6 +13,11 @@
 
 namespace stage {
 
+MixerSoundPlayer& MixerSoundPlayer::getDefault() {
+    static MixerSoundPlayer player;
+    return player;
+}
+
 MixerSoundPlayer::~MixerSoundPlayer() { close(); }
 
 bool MixerSoundPlayer::open() {
@@ -88,8 +93,6 @@ MixerSoundPlayer::DeviceFormat MixerSoundPlayer::getDeviceFormat() const {
 void MixerSoundPlayer::setEffectsVolume(float volume) { effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
-    auto inputTime = pendingInputTime;
-    pendingInputTime.reset();
     if (!ensureOpen()) return -1;
     Mix_Chunk* chunk = loadEffect(name);
     if (!chunk) return -1;
@@ -98,9 +101,9 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
         pitchWarned = true;
     }
     int voice = pickVoice();
-    voiceInputTimes[voice].store(inputTime ? inputTime->time_since_epoch().count() : 0);
+    voiceInputTimes[voice].store(pendingInputTime ? pendingInputTime->time_since_epoch().count() : 0);
     // Registered before the voice starts, so the very first period it is mixed in is seen.
-    if (inputTime) Mix_RegisterEffect(voice, onVoiceMixed, nullptr, this);
+    if (pendingInputTime) Mix_RegisterEffect(voice, onVoiceMixed, nullptr, this);
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
     Mix_Volume(voice, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     applyPan(voice, pan);
@@ -198,7 +201,7 @@ void MixerSoundPlayer::removeMixTap(MixTap* tap) {
     while (mixesFinished.load(std::memory_order_acquire) < started) std::this_thread::yield();
 }
 
-void MixerSoundPlayer::setPendingInputTime(std::chrono::steady_clock::time_point inputTime) {
+void MixerSoundPlayer::setPendingInputTime(std::optional<std::chrono::steady_clock::time_point> inputTime) {
     pendingInputTime = inputTime;
 }
 

@@ -40,6 +40,10 @@ public:
         int queuedPeriods = 0;  // periods between the mix and the speaker
     };
 
+    // The player SoundPlayer::getInstance() falls back on, alive until the process
+    // ends; the desktop program opens it at start-up.
+    static MixerSoundPlayer& getDefault();
+
     MixerSoundPlayer() = default;
     ~MixerSoundPlayer() override;
     MixerSoundPlayer(const MixerSoundPlayer&) = delete;
@@ -69,10 +73,10 @@ public:
     // On return the audio thread no longer calls the tap.
     void removeMixTap(MixTap* tap) override;
 
-    // Latency instrumentation: the next playEffect remembers `inputTime` (when the
-    // input that caused it reached the process) and the audio thread records how long
-    // after it the voice's first frame was mixed.
-    void setPendingInputTime(std::chrono::steady_clock::time_point inputTime);
+    // Latency instrumentation: the plays started until this is reset (nullopt) answer
+    // an input that reached the process at `inputTime`; for each, the audio thread
+    // records how long after it the voice's first frame was mixed.
+    void setPendingInputTime(std::optional<std::chrono::steady_clock::time_point> inputTime);
     // The delays recorded since the last call, oldest first.
     std::vector<std::chrono::nanoseconds> takeStartLatencies();
 

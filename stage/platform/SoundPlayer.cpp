@@ -8,9 +8,7 @@ SoundPlayer* installedPlayer = nullptr;  // not owned
 }
 
 SoundPlayer& SoundPlayer::getInstance() {
-    if (installedPlayer) return *installedPlayer;
-    static MixerSoundPlayer defaultPlayer;
-    return defaultPlayer;
+    return installedPlayer ? *installedPlayer : MixerSoundPlayer::getDefault();
 }
 
 void SoundPlayer::setInstance(SoundPlayer* player) { installedPlayer = player; }

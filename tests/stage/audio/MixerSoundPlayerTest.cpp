@@ -136,24 +136,28 @@ TEST_F(MixerSoundPlayerTest, StartLatencyRunsFromTheInputTimeOfInstrumentedPlays
     auto now = steady_clock::now();
     player.setPendingInputTime(now - seconds(1));
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+    player.setPendingInputTime(std::nullopt);
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);  // not instrumented
     player.setPendingInputTime(now - seconds(3));
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
+    ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);  // the same input again
 
     std::vector<nanoseconds> latencies;
     LevelTap tap;
     player.addMixTap(&tap);
-    // Voices are mixed in the order they started, so two entries cover all three plays.
-    for (long frames = 256; latencies.size() < 2 && tap.waitForFrames(frames); frames += 256) {
+    // Voices are mixed in the order they started, so three entries cover all four plays.
+    for (long frames = 256; latencies.size() < 3 && tap.waitForFrames(frames); frames += 256) {
         auto more = player.takeStartLatencies();
         latencies.insert(latencies.end(), more.begin(), more.end());
     }
     player.removeMixTap(&tap);
-    ASSERT_EQ(latencies.size(), 2u);
+    ASSERT_EQ(latencies.size(), 3u);
     EXPECT_GE(latencies[0], seconds(1));
     EXPECT_LT(latencies[0], seconds(2));
-    EXPECT_GE(latencies[1], seconds(3));
-    EXPECT_LT(latencies[1], seconds(4));
+    for (int i : {1, 2}) {
+        EXPECT_GE(latencies[i], seconds(3));
+        EXPECT_LT(latencies[i], seconds(4));
+    }
 }
 
 TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {
