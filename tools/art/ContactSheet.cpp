@@ -1,7 +1,6 @@
 #include "tools/art/ContactSheet.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "tools/art/KeyboardPicture.h"

@@ -5,6 +5,7 @@
 
 #include "tools/art/ButtonPainter.h"
 #include "tools/art/IconPainter.h"
+#include "tools/art/KeyboardPicture.h"
 #include "tools/art/Palette.h"
 
 namespace {
@@ -12,14 +13,6 @@ namespace {
 constexpr const char* group = "gameLayer";
 constexpr int menuWidth = 88, menuHeight = 66;
 constexpr int arrowWidth = 80, arrowHeight = 56;
-
-// Which of the 52 white keys a black key follows (A♯0, then C♯ D♯ F♯ G♯ A♯ of each octave).
-bool blackAfter(int white) {
-    if (white == 0) return true;
-    if (white == 1 || white >= 50) return false;
-    const int n = (white - 2) % 7;
-    return n != 2 && n != 6;
-}
 
 }  // namespace
 
@@ -120,7 +113,7 @@ Canvas GameArtPainter::track() {
                Paint::vertical(y0, y1, {{0, Rgba::hex(0xd9d0bd)}, {1, Rgba::hex(0xfaf6ec)}}));
     }
     for (int i = 0; i < 52; ++i) {
-        if (blackAfter(i)) {
+        if (KeyboardPicture::blackAfter(i)) {
             const float edge = x0 + (i + 1) * pitch, bw = pitch * 0.6f;
             c.fill(Shape::roundedRect(edge - bw / 2, y0 - 1, edge + bw / 2, y0 + (y1 - y0) * 0.6f, 1), Rgba::hex(0x151316));
         }

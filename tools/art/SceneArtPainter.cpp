@@ -1,9 +1,8 @@
 #include "tools/art/SceneArtPainter.h"
 
-#include <array>
-
 #include "tools/art/ButtonPainter.h"
 #include "tools/art/KeyPainter.h"
+#include "tools/art/KeyboardPicture.h"
 #include "tools/art/Palette.h"
 
 namespace {
@@ -11,9 +10,8 @@ namespace {
 constexpr const char* group = "starLayer";
 constexpr int screenWidth = 1280, screenHeight = 720;
 constexpr float keyBandTop = 566;
-
-// Black keys stand after these white keys of an octave starting on C.
-constexpr std::array<bool, 7> blackAfterInOctave = {true, true, false, true, true, true, false};
+// White key 2 is C1: drawings that start on a C count from there.
+constexpr int firstC = 2;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ void SceneArtPainter::miniKeyboard(Canvas& c, float x0, float y0, float x1, floa
         c.fill(Shape::rect(l + 0.6f, y0, l + pitch - 0.6f, y1), Paint::vertical(y0, y1, {{0, mirrored ? near : far}, {1, mirrored ? far : near}}));
     }
     for (int i = 0; i < whites - 1; ++i) {
-        if (blackAfterInOctave[i % 7]) {
+        if (KeyboardPicture::blackAfter(firstC + i)) {
             const float edge = x0 + (i + 1) * pitch, bw = pitch * 0.6f;
             const float top = mirrored ? y1 - h * 0.62f : y0, bottom = mirrored ? y1 : y0 + h * 0.62f;
             c.fill(Shape::roundedRect(edge - bw / 2, top, edge + bw / 2, bottom, 1.5f), Rgba::hex(0x151316));
@@ -94,17 +92,15 @@ Canvas SceneArtPainter::backdrop(const PictureSet& set) const {
            Paint::radial(screenWidth / 2.0f, 250, 900, {{0, Rgba::hex(0x3a2a30)}, {0.55f, Rgba::hex(0x1a1418)}, {1, Rgba::hex(0x060506)}}));
     // A keyboard along the bottom edge, from the same key pictures the app plays on.
     const float pitch = 40, h = screenHeight - keyBandTop;
-    const Canvas* whites[] = {set.find("dou_key_w_2.png"), set.find("dou_key_w_1.png"), set.find("dou_key_w_3.png"),
-                              set.find("dou_key_w_2.png"), set.find("dou_key_w_1.png"), set.find("dou_key_w_1.png"),
-                              set.find("dou_key_w_3.png")};
     const Canvas* black = set.find("dou_key_b.png");
     const float blackHeight = black->getHeight() * h / KeyPainter::keyboardSizes()[1].whiteHeight;
     const int count = int(screenWidth / pitch) + 1;
     for (int i = 0; i < count; ++i) {
-        c.draw(*whites[i % 7], i * pitch, keyBandTop, pitch, h);
+        const std::string outline = std::to_string(KeyboardPicture::outlineOf(firstC + i));
+        c.draw(*set.find("dou_key_w_" + outline + ".png"), i * pitch, keyBandTop, pitch, h);
     }
     for (int i = 0; i < count; ++i) {
-        if (blackAfterInOctave[i % 7]) {
+        if (KeyboardPicture::blackAfter(firstC + i)) {
             const float w = pitch * KeyPainter::blackWidth / KeyPainter::whiteWidth;
             c.draw(*black, (i + 1) * pitch - w / 2, keyBandTop, w, blackHeight);
         }

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Two pixels around each picture keep a neighbour out of reach of bilinear
-// sampling even where the sheet is drawn at half size.
+// Bilinear sampling at a frame's edge reaches one texel past it at any zoom; two
+// leave room for the renderer's rounding.
 constexpr int border = 2;
 
 bool readPicture(const std::filesystem::path& path, Picture& picture) {
