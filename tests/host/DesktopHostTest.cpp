@@ -66,13 +66,24 @@ fs::path sample(const char* name) { return fs::path(GLISSANDO_SOURCE_DIR) / "Res
 
 class DesktopHostTest : public ::testing::Test {
 protected:
-    void callStatic(const char* classPath, const char* name) { bridge->getStaticMethod(classPath, name); }
-
     void fixClock(long long epochSecond) {
         stage::JniHelper& helper = stage::JniHelper::getInstance();
         const stage::JniMethod fix = helper.findStaticMethod("org/glissando/host/Recordings", "fixClock", "(J)V");
         ASSERT_TRUE(fix);
         fix.getEnv()->CallStaticVoidMethod(fix.getClass(), fix.getId(), static_cast<jlong>(epochSecond));
+        EXPECT_FALSE(fix.getEnv()->ExceptionCheck());
+    }
+
+    // As the launcher does at start.
+    void configure(const std::string& dataFolder, int giftCount) {
+        stage::JniHelper& helper = stage::JniHelper::getInstance();
+        const stage::JniMethod configure =
+            helper.findStaticMethod(kAppActivityClass, "configure", "(Ljava/lang/String;I)V");
+        ASSERT_TRUE(configure);
+        JNIEnv* env = configure.getEnv();
+        env->CallStaticVoidMethod(configure.getClass(), configure.getId(),
+                                  stage::JniHelper::newString(env, dataFolder), static_cast<jint>(giftCount));
+        EXPECT_FALSE(env->ExceptionCheck());
     }
 
     void record() {
@@ -91,17 +102,12 @@ TEST_F(DesktopHostTest, SavePathIsTheRecordingsFolderMadeOnFirstUse) {
 }
 
 TEST_F(DesktopHostTest, WithoutADataDirTheXdgDataFolderIsUsed) {
-    stage::JniHelper& helper = stage::JniHelper::getInstance();
-    const stage::JniMethod configure =
-        helper.findStaticMethod(kAppActivityClass, "configure", "(Ljava/lang/String;I)V");
-    ASSERT_TRUE(configure);
-    JNIEnv* env = configure.getEnv();
-    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), stage::JniHelper::newString(env, ""), 0);
+    configure("", 0);
     const fs::path expected = xdgDataHome() / "glissando" / "recordings";
     EXPECT_EQ(bridge->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"), expected.string() + "/");
     EXPECT_TRUE(fs::is_directory(expected));
     EXPECT_EQ(bridge->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum"), 0);
-    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), stage::JniHelper::newString(env, dataDir().string()), 3);
+    configure(dataDir().string(), 3);
 }
 
 TEST_F(DesktopHostTest, GiftCountComesFromTheLauncher) {

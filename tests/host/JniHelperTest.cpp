@@ -57,6 +57,7 @@ TEST_F(JniHelperTest, FoundMethodCanBeCalled) {
     const stage::JniMethod method = helper.findStaticMethod(kHost, "getGiftNum", "()I");
     ASSERT_TRUE(method);
     EXPECT_EQ(method.getEnv()->CallStaticIntMethod(method.getClass(), method.getId()), 4);
+    EXPECT_FALSE(env->ExceptionCheck());
 }
 
 TEST_F(JniHelperTest, AnotherThreadIsAttachedAndSeesTheHostClasses) {
@@ -68,6 +69,7 @@ TEST_F(JniHelperTest, AnotherThreadIsAttachedAndSeesTheHostClasses) {
         stage::JniLocalFrame workerFrame(otherEnv);
         const stage::JniMethod method = helper.findStaticMethod(kHost, "getGiftNum", "()I");
         if (method) gifts = method.getEnv()->CallStaticIntMethod(method.getClass(), method.getId());
+        if (otherEnv->ExceptionCheck()) gifts = -2;
     });
     worker.join();
     EXPECT_NE(otherEnv, nullptr);
@@ -95,7 +97,10 @@ TEST_F(JniHelperTest, StringsCrossAsRealUnicode) {
     jmethodID toArray = env->GetMethodID(streamClass, "toArray", "()[I");
     for (const Crossing& c : cases) {
         jstring java = JniHelper::newString(env, c.sent);
-        auto array = static_cast<jintArray>(env->CallObjectMethod(env->CallObjectMethod(java, codePoints), toArray));
+        jobject stream = env->CallObjectMethod(java, codePoints);
+        ASSERT_FALSE(env->ExceptionCheck());
+        auto array = static_cast<jintArray>(env->CallObjectMethod(stream, toArray));
+        ASSERT_FALSE(env->ExceptionCheck());
         std::vector<int> seen(static_cast<size_t>(env->GetArrayLength(array)));
         env->GetIntArrayRegion(array, 0, static_cast<jsize>(seen.size()), reinterpret_cast<jint*>(seen.data()));
         EXPECT_EQ(seen, c.codePointsInJava) << c.sent;

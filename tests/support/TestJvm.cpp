@@ -13,15 +13,12 @@ constexpr const char* kTestHostClass = "org/glissando/host/AppActivity";
 // Never deleted: gtest owns registered environments.
 [[maybe_unused]] ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new TestJvm);
 
-jobject callStatic(JNIEnv* env, const char* cls, const char* name, const char* signature, jobject argument) {
-    jclass type = env->FindClass(cls);
-    jmethodID method = env->GetStaticMethodID(type, name, signature);
-    return env->CallStaticObjectMethod(type, method, argument);
-}
-
+// Each step of the set-up stops at the first Java exception, leaving it pending for
+// SetUp to report.
 jobject callObject(JNIEnv* env, jobject target, const char* name, const char* signature) {
     jclass type = env->GetObjectClass(target);
-    return env->CallObjectMethod(target, env->GetMethodID(type, name, signature));
+    jobject result = env->CallObjectMethod(target, env->GetMethodID(type, name, signature));
+    return env->ExceptionCheck() ? nullptr : result;
 }
 
 // A loader that sees only the jar, with the VM's own loader as its parent.
@@ -29,17 +26,23 @@ jobject newJarLoader(JNIEnv* env, const std::string& jarPath) {
     jclass fileClass = env->FindClass("java/io/File");
     jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
                                   JniHelper::newString(env, jarPath));
-    jobject url = callObject(env, callObject(env, file, "toURI", "()Ljava/net/URI;"), "toURL", "()Ljava/net/URL;");
+    jobject uri = env->ExceptionCheck() ? nullptr : callObject(env, file, "toURI", "()Ljava/net/URI;");
+    jobject url = uri ? callObject(env, uri, "toURL", "()Ljava/net/URL;") : nullptr;
+    if (!url) return nullptr;
     jobjectArray urls = env->NewObjectArray(1, env->FindClass("java/net/URL"), url);
-    return callStatic(env, "java/net/URLClassLoader", "newInstance", "([Ljava/net/URL;)Ljava/net/URLClassLoader;",
-                      urls);
+    jclass loaderClass = env->FindClass("java/net/URLClassLoader");
+    jmethodID newInstance =
+        env->GetStaticMethodID(loaderClass, "newInstance", "([Ljava/net/URL;)Ljava/net/URLClassLoader;");
+    jobject loader = env->CallStaticObjectMethod(loaderClass, newInstance, urls);
+    return env->ExceptionCheck() ? nullptr : loader;
 }
 
 jclass loadHostClass(JNIEnv* env, jobject loader) {
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
     jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    return static_cast<jclass>(
-        env->CallObjectMethod(loader, loadClass, JniHelper::newString(env, "org.glissando.host.AppActivity")));
+    jobject hostClass =
+        env->CallObjectMethod(loader, loadClass, JniHelper::newString(env, "org.glissando.host.AppActivity"));
+    return env->ExceptionCheck() ? nullptr : static_cast<jclass>(hostClass);
 }
 
 // Calls a control method of the test host; a failure is a broken test set-up.
@@ -80,6 +83,10 @@ std::vector<std::string> TestJvm::takeCalls() {
     }
     auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(take.getClass(), take.getId()));
     std::vector<std::string> calls;
+    if (const std::optional<std::string> failure = JniHelper::takeException(env)) {
+        ADD_FAILURE() << "takeCalls threw " << *failure;
+        return calls;
+    }
     for (jsize i = 0; array && i < env->GetArrayLength(array); ++i) {
         auto call = static_cast<jstring>(env->GetObjectArrayElement(array, i));
         calls.push_back(JniHelper::toUtf8(env, call));
