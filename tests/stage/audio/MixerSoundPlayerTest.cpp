@@ -160,6 +160,19 @@ TEST_F(MixerSoundPlayerTest, StartLatencyRunsFromTheInputTimeOfInstrumentedPlays
     }
 }
 
+TEST_F(MixerSoundPlayerTest, PlaysTheProgramsMp3Samples) {
+    const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    stage::FileLocator::getInstance().addSearchPath(std::string(source) + "/Resources/res/sounds");
+    MixerSoundPlayer player;
+    LevelTap tap;
+    player.addMixTap(&tap);
+    ASSERT_GE(player.playEffect("w_40.mp3", false, 1.0f, 0.0f, 1.0f), 0);
+    ASSERT_TRUE(tap.waitForSound(4800));
+    player.removeMixTap(&tap);
+    EXPECT_GT(tap.getPeakLeft(), 1000);
+}
+
 TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {
     stage::LogCapture capture(true);
     MixerSoundPlayer player;
