@@ -2,13 +2,19 @@ include(GoogleTest)
 
 # glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [LABELS ...])
 # A GoogleTest binary whose cases ctest runs one by one. JVM binaries host a real JVM:
-# sanitizer builds leave them out, and they carry the label "jvm".
+# sanitizer builds leave them out, and they carry the label "jvm". Every test process has
+# SDL_AUDIODRIVER=dummy, SDL_VIDEODRIVER=dummy, GLISSANDO_SOURCE_DIR and GLISSANDO_BUILD_DIR
+# set unless its environment already has them.
 function(glissando_add_test)
     cmake_parse_arguments(T "JVM" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_JVM AND GLISSANDO_SANITIZE)
         return()
     endif()
-    add_executable(${T_NAME} ${T_SOURCES})
+    # The environment is set inside the process: the discovery script cannot carry a
+    # list of variables through to the tests.
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironmentDefaults.cpp)
+    target_compile_definitions(${T_NAME} PRIVATE
+        GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}")
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     if(NOT "main" IN_LIST T_LABELS)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
@@ -18,13 +24,11 @@ function(glissando_add_test)
     if(T_JVM)
         list(APPEND labels jvm)
     endif()
-    # An empty LABELS value would swallow the next property name.
-    set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;GLISSANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR};GLISSANDO_BUILD_DIR=${PROJECT_BINARY_DIR}")
     if(labels)
-        list(APPEND properties LABELS "${labels}")
+        set(properties PROPERTIES LABELS "${labels}")
     endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ${properties})
+        ${properties})
 endfunction()
