@@ -10,6 +10,7 @@
 #include "stage/input/TouchOneByOneListener.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
+#include "stage/platform/SoundPlayer.h"
 #include "stage/render/Label.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/SpriteFrameCache.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kKeyCount = 7;
 const char* const kNoteNames[kKeyCount] = {"C4", "D4", "E4", "F4", "G4", "A4", "B4"};
+// C4 is the 24th white key from A0.
+constexpr int kFirstSample = 24;
 
 // A white key drawn in memory, for when the key sheet is not there.
 SpriteFrame* plainKeyFrame() {
@@ -44,15 +47,16 @@ KeyLook loadKeyLook() {
     return look;
 }
 
-// Lights the key while a finger is on it.
-void makeTouchable(Sprite* key, const KeyLook& look) {
+// Lights the key while a finger is on it, and sounds its note.
+void makeTouchable(Sprite* key, const KeyLook& look, const std::string& sample) {
     auto* listener = TouchOneByOneListener::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [key, look](Touch* touch) {
+    listener->onTouchBegan = [key, look, sample](Touch* touch) {
         Vec2 local = key->convertTouchToNodeSpace(touch);
         const Size& size = key->getContentSize();
         if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return false;
         key->setSpriteFrame(look.lit.get());
+        SoundPlayer::getInstance().playEffect(sample, false, 1, 0, 1);
         return true;
     };
     listener->onTouchEnded = [key, look](Touch*) { key->setSpriteFrame(look.normal.get()); };
@@ -73,7 +77,7 @@ Node* makeKeyRow(const KeyLook& look, const std::string& namePrefix) {
         note->setTextColor(Color4B{0, 0, 0, 255});
         note->setPosition(width / 2, 40);
         key->addChild(note);
-        makeTouchable(key, look);
+        makeTouchable(key, look, "w_" + std::to_string(kFirstSample + i) + ".mp3");
         row->addChild(key);
     }
     return row;

@@ -8,6 +8,7 @@
 #include "host/desktop/LauncherOptions.h"
 #include "stage/desktop/DesktopProgram.h"
 #include "stage/platform/FileLocator.h"
+#include "stage/platform/MixerSoundPlayer.h"
 #include "stage/platform/WavFileTap.h"
 
 namespace {
@@ -25,9 +26,13 @@ stage::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
 int runApp(const LauncherOptions& options) {
     stage::FileLocator::getInstance().setDefaultRoot(options.getResourcesDir());
     stage::WavFileTap audioOut;
-    if (!options.getAudioOutPath().empty() && !audioOut.start(options.getAudioOutPath())) {
-        std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", options.getAudioOutPath().c_str());
-        return stage::DesktopProgram::Failed;
+    if (!options.getAudioOutPath().empty()) {
+        // Mixing from the start, so the file holds the silences too and keeps the run's time.
+        if (auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance())) mixer->open();
+        if (!audioOut.start(options.getAudioOutPath())) {
+            std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", options.getAudioOutPath().c_str());
+            return stage::DesktopProgram::Failed;
+        }
     }
     // The app the launcher starts: the app shell takes the demo's place.
     DemoApp app;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
@@ -14,7 +16,6 @@
 #include "stage/desktop/InputTranslator.h"
 #include "stage/desktop/ScriptPlayer.h"
 #include "stage/desktop/ScriptReader.h"
-#include "stage/platform/FileLocator.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/WindowView.h"
 
@@ -37,12 +38,15 @@ void sayNoDisplay() {
 }
 
 std::optional<std::vector<ScriptCommand>> readScript(const std::string& path) {
-    std::optional<std::string> text = FileLocator::getInstance().readFile(path);
-    if (!text) {
+    // As given on the command line, relative to the working folder, not a resource.
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
         std::fprintf(stderr, "glissando: cannot read the script \"%s\"\n", path.c_str());
         return std::nullopt;
     }
-    ScriptReader::Result script = ScriptReader::parse(*text);
+    ScriptReader::Result script = ScriptReader::parse(text.str());
     if (!script.error.empty()) {
         std::fprintf(stderr, "glissando: %s: %s\n", path.c_str(), script.error.c_str());
         return std::nullopt;

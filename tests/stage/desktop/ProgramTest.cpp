@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the built program with a scrubbed display environment; stderr goes to a file.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("glissando-program-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    int run(const std::string& arguments, const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY") {
+        std::string command = "env " + environment + " SDL_AUDIODRIVER=dummy " + GLISSANDO_PROGRAM + " " + arguments +
+                              " 2>" + (folder / "stderr.txt").string() + " >/dev/null";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string script(const std::string& text) {
+        std::ofstream(folder / "script.txt") << text;
+        return (folder / "script.txt").string();
+    }
+    std::string errors() const {
+        std::ifstream in(folder / "stderr.txt");
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ProgramTest, OffscreenScriptWritesItsScreenshotsBesideItself) {
+    std::string path = script("wait 0.1\nscreenshot shot.png\ndown 0 640 360\nwait 0.05\nup 0 640 360\nquit\n");
+    ASSERT_EQ(run("--offscreen --fast --width 320 --height 240 --script " + path), 0) << errors();
+    SDL_Surface* shot = IMG_Load((folder / "shot.png").c_str());
+    ASSERT_NE(shot, nullptr) << errors();
+    EXPECT_EQ(shot->w, 320);
+    EXPECT_EQ(shot->h, 240);
+    SDL_FreeSurface(shot);
+}
+
+// Paced offscreen frames keep real time, so the mix written covers the run, silences included.
+TEST_F(ProgramTest, AudioOutWritesTheMixOfTheWholeRun) {
+    std::string path = script("wait 0.4\nquit\n");
+    ASSERT_EQ(run("--offscreen --script " + path + " --audio-out " + (folder / "mix.wav").string()), 0) << errors();
+    std::ifstream wav(folder / "mix.wav", std::ios::binary);
+    char header[44] = {};
+    ASSERT_TRUE(wav.read(header, sizeof header)) << errors();
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    uint32_t dataBytes = 0;
+    std::memcpy(&dataBytes, header + 40, 4);
+    uint32_t bytesPerSecond = 0;
+    std::memcpy(&bytesPerSecond, header + 28, 4);
+    EXPECT_GT(dataBytes, bytesPerSecond / 4) << "at least a quarter second of a 0.4 s run";
+}
+
+TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--offscreen --fast --script " + script("wait 0.1\nwiat 1\n"), 2, "line 2: unknown command: \"wiat 1\""},
+        {"--offscreen --fast --script " + (folder / "none.txt").string(), 2, "none.txt"},
+        {"--offscreen", 2, "--offscreen needs --script"},
+        {"--width wide", 2, "--width"},
+        {"--colour", 2, "unknown option \"--colour\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.exitCode) << c.arguments;
+        EXPECT_NE(errors().find(c.message), std::string::npos) << c.arguments << " said: " << errors();
+    }
+}
+
+TEST_F(ProgramTest, TapOnAMissingNodeFailsNamingTheLine) {
+    std::string path = script("wait 0.05\ntap no_such_node\nquit\n");
+    EXPECT_EQ(run("--offscreen --fast --script " + path), 1);
+    EXPECT_NE(errors().find("line 2: no visible node named \"no_such_node\""), std::string::npos) << errors();
+}
+
+TEST_F(ProgramTest, WithoutADisplayOneLinePointsAtTheOffscreenMode) {
+    EXPECT_EQ(run("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 3);
+    std::string said = errors();
+    EXPECT_NE(said.find("--offscreen --script FILE"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+}  // namespace
