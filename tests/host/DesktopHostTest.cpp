@@ -15,6 +15,9 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/JniHelper.h"
+#include "tests/host/media/Mp3Files.h"
+#include "tests/stage/audio/FakeSoundPlayer.h"
+#include "tests/stage/audio/ToneWav.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,8 @@ fs::path sample(const char* name) { return fs::path(GLISSANDO_SOURCE_DIR) / "Res
 
 class DesktopHostTest : public ::testing::Test {
 protected:
+    void TearDown() override { stage::SoundPlayer::setInstance(nullptr); }
+
     void fixClock(long long epochSecond) {
         stage::JniHelper& helper = stage::JniHelper::getInstance();
         const stage::JniMethod fix = helper.findStaticMethod("org/glissando/host/Recordings", "fixClock", "(J)V");
@@ -147,6 +152,27 @@ TEST_F(DesktopHostTest, ShutdownFinishesARunningRecording) {
     HostJvm::shutdown();
     EXPECT_FALSE(HostNatives::isRecording());
     EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.07.07.mp3"));
+}
+
+// The whole way of a recording on the desktop: the core's startRecord, the recorder on
+// the player's mix, stopRecord, then the length the recordings list asks for.
+TEST_F(DesktopHostTest, RecordsTheMixIntoAPlayableMp3WhoseLengthTheHostReports) {
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    fixClock(kFixedTime + 180);
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    ASSERT_EQ(player.taps.size(), 1u);
+    player.feed(squareWave(2.0, 12000));
+    bridge->getStaticMethod(kAppActivityClass, "stopRecord");
+    EXPECT_TRUE(player.taps.empty());
+
+    const std::string name = "2026-12-22 21.08.07.mp3";
+    const DecodedMp3 decoded = decodeMp3((recordings() / name).string());
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_TRUE(decoded.clean);
+    EXPECT_NEAR(decoded.seconds, 2.0, 0.05);
+    EXPECT_GT(decoded.rms, 0.1);
+    EXPECT_NEAR(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", name), decoded.seconds, 0.1);
 }
 
 TEST_F(DesktopHostTest, ShareCopiesIntoTheMusicFolderWithoutOverwriting) {
