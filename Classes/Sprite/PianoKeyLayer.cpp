@@ -178,6 +178,9 @@ bool PianoKeyLayer::isHeldKeyUnder(stage::Vec2 position, int touchId) const {
 void PianoKeyLayer::slideOntoKey(PianoKey* key, stage::Vec2 position, int touchId) {
     for (const stage::RefPtr<PianoKey>& held : pressedKeys)
         if (held->getTouchesId() == touchId) held->touchesMove(position, touchId);
+    // Entries of keys let go here would otherwise stay: a finger gliding to and fro
+    // between two keys added one per pass, without end, even after it lifted.
+    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return !held->isSelected(); });
     pressedKeys.emplace_back(key);
 }
 

@@ -55,7 +55,8 @@ public:
     // Black keys high to low, then white keys high to low: a black key wins over the
     // white key beneath it.
     const std::vector<stage::RefPtr<PianoKey>>& getKeys() const { return keys; }
-    // Keys touches have pressed; may hold a key twice and keys already released.
+    // Keys touches have pressed, each at most once. A held key may be missing: another
+    // finger's scan passing over it drops its entry.
     const std::vector<stage::RefPtr<PianoKey>>& getPressedKeys() const { return pressedKeys; }
 
 protected:

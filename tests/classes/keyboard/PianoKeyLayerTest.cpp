@@ -140,6 +140,20 @@ TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEve
     EXPECT_EQ(sound.plays.size(), 4u);  // release is silent
 }
 
+TEST_F(PianoKeyLayerTest, GlidingToAndFroKeepsThePressedListShort) {
+    // Key 1 comes before key 0 in hit order, so the glide back to 1 never scans key 0.
+    down({{0, onWhite(0)}});
+    for (int n = 0; n < 200; ++n) {
+        move({{0, onWhite(1)}});
+        move({{0, onWhite(0)}});
+        ASSERT_LE(layer->getPressedKeys().size(), 1u) << n;
+    }
+    move({{0, onWhite(1)}});
+    up(0, onWhite(1));
+    EXPECT_TRUE(layer->getPressedKeys().empty());
+    EXPECT_EQ(sound.plays.size(), 402u);
+}
+
 TEST_F(PianoKeyLayerTest, LeftStripPressesNothingAndReleasesTheKeyItLeaves) {
     Vec2 strip(kW * 11 + 2, 100);  // inside white key 11's picture, left of its hit area
     down({{0, strip}});
