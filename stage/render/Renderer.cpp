@@ -48,6 +48,8 @@ void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
     SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer);
+    // Plain-colour quads blend by their alpha, as textured ones do.
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
     applyClip();
 }
 
@@ -70,18 +72,40 @@ SDL_Rect Renderer::toPixels(const Rect& rect) const {
 void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
     if (texture != batchTexture) flush();
     batchTexture = texture;
-    int first = int(vertices.size());
-    for (const Vertex& corner : corners) {
-        vertices.push_back({toPixels(corner.position),
-                            {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
-                            {corner.texCoord.x, corner.texCoord.y}});
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& corner = corners[i];
+        quad[i] = {toPixels(corner.position),
+                   {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
+                   {corner.texCoord.x, corner.texCoord.y}};
     }
+    uprightMirrored(quad);
     // Corners come bottom-left, bottom-right, top-left, top-right. SDL's software renderer
     // turns a pair of triangles split along BR-TL into a plain copy, which loses a picture
     // stored turned a quarter; split along BL-TR, such a quad is drawn as triangles.
-    bool sideways = corners[0].texCoord.x != corners[2].texCoord.x;
+    bool sideways = quad[0].tex_coord.x != quad[2].tex_coord.x;
     static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
+    int first = int(vertices.size());
+    vertices.insert(vertices.end(), quad, quad + 4);
     for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
+}
+
+// SDL's software renderer copies an axis-aligned quad as a rectangle only when its
+// corners come in screen order; a mirrored one (a flipped keyboard) would fall back to
+// triangles, many times slower. Reordering the corners, texture coordinates with them,
+// keeps the same picture.
+void Renderer::uprightMirrored(SDL_Vertex (&quad)[4]) {
+    bool axisAligned = quad[0].position.y == quad[1].position.y && quad[2].position.y == quad[3].position.y &&
+                       quad[0].position.x == quad[2].position.x && quad[1].position.x == quad[3].position.x;
+    if (!axisAligned) return;
+    if (quad[0].position.y < quad[2].position.y) {
+        std::swap(quad[0], quad[2]);
+        std::swap(quad[1], quad[3]);
+    }
+    if (quad[0].position.x > quad[1].position.x) {
+        std::swap(quad[0], quad[1]);
+        std::swap(quad[2], quad[3]);
+    }
 }
 
 void Renderer::flush() {

@@ -39,6 +39,7 @@ public:
 private:
     SDL_FPoint toPixels(Vec2 design) const;
     SDL_Rect toPixels(const Rect& design) const;
+    static void uprightMirrored(SDL_Vertex (&quad)[4]);
     void flush();
     void applyClip();
 

@@ -62,6 +62,11 @@ TEST_F(RenderSceneTest, ColourLayerSpritesMirroredSpriteAndLabelLandWhereTheyBel
     tinted->setColor(Color3B{255, 0, 0});
     tinted->setOpacity(128);
     addSprite(scene, "turned.png", {1000, 200}, 4, 4);
+    addSprite(scene, "turned.png", {1000, 400}, -4, 4);
+    ColorLayer* veil = ColorLayer::create(Color3B{255, 255, 255}, 128);
+    veil->setContentSize(Size(40, 40));
+    veil->setPosition(40, 600);
+    scene->addChild(veil);
     Label* label = Label::createWithSystemFont("Hi", "Arial", 60);
     ASSERT_NE(label, nullptr);
     label->setPosition(640, 600);
@@ -84,6 +89,9 @@ TEST_F(RenderSceneTest, ColourLayerSpritesMirroredSpriteAndLabelLandWhereTheyBel
         {"half-opaque red tint over green", 400, 260, {128, 127, 0, 255}},
         {"turned picture, left half", 492, 260, kRed},
         {"turned picture, right half", 508, 260, kBlue},
+        {"turned picture mirrored left to right, left half", 492, 160, kBlue},
+        {"turned picture mirrored left to right, right half", 508, 160, kRed},
+        {"half-opaque white layer over green", 30, 50, {128, 255, 128, 255}},
         {"beside the label", 320, 40, kGreen},
     };
     for (const Probe& probe : probes) {
