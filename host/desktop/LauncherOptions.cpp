@@ -23,17 +23,24 @@ bool readSide(const std::string& text, int& side) {
     return problem == std::errc() && end == text.data() + text.size() && side > 0 && side <= kMaxSide;
 }
 
+bool readCount(const std::string& text, int& count) {
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return problem == std::errc() && end == text.data() + text.size() && count >= 0;
+}
+
 }  // namespace
 
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
-           "                 [--resources DIR] [--width N] [--height N]\n"
+           "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
            "  --fast            offscreen: run frames as fast as they go, not in real time\n"
            "  --audio-out FILE  also write the final sound mix to a WAV file\n"
            "  --resources DIR   the folder of the app's pictures, sounds and layouts\n"
-           "  --width, --height size of the window or image in pixels (1280 x 720)\n";
+           "  --width, --height size of the window or image in pixels (1280 x 720)\n"
+           "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
+           "  --gift-count N    the count on the gift badge (default 0: no gift button)\n";
 }
 
 bool LauncherOptions::fail(const std::string& message) {
@@ -44,7 +51,8 @@ bool LauncherOptions::fail(const std::string& message) {
 bool LauncherOptions::parse(int argc, const char* const* argv) {
     const std::map<std::string, bool*> flags = {{"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
     const std::map<std::string, std::string*> paths = {
-        {"--script", &scriptPath}, {"--audio-out", &audioOutPath}, {"--resources", &resourcesDir}};
+        {"--script", &scriptPath}, {"--audio-out", &audioOutPath}, {"--resources", &resourcesDir},
+        {"--data-dir", &dataDir}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
 
     for (int i = 1; i < argc; ++i) {
@@ -53,12 +61,14 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
             *flag->second = true;
             continue;
         }
-        bool takesValue = paths.count(option) || sides.count(option);
+        bool takesValue = paths.count(option) || sides.count(option) || option == "--gift-count";
         if (!takesValue) return fail("unknown option \"" + option + "\"");
         if (i + 1 == argc || std::string(argv[i + 1]).empty()) return fail(option + " needs a value");
         std::string value = argv[++i];
         if (auto path = paths.find(option); path != paths.end()) {
             *path->second = value;
+        } else if (option == "--gift-count") {
+            if (!readCount(value, giftCount)) return fail("--gift-count takes a whole number from 0, not \"" + value + "\"");
         } else if (!readSide(value, *sides.at(option))) {
             return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
                         value + "\"");

@@ -19,6 +19,10 @@ public:
     const std::string& getResourcesDir() const { return resourcesDir; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
+    // For the Java host: where recordings live ("" for the XDG data folder), and the
+    // count the gift badge shows.
+    const std::string& getDataDir() const { return dataDir; }
+    int getGiftCount() const { return giftCount; }
 
 private:
     bool fail(const std::string& message);
@@ -31,5 +35,7 @@ private:
     std::string resourcesDir;
     int width = 1280;
     int height = 720;
+    std::string dataDir;
+    int giftCount = 0;
     std::string error;
 };

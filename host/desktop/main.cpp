@@ -6,6 +6,7 @@
 
 #include "host/desktop/DemoApp.h"
 #include "host/desktop/LauncherOptions.h"
+#include "host/desktop/native/HostJvm.h"
 #include "stage/desktop/DesktopProgram.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/MixerSoundPlayer.h"
@@ -34,9 +35,13 @@ int runApp(const LauncherOptions& options) {
             return stage::DesktopProgram::Failed;
         }
     }
+    // As the Android runtime does before it loads the app: without a host, every host
+    // call reads as missing and the app still runs.
+    HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
     // The app the launcher starts: the app shell takes the demo's place.
     DemoApp app;
     int result = stage::DesktopProgram(settingsFrom(options)).run(app);
+    HostJvm::shutdown();
     audioOut.stop();
     return result;
 }
