@@ -54,9 +54,9 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
+    if (!enabled || !hitTest(touch->getLocation())) return false;
     // A second finger on a held widget is kept from what lies below, and ignored.
     if (followed) return true;
-    if (!enabled || !hitTest(touch->getLocation())) return false;
     RefPtr<Widget> keep(this);
     followed = touch;
     setHighlighted(true);

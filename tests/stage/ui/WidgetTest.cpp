@@ -89,6 +89,20 @@ TEST_F(WidgetTest, TheWidgetOnTopTakesTheTouch) {
     EXPECT_EQ(low.text(), "0 2 click");
 }
 
+TEST_F(WidgetTest, AHeldWidgetFollowsOneFingerAndLeavesTheOthers) {
+    Journal button, below;
+    addGround(below);
+    watch(addButton(scene, "Button_1"), button);
+    input().touchDown(0, {200, 200});
+    input().touchDown(1, {600, 600});
+    input().touchDown(2, {210, 210});
+    input().touchUp(2, {210, 210});
+    input().touchUp(1, {600, 600});
+    input().touchUp(0, {200, 200});
+    EXPECT_EQ(button.text(), "0 2 click") << "a second finger on it changes nothing";
+    EXPECT_EQ(below.text(), "began ended") << "a finger elsewhere goes on to what lies there";
+}
+
 TEST_F(WidgetTest, ImageTakesTouchesOnlyWhenAsked) {
     addFrame("bar.png", 100, 50);
     Journal image, below;
