@@ -36,20 +36,17 @@ const std::vector<std::string>& AppTestEnvironment::sheetNames() {
 AppTestEnvironment::AppTestEnvironment(bool loadSheetsUpFront) : loadSheetsUpFront(loadSheetsUpFront) {}
 
 void AppTestEnvironment::configureFileLocator() {
-    // Search paths only grow, so they are set once per process.
-    static bool configured = false;
-    if (configured) return;
-    configured = true;
     const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "GLISSANDO_SOURCE_DIR is not set";
     stage::FileLocator& locator = stage::FileLocator::getInstance();
+    locator.reset();
     locator.setDefaultRoot(std::string(source) + "/Resources");
     locator.addSearchPath("res");
+    locator.setResolutionFolders(resolutionFolders());
 }
 
 void AppTestEnvironment::SetUp() {
     configureFileLocator();
-    stage::FileLocator::getInstance().setResolutionFolders(resolutionFolders());
 
     tempFolder = makeTempFolder();
     ASSERT_FALSE(tempFolder.empty()) << "cannot make a temporary folder";
