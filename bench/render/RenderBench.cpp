@@ -57,7 +57,11 @@ void frameOfSprites(benchmark::State& state) {
     manager.reset();
     manager.setView(nullptr);
 }
-BENCHMARK(frameOfSprites)->ArgNames({"sprites", "labels"})->Args({200, 1})->Args({200, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(frameOfSprites)
+    ->ArgNames({"sprites", "labels"})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void textureUpload(benchmark::State& state) {
     const int side = int(state.range(0));

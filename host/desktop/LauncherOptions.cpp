@@ -49,10 +49,12 @@ bool LauncherOptions::fail(const std::string& message) {
 }
 
 bool LauncherOptions::parse(int argc, const char* const* argv) {
-    const std::map<std::string, bool*> flags = {{"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
-    const std::map<std::string, std::string*> paths = {
-        {"--script", &scriptPath}, {"--audio-out", &audioOutPath}, {"--resources", &resourcesDir},
-        {"--data-dir", &dataDir}};
+    const std::map<std::string, bool*> flags = {
+        {"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
+    const std::map<std::string, std::string*> paths = {{"--script", &scriptPath},
+                                                       {"--audio-out", &audioOutPath},
+                                                       {"--resources", &resourcesDir},
+                                                       {"--data-dir", &dataDir}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
 
     for (int i = 1; i < argc; ++i) {
@@ -68,17 +70,20 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
         if (auto path = paths.find(option); path != paths.end()) {
             *path->second = value;
         } else if (option == "--gift-count") {
-            if (!readCount(value, giftCount)) return fail("--gift-count takes a whole number from 0, not \"" + value + "\"");
+            if (!readCount(value, giftCount))
+                return fail("--gift-count takes a whole number from 0, not \"" + value + "\"");
         } else if (!readSide(value, *sides.at(option))) {
             return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
                         value + "\"");
         }
     }
     if (help) return true;
-    if (offscreen && scriptPath.empty()) return fail("--offscreen needs --script FILE: with no window, only a script can drive it");
+    if (offscreen && scriptPath.empty())
+        return fail("--offscreen needs --script FILE: with no window, only a script can drive it");
     if (fast && !offscreen) return fail("--fast works offscreen only");
     if (resourcesDir.empty()) resourcesDir = findResources();
     std::error_code ignored;
-    if (!std::filesystem::is_directory(resourcesDir, ignored)) return fail("no resources folder \"" + resourcesDir + "\"");
+    if (!std::filesystem::is_directory(resourcesDir, ignored))
+        return fail("no resources folder \"" + resourcesDir + "\"");
     return true;
 }

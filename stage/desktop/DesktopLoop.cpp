@@ -44,7 +44,9 @@ void DesktopLoop::runOffscreen() {
     for (long frames = 1; !quitting; ++frames) {
         double interval = manager.getAnimationInterval();
         frame(interval);
-        if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames))));
+        if (paced)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames))));
     }
 }
 
@@ -55,7 +57,8 @@ void DesktopLoop::runWindowed() {
     while (!quitting) {
         bool running = !minimised && manager.isAnimating();
         Clock::time_point now = Clock::now();
-        int waitMs = running ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : kIdleWaitMs;
+        int waitMs =
+            running ? int(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()) : kIdleWaitMs;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, waitMs > 0 ? waitMs : 0)) {
             handleEvent(event);
@@ -89,9 +92,7 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
 void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     Application* app = Application::getInstance();
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            quit();
-            return;
+        case SDL_WINDOWEVENT_CLOSE: quit(); return;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (minimised) return;
             minimised = true;
@@ -106,8 +107,7 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (window && input) input->setWindowSize(window->getWindowSize());
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -38,7 +38,7 @@ private:
     void frame(double dt);
     void handleWindowEvent(const SDL_WindowEvent& event);
 
-    WindowView* window = nullptr;     // not owned; null offscreen
+    WindowView* window = nullptr;      // not owned; null offscreen
     InputTranslator* input = nullptr;  // not owned; null offscreen
     bool paced = true;
     bool quitting = false;

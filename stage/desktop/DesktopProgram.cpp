@@ -100,7 +100,8 @@ int DesktopProgram::run(Application& app) {
         player.emplace(std::move(*commands), folder, &input, view);
         loop.setFrameHook([&](double dt) {
             player->advance(dt);
-            if (player->isQuitRequested() || !player->getError().empty() || (settings.offscreen && player->isFinished()))
+            if (player->isQuitRequested() || !player->getError().empty() ||
+                (settings.offscreen && player->isFinished()))
                 loop.quit();
         });
     }

@@ -37,29 +37,16 @@ bool InputTranslator::sendText(const TextInputEvent& event) { return textInputHa
 bool InputTranslator::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            handleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
-            return true;
-        case SDL_MOUSEMOTION:
-            handleMouseMotion(event.motion);
-            return true;
+        case SDL_MOUSEBUTTONUP: handleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); return true;
+        case SDL_MOUSEMOTION: handleMouseMotion(event.motion); return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            handleFinger(event.tfinger, event.type);
-            return true;
+        case SDL_FINGERUP: handleFinger(event.tfinger, event.type); return true;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            handleKey(event.key, event.type == SDL_KEYDOWN);
-            return true;
-        case SDL_TEXTINPUT:
-            sendText({TextInputEvent::Kind::Insert, event.text.text});
-            return true;
-        case SDL_TEXTEDITING:
-            sendText({TextInputEvent::Kind::Compose, event.edit.text});
-            return true;
-        default:
-            return false;
+        case SDL_KEYUP: handleKey(event.key, event.type == SDL_KEYDOWN); return true;
+        case SDL_TEXTINPUT: sendText({TextInputEvent::Kind::Insert, event.text.text}); return true;
+        case SDL_TEXTEDITING: sendText({TextInputEvent::Kind::Compose, event.edit.text}); return true;
+        default: return false;
     }
 }
 
@@ -97,9 +84,7 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat) return;
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            dispatcher().dispatchKey(KeyCode::Back, down);
-            return;
+        case SDLK_AC_BACK: dispatcher().dispatchKey(KeyCode::Back, down); return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (down) returnTaken = sendText({TextInputEvent::Kind::Return, ""});
@@ -109,8 +94,7 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
             if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
             if (!backspaceTaken) dispatcher().dispatchKey(KeyCode::Backspace, down);
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -59,9 +59,7 @@ void ScriptPlayer::runDueCommands() {
 void ScriptPlayer::run(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
-        case Kind::Wait:
-            resumeAt = clock + command.seconds;
-            return;
+        case Kind::Wait: resumeAt = clock + command.seconds; return;
         case Kind::Down:
         case Kind::Move:
         case Kind::Up:
@@ -70,15 +68,9 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             if (command.kind == Kind::Up || command.kind == Kind::Cancel) fingersDown.erase(command.touchId);
             dispatcher().dispatchTouches(phaseOf(command.kind), {{command.touchId, command.location}});
             return;
-        case Kind::KeyBack:
-            dispatcher().keyClick(KeyCode::Back);
-            return;
-        case Kind::KeyEnter:
-            dispatcher().keyClick(KeyCode::Enter);
-            return;
-        case Kind::Tap:
-            tap(command);
-            return;
+        case Kind::KeyBack: dispatcher().keyClick(KeyCode::Back); return;
+        case Kind::KeyEnter: dispatcher().keyClick(KeyCode::Enter); return;
+        case Kind::Tap: tap(command); return;
         case Kind::Type:
             if (!input || !input->sendText({TextInputEvent::Kind::Insert, command.text})) {
                 log("Script line %d: no text entry took \"%s\"", command.line, command.text.c_str());

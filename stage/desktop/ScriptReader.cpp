@@ -94,9 +94,12 @@ LineReading readLine(const std::string& raw) {
     if (verb == "up") return touchCommand(ScriptCommand::Kind::Up, args);
     if (verb == "cancel") return touchCommand(ScriptCommand::Kind::Cancel, args);
     if (verb == "key") {
-        if (args.size() == 1 && args[0] == "back") command.kind = ScriptCommand::Kind::KeyBack;
-        else if (args.size() == 1 && args[0] == "enter") command.kind = ScriptCommand::Kind::KeyEnter;
-        else return {{}, "expects back or enter"};
+        if (args.size() == 1 && args[0] == "back")
+            command.kind = ScriptCommand::Kind::KeyBack;
+        else if (args.size() == 1 && args[0] == "enter")
+            command.kind = ScriptCommand::Kind::KeyEnter;
+        else
+            return {{}, "expects back or enter"};
         return {command, ""};
     }
     std::string argument = args.empty() ? "" : trim(rest.substr(0, rest.find('#')));

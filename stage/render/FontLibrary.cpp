@@ -1,7 +1,7 @@
 #include "stage/render/FontLibrary.h"
 
-#include <fontconfig/fontconfig.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"

@@ -75,8 +75,8 @@ std::optional<FrameListParser::Frame> readOlderFrame(pugi::xml_node dict) {
     FrameListParser::Frame frame;
     frame.rect = Rect(*x, *y, *width, *height);
     frame.offset = Vec2(readNumber(dict, "offsetX").value_or(0), readNumber(dict, "offsetY").value_or(0));
-    frame.originalSize = Size(readNumber(dict, "originalWidth").value_or(0),
-                              readNumber(dict, "originalHeight").value_or(0));
+    frame.originalSize =
+        Size(readNumber(dict, "originalWidth").value_or(0), readNumber(dict, "originalHeight").value_or(0));
     return frame;
 }
 

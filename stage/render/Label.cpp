@@ -73,8 +73,8 @@ SDL_Surface* renderRuns(const std::vector<Run>& runs) {
     for (SDL_Surface* piece : pieces) {
         if (piece) width += piece->w;
     }
-    SDL_Surface* whole = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
-                                   : nullptr;
+    SDL_Surface* whole =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     int x = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!pieces[i]) continue;

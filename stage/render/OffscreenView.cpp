@@ -18,8 +18,7 @@ std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height) {
     return std::unique_ptr<OffscreenView>(new OffscreenView(image, sdlRenderer));
 }
 
-OffscreenView::OffscreenView(SDL_Surface* image, SDL_Renderer* sdlRenderer)
-    : RendererView(sdlRenderer), image(image) {}
+OffscreenView::OffscreenView(SDL_Surface* image, SDL_Renderer* sdlRenderer) : RendererView(sdlRenderer), image(image) {}
 
 OffscreenView::~OffscreenView() {
     destroyRenderer();

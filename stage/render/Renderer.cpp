@@ -113,8 +113,8 @@ void Renderer::flush() {
     SDL_Texture* sdlTexture = batchTexture ? batchTexture->getTextureFor(*this) : nullptr;
     // A texture that failed to upload is skipped rather than drawn as a plain box.
     if (!batchTexture || sdlTexture) {
-        if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()),
-                               indices.data(), int(indices.size())) != 0) {
+        if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()), indices.data(),
+                               int(indices.size())) != 0) {
             log("Renderer: drawing failed: %s", SDL_GetError());
         }
         ++drawCalls;

@@ -43,9 +43,10 @@ bool RendererView::writePng(const std::string& path) {
     Size size = getFrameSize();
     SDL_Surface* pixels =
         SDL_CreateRGBSurfaceWithFormat(0, int(size.width), int(size.height), 32, SDL_PIXELFORMAT_RGBA32);
-    bool saved = pixels &&
-                 SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&
-                 IMG_SavePNG(pixels, path.c_str()) == 0;
+    bool saved =
+        pixels &&
+        SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&
+        IMG_SavePNG(pixels, path.c_str()) == 0;
     if (!saved) log("Screenshot: cannot save \"%s\": %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(pixels);
     return saved;

@@ -30,7 +30,8 @@ Sprite* Sprite::create(const std::string& file) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
+    return make(new Sprite(),
+                [&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
@@ -67,8 +68,8 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     }
     Rect bounds(Vec2(), texture->getContentSize());
     if (!bounds.containsPoint(rect.origin) || !bounds.containsPoint(Vec2(rect.getMaxX(), rect.getMaxY()))) {
-        log("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height,
-            rect.origin.x, rect.origin.y, texture->getPath().c_str());
+        log("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height, rect.origin.x,
+            rect.origin.y, texture->getPath().c_str());
         return false;
     }
     return initWithSpriteFrame(SpriteFrame::create(texture, rect));

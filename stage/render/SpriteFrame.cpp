@@ -2,8 +2,7 @@
 
 namespace stage {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
-                                 Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
     auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
     frame->autorelease();
     return frame;

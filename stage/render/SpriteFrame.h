@@ -14,8 +14,8 @@ class SpriteFrame : public Ref {
 public:
     // `rect` is the picture's upright size; a rotated picture occupies rect's height by
     // its width in the texture. An empty originalSize means untrimmed (rect's size).
-    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false,
-                               Vec2 offset = {}, Size originalSize = {});
+    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false, Vec2 offset = {},
+                               Size originalSize = {});
     // The whole texture.
     static SpriteFrame* createWithTexture(Texture* texture);
 

@@ -52,8 +52,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     std::string path;
     FrameListParser::Result list;
     if (!readList(plistName, path, list)) return false;
-    std::string picture = list.textureFileName.empty() ? withExtension(path, ".png")
-                                                       : siblingPath(path, list.textureFileName);
+    std::string picture =
+        list.textureFileName.empty() ? withExtension(path, ".png") : siblingPath(path, list.textureFileName);
     Texture* texture = TextureCache::getInstance().getTexture(picture);
     if (!texture) {
         log("SpriteFrameCache: no texture for frame list \"%s\"", path.c_str());
@@ -85,12 +85,11 @@ bool SpriteFrameCache::addFrames(const std::string& path, const FrameListParser:
     size_t added = 0;
     for (const FrameListParser::Frame& frame : list.frames) {
         if (!fitsTexture(frame, *texture)) {
-            log("SpriteFrameCache: frame list \"%s\": frame \"%s\" lies outside its %dx%d texture",
-                path.c_str(), frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+            log("SpriteFrameCache: frame list \"%s\": frame \"%s\" lies outside its %dx%d texture", path.c_str(),
+                frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
-        frames[frame.name] =
-            SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);
+        frames[frame.name] = SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);
         ++added;
     }
     return added > 0;

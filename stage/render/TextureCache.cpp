@@ -98,10 +98,6 @@ void TextureCache::waitForAsyncLoads() {
     idle.wait(lock, [this] { return requests.empty() && inFlight == 0; });
 }
 
-void TextureCache::removeTexture(Texture* texture) {
-    std::erase_if(textures, [texture](const auto& entry) { return entry.second.get() == texture; });
-}
-
 void TextureCache::removeAll() { textures.clear(); }
 
 }  // namespace stage

@@ -31,7 +31,6 @@ public:
     // completions themselves run in the next step.
     void waitForAsyncLoads();
 
-    void removeTexture(Texture* texture);
     void removeAll();
     size_t getCachedCount() const { return textures.size(); }
 
@@ -52,7 +51,7 @@ private:
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Request> requests;
-    int inFlight = 0;  // requests taken by the loader and not yet handed back
+    int inFlight = 0;    // requests taken by the loader and not yet handed back
     std::thread loader;  // started on the first asynchronous load; runs until the process ends
 };
 

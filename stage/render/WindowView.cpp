@@ -31,19 +31,10 @@ WindowView::~WindowView() {
     SDL_DestroyWindow(window);
 }
 
-unsigned WindowView::getWindowId() const { return SDL_GetWindowID(window); }
-
 Size WindowView::getWindowSize() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     return Size(float(width), float(height));
-}
-
-Vec2 WindowView::windowToPixels(Vec2 windowPoint) const {
-    Size windowSize = getWindowSize();
-    Size frame = getFrameSize();
-    if (windowSize.width <= 0 || windowSize.height <= 0) return windowPoint;
-    return Vec2(windowPoint.x * frame.width / windowSize.width, windowPoint.y * frame.height / windowSize.height);
 }
 
 void WindowView::present() { SDL_RenderPresent(getSdlRenderer()); }

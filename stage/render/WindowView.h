@@ -1,6 +1,6 @@
 #pragma once
 // A resizable desktop window, high-DPI aware: frames are drawn at the drawable's
-// pixel size, and window positions convert through it.
+// pixel size.
 #include <memory>
 #include <string>
 
@@ -17,10 +17,8 @@ public:
     ~WindowView() override;
 
     SDL_Window* getWindow() const { return window; }
-    unsigned getWindowId() const;
-    // A position in window coordinates (what mouse events report) in pixels.
-    Vec2 windowToPixels(Vec2 windowPoint) const;
-    // The window's size in window coordinates.
+    // The window's size in window coordinates (what mouse events report), which a
+    // high-DPI window's pixels outnumber.
     Size getWindowSize() const;
 
 private:

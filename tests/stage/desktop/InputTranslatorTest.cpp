@@ -81,10 +81,10 @@ TEST_F(InputTranslatorTest, MouseIsFingerZeroInDesignPoints) {
 
 TEST_F(InputTranslatorTest, TouchscreenFingersGetSmallReusedIdsAndMadeUpMouseEventsAreIgnored) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(send({finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f),
-                    mouseButton(SDL_MOUSEBUTTONDOWN, 200, 150, SDL_TOUCH_MOUSEID),
-                    finger(SDL_FINGERDOWN, 502, 0, 0.125f)}),
-              (V{"began 0 640,360", "began 1 0,720"}));
+    EXPECT_EQ(
+        send({finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 200, 150, SDL_TOUCH_MOUSEID),
+              finger(SDL_FINGERDOWN, 502, 0, 0.125f)}),
+        (V{"began 0 640,360", "began 1 0,720"}));
     EXPECT_EQ(send({finger(SDL_FINGERMOTION, 502, 1, 0.125f), mouseMotion(10, 10, SDL_TOUCH_MOUSEID)}),
               V{"moved 1 1280,720"});
     EXPECT_EQ(send({finger(SDL_FINGERUP, 501, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f)}),
@@ -130,7 +130,8 @@ TEST_F(InputTranslatorTest, TypingGoesToTheTextEntryWhileOneTakesIt) {
 
     EXPECT_EQ(send({editing, text, key(SDL_KEYDOWN, SDLK_BACKSPACE), key(SDL_KEYUP, SDLK_BACKSPACE),
                     key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
-              V{}) << "the entry took them all";
+              V{})
+        << "the entry took them all";
     EXPECT_EQ(typed, (V{"compose q", "insert 琴", "backspace", "return"}));
 
     entryFocused = false;

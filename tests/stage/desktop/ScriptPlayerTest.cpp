@@ -73,9 +73,9 @@ TEST_F(ScriptPlayerTest, CommandsRunOnTheScriptClock) {
         "key enter\n"
         "quit\n"
         "down 2 0 0\n");
-    EXPECT_EQ(play(player), (V{"1: began 0 100,200", "4: moved 0 110,200", "4: began 1 5,5", "34: ended 0 110,200",
-                               "34: cancelled 1 5,5", "34: key down 6", "34: key up 6", "34: key down 35",
-                               "34: key up 35"}));
+    EXPECT_EQ(play(player),
+              (V{"1: began 0 100,200", "4: moved 0 110,200", "4: began 1 5,5", "34: ended 0 110,200",
+                 "34: cancelled 1 5,5", "34: key down 6", "34: key up 6", "34: key down 35", "34: key up 35"}));
     EXPECT_TRUE(player.isQuitRequested());
     EXPECT_TRUE(player.getError().empty());
 }
@@ -85,17 +85,17 @@ TEST_F(ScriptPlayerTest, CommandsRunOnTheScriptClock) {
 TEST_F(ScriptPlayerTest, TapHitsTheTopmostVisibleNodeOfThatName) {
     using V = std::vector<std::string>;
     Node* panel = addBox(scene, "panel", Rect(0, 0, 1280, 720), 5);
-    addBox(scene, "ok", Rect(0, 0, 100, 100), 1);         // under the panel
-    addBox(panel, "ok", Rect(200, 100, 100, 40));          // on the panel: the one to hit
-    addBox(panel, "ok", Rect(900, 100, 10, 10), -1);       // drawn before the panel itself
+    addBox(scene, "ok", Rect(0, 0, 100, 100), 1);     // under the panel
+    addBox(panel, "ok", Rect(200, 100, 100, 40));     // on the panel: the one to hit
+    addBox(panel, "ok", Rect(900, 100, 10, 10), -1);  // drawn before the panel itself
     addBox(panel, "hidden", Rect(0, 0, 10, 10))->setVisible(false);
     Node* moved = addBox(panel, "deep", Rect(0, 0, 40, 20));
     moved->setScale(-1, 1);  // mirrored: its centre lies left of its position
     moved->setPosition(600, 300);
 
     ScriptPlayer player = load("tap ok\ntap deep\n");
-    EXPECT_EQ(play(player), (V{"1: began 0 250,120", "7: ended 0 250,120", "7: began 0 580,310",
-                               "13: ended 0 580,310"}));
+    EXPECT_EQ(play(player),
+              (V{"1: began 0 250,120", "7: ended 0 250,120", "7: began 0 580,310", "13: ended 0 580,310"}));
     EXPECT_TRUE(player.getError().empty());
     EXPECT_EQ(ScriptPlayer::findTopmostNamed(scene, "hidden"), nullptr);
 }

@@ -55,16 +55,17 @@ TEST(ScriptReaderTest, NumbersLinesPastCommentsAndBlanks) {
 TEST(ScriptReaderTest, MalformedLineIsNamedWithItsNumberAndText) {
     const char* malformed[] = {
         "wait", "wait soon", "wait -1", "wait 1 2", "wait nan",
-        "down 0 1", "down 0 1 2 3", "down x 1 2", "down -1 1 2", "down 1000 1 2", "move 0 1 y", "up 1.5 1 2",
-        "key", "key home", "key back twice",
-        "tap", "tap   # nothing", "type", "screenshot", "screenshot menu.jpg", "screenshot a.png b.png",
-        "quit now", "jump 1 2", "Wait 1",
+        "down 0 1", "down 0 1 2 3", "down x 1 2", "down -1 1 2", "down 1000 1 2",
+        "move 0 1 y", "up 1.5 1 2", "key", "key home", "key back twice",
+        "tap", "tap   # nothing", "type", "screenshot", "screenshot menu.jpg",
+        "screenshot a.png b.png", "quit now", "jump 1 2", "Wait 1",
     };
     for (const char* line : malformed) {
         auto result = ScriptReader::parse("wait 1\n" + std::string(line) + "\nquit\n");
         EXPECT_TRUE(result.commands.empty()) << line;
         EXPECT_EQ(result.error.rfind("line 2: ", 0), 0u) << line << " → " << result.error;
-        EXPECT_NE(result.error.find(std::string("\"") + line + "\""), std::string::npos) << line << " → " << result.error;
+        EXPECT_NE(result.error.find(std::string("\"") + line + "\""), std::string::npos)
+            << line << " → " << result.error;
     }
 }
 

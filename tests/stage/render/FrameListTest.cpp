@@ -16,15 +16,15 @@ std::string plist(const std::string& frames, const std::string& metadata = "") {
 }
 
 TEST(FrameListParserTest, ReadsCurrentAndOlderFrameKeys) {
-    auto result = parse(plist(
-        "<key>a.png</key><dict><key>frame</key><string>{{2, 3}, {10, 20}}</string>"
-        "<key>offset</key><string>{1.5,-2}</string><key>rotated</key><true/>"
-        "<key>sourceSize</key><string>{14,26}</string></dict>"
-        "<key>b.png</key><dict><key>x</key><integer>5</integer><key>y</key><integer>6</integer>"
-        "<key>width</key><integer>7</integer><key>height</key><real>8.5</real>"
-        "<key>offsetX</key><real>1</real><key>originalWidth</key><integer>9</integer>"
-        "<key>originalHeight</key><integer>10</integer></dict>",
-        "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>"));
+    auto result =
+        parse(plist("<key>a.png</key><dict><key>frame</key><string>{{2, 3}, {10, 20}}</string>"
+                    "<key>offset</key><string>{1.5,-2}</string><key>rotated</key><true/>"
+                    "<key>sourceSize</key><string>{14,26}</string></dict>"
+                    "<key>b.png</key><dict><key>x</key><integer>5</integer><key>y</key><integer>6</integer>"
+                    "<key>width</key><integer>7</integer><key>height</key><real>8.5</real>"
+                    "<key>offsetX</key><real>1</real><key>originalWidth</key><integer>9</integer>"
+                    "<key>originalHeight</key><integer>10</integer></dict>",
+                    "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>"));
     ASSERT_TRUE(result.error.empty()) << result.error;
     ASSERT_EQ(result.frames.size(), 2u);
     const auto& a = result.frames[0];
@@ -57,13 +57,13 @@ TEST(FrameListParserTest, RefusesWhatIsNotAFrameList) {
 }
 
 TEST(FrameListParserTest, SkipsUnreadableFramesAndKeepsTheRest) {
-    auto result = parse(plist(
-        "<key>good.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>"
-        "<key>short.png</key><dict><key>frame</key><string>{{0,0},{4}}</string></dict>"
-        "<key>words.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>"
-        "<key>empty.png</key><dict><key>frame</key><string>{{0,0},{0,4}}</string></dict>"
-        "<key>infinite.png</key><dict><key>frame</key><string>{{0,0},{inf,4}}</string></dict>"
-        "<key>bare.png</key><string>not a dictionary</string>"));
+    auto result =
+        parse(plist("<key>good.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>"
+                    "<key>short.png</key><dict><key>frame</key><string>{{0,0},{4}}</string></dict>"
+                    "<key>words.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>"
+                    "<key>empty.png</key><dict><key>frame</key><string>{{0,0},{0,4}}</string></dict>"
+                    "<key>infinite.png</key><dict><key>frame</key><string>{{0,0},{inf,4}}</string></dict>"
+                    "<key>bare.png</key><string>not a dictionary</string>"));
     EXPECT_TRUE(result.error.empty());
     ASSERT_EQ(result.frames.size(), 1u);
     EXPECT_EQ(result.frames[0].name, "good.png");
@@ -108,7 +108,8 @@ TEST_F(SpriteFrameCacheTest, AListThatIsNotXmlAddsNothing) {
 
 TEST_F(SpriteFrameCacheTest, WithoutATextureTakesThePictureOfTheSameName) {
     savePicture("sheet.png", 8, 8, {});
-    writeText(file("sheet.plist"), plist("<key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"));
+    writeText(file("sheet.plist"),
+              plist("<key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"));
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("sheet.plist")));
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName("a.png");
     ASSERT_NE(frame, nullptr);

@@ -33,7 +33,9 @@ inline SDL_Surface* makePicture(int width, int height, const std::vector<Block>&
     return surface;
 }
 
-inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class RenderFixture : public StageFixture {
 protected:
