@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "stage/core/SceneManager.h"
 #include "stage/platform/FileLocator.h"
@@ -29,9 +30,12 @@ TextureCache& TextureCache::getInstance() {
     return *instance;
 }
 
-// The loader thread hands results to the scene manager; making it here, on the main
-// thread, keeps the loader from being the one to construct it.
-TextureCache::TextureCache() { SceneManager::getInstance(); }
+// The loader thread hands results to the scene manager and decodes with SDL_image;
+// both are set up here, on the main thread, so the loader never races to do it.
+TextureCache::TextureCache() {
+    SceneManager::getInstance();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
 Texture* TextureCache::getTexture(const std::string& name) {
     std::string path = FileLocator::getInstance().fullPathFor(name);
@@ -52,7 +56,9 @@ Texture* TextureCache::getCachedTexture(const std::string& name) const {
 }
 
 void TextureCache::loadTextureAsync(const std::string& name, std::function<void(Texture*)> done) {
-    Request request{name, FileLocator::getInstance().fullPathFor(name), std::move(done)};
+    Request request{FileLocator::getInstance().fullPathFor(name), std::move(done)};
+    // Still handed back through the loader, so every completion arrives the same way.
+    if (request.path.empty()) log("TextureCache: cannot find \"%s\"", name.c_str());
     std::lock_guard lock(mutex);
     if (!loader.joinable()) loader = std::thread([this] { loaderMain(); });
     requests.push_back(std::move(request));
@@ -89,7 +95,6 @@ void TextureCache::finishLoad(const Request& request, SDL_Surface* surface) {
         texture = Texture::createWithSurface(surface, request.path);
         if (texture) textures[request.path] = texture;
     }
-    if (!texture) log("TextureCache: cannot load \"%s\"", request.name.c_str());
     if (request.done) request.done(texture);
 }
 

@@ -36,7 +36,6 @@ public:
 
 private:
     struct Request {
-        std::string name;  // as asked, for log lines
         std::string path;  // resolved; empty when not found
         std::function<void(Texture*)> done;
     };
