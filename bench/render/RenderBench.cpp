@@ -1,18 +1,29 @@
 // What drawing costs offscreen: a frame of 200 sprites with labels, uploading and
-// decoding pictures, and rasterising a label's text.
+// decoding pictures, and rasterising a label's text; and how long an input event
+// waits in the desktop loop before a listener hears it.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "stage/core/ColorLayer.h"
 #include "stage/core/SceneManager.h"
+#include "stage/desktop/DesktopLoop.h"
+#include "stage/desktop/InputTranslator.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/render/Label.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/Sprite.h"
+#include "stage/render/WindowView.h"
 
 using namespace stage;
 
@@ -97,6 +108,66 @@ void labelRasterise(benchmark::State& state) {
     for (auto _ : state) label->setString(pair[i++ % 2]);
 }
 BENCHMARK(labelRasterise)->ArgName("chinese")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Another thread clicks while the loop runs at 60 frames a second; each click's delay is
+// from SDL_PushEvent to the listener. Frame-bound delivery would average about 8 ms.
+void loopInputDelay(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    auto window = WindowView::create("bench", 320, 180);
+    SceneManager& manager = SceneManager::getInstance();
+    manager.reset();
+    manager.setView(window.get());
+    Scene* scene = Scene::create();
+    manager.runWithScene(scene);
+    manager.step(0);
+
+    std::atomic<int64_t> sentAt{0};
+    std::atomic<bool> heard{false};
+    std::vector<double> delaysUs;
+    auto* listener = TouchAllAtOnceListener::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>&) {
+        delaysUs.push_back(double((Clock::now().time_since_epoch().count() - sentAt) / 1000));
+        heard = true;
+    };
+    manager.getEventDispatcher().addListener(listener, scene);
+
+    InputTranslator input(*window);
+    DesktopLoop loop(*window, input);
+    std::thread clicker([&] {
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(3000 + 997 * (i % 7)));
+            SDL_Event press{};
+            press.type = SDL_MOUSEBUTTONDOWN;
+            press.button.button = SDL_BUTTON_LEFT;
+            press.button.x = 160;
+            press.button.y = 90;
+            heard = false;
+            sentAt = Clock::now().time_since_epoch().count();
+            SDL_PushEvent(&press);
+            while (!heard) std::this_thread::yield();
+            SDL_Event release = press;
+            release.type = SDL_MOUSEBUTTONUP;
+            SDL_PushEvent(&release);
+        }
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    for (auto _ : state) loop.run();
+    clicker.join();
+
+    std::sort(delaysUs.begin(), delaysUs.end());
+    state.counters["median_us"] = delaysUs[delaysUs.size() / 2];
+    state.counters["p95_us"] = delaysUs[delaysUs.size() * 95 / 100];
+    state.counters["max_us"] = delaysUs.back();
+    manager.reset();
+    manager.setView(nullptr);
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(loopInputDelay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
