@@ -1,6 +1,6 @@
 #pragma once
-// A vertical list of item widgets, the first at the top, each as wide as it is, with a
-// gap between items. The items are the list's direct children, so they can be found
+// A vertical list of item widgets, the first at the top, left-aligned, with an
+// optional gap between items. The items are the list's direct children, so they can be found
 // by name like any child. Drawing and touches are clipped to the list's box.
 //
 // The list scrolls when dragged, and glides on after the finger lifts, slowing down,
