@@ -16,3 +16,9 @@ struct TestEnvironmentDefaults {
 const TestEnvironmentDefaults defaults;
 
 }  // namespace
+
+// fontconfig keeps its configuration for the life of the process by design; that is
+// not a leak of ours, and it would otherwise fail every sanitized test that draws text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
