@@ -18,6 +18,7 @@
 #include "stage/desktop/ScriptReader.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/WindowView.h"
+#include "stage/ui/TextInput.h"
 
 namespace stage {
 
@@ -54,6 +55,25 @@ std::optional<std::vector<ScriptCommand>> readScript(const std::string& path) {
     return script.commands;
 }
 
+// Typed text reaches the open edit box; a window types only while one is open, so
+// plain keys stay keys the rest of the time.
+void connectTextEntry(InputTranslator& input, bool window) {
+    input.setTextInputHandler([](const TextInputEvent& event) {
+        TextInput& entry = TextInput::getInstance();
+        if (!entry.isActive()) return false;
+        switch (event.kind) {
+            case TextInputEvent::Kind::Insert: entry.insertText(event.text); break;
+            case TextInputEvent::Kind::Compose: entry.setComposition(event.text); break;
+            case TextInputEvent::Kind::Backspace: entry.deleteBackward(); break;
+            case TextInputEvent::Kind::Return: entry.submit(); break;
+        }
+        return true;
+    });
+    if (!window) return;
+    SDL_StopTextInput();
+    TextInput::getInstance().setPlatformHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+}
+
 }  // namespace
 
 int DesktopProgram::run(Application& app) {
@@ -87,6 +107,7 @@ int DesktopProgram::run(Application& app) {
     manager.setView(view);
     InputTranslator input(*view);
     if (window) input.setWindowSize(window->getWindowSize());
+    connectTextEntry(input, window != nullptr);
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "glissando: the app did not start\n");
         manager.setView(nullptr);
@@ -107,6 +128,7 @@ int DesktopProgram::run(Application& app) {
     }
     loop.run();
 
+    TextInput::getInstance().setPlatformHook({});
     manager.reset();
     manager.setView(nullptr);
     if (player && !player->getError().empty()) {
