@@ -59,6 +59,7 @@ bool Widget::onTouchBegan(Touch* touch) {
     if (followed) return true;
     RefPtr<Widget> keep(this);
     followed = touch;
+    touchBeganPosition = touch->getStartLocation();
     setHighlighted(true);
     notify(TouchPhase::Began);
     offerToParent(TouchPhase::Began, touch);

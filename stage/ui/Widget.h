@@ -37,6 +37,8 @@ public:
     bool isEnabled() const { return enabled; }
     // A touch is held on the widget.
     bool isHighlighted() const { return highlighted; }
+    // Where the touch the widget follows, or followed last, began (design space).
+    Vec2 getTouchBeganPosition() const { return touchBeganPosition; }
 
     // One handler of each kind; setting one replaces the previous.
     void addClickEventListener(ClickHandler handler) { clickHandler = std::move(handler); }
@@ -110,6 +112,7 @@ private:
     TouchHandler touchHandler;
     RefPtr<TouchOneByOneListener> listener;  // only while on the stage and touch-enabled
     RefPtr<Touch> followed;                   // the claimed touch, until it ends
+    Vec2 touchBeganPosition;
 };
 
 }  // namespace stage
