@@ -42,6 +42,13 @@ void DesktopLoop::runOffscreen() {
     SceneManager& manager = SceneManager::getInstance();
     Clock::time_point start = Clock::now();
     for (long frames = 1; !quitting; ++frames) {
+        // Pumping is also what turns a caught SIGTERM into SDL_QUIT.
+        SDL_PumpEvents();
+        SDL_Event event;
+        if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+            quit();
+            break;
+        }
         double interval = manager.getAnimationInterval();
         frame(interval);
         if (paced)

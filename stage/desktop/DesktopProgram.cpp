@@ -87,6 +87,8 @@ int DesktopProgram::run(Application& app) {
         sayNoDisplay();
         return NoDisplay;
     }
+    // Offscreen too, a quit request (the host's back key, SIGTERM) arrives as an event.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
     app.initSurfaceAttributes();
     std::unique_ptr<WindowView> window;
     std::unique_ptr<OffscreenView> image;
