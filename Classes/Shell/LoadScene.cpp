@@ -1,0 +1,91 @@
+#include "Classes/Shell/LoadScene.h"
+
+#include <string>
+
+#include "Classes/Settings/UserData.h"
+#include "Classes/Shell/GameManager.h"
+#include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/ZP_JniManage.h"
+#include "stage/actions/CallFunction.h"
+#include "stage/actions/Delay.h"
+#include "stage/actions/Sequence.h"
+#include "stage/core/RefPtr.h"
+#include "stage/core/SceneManager.h"
+#include "stage/platform/Log.h"
+#include "stage/render/Sprite.h"
+#include "stage/render/SpriteFrameCache.h"
+#include "stage/render/TextureCache.h"
+
+namespace {
+
+// By index: the completions say which sheet they belong to by this index.
+constexpr const char* kSheetNames[] = {"gameLayer", "pianoKey", "starLayer"};
+constexpr int kSheetCount = 3;
+constexpr float kPauseAfterLoading = 2.0f;
+
+}  // namespace
+
+stage::Scene* LoadScene::createScene() {
+    stage::Scene* scene = stage::Scene::create();
+    if (!scene) return nullptr;
+    if (LoadScene* layer = LoadScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadScene* LoadScene::create() {
+    LoadScene* layer = new LoadScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool LoadScene::init() {
+    if (!Layer::init()) return false;
+    loadedCount = 0;
+    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
+    if (stage::Sprite* picture = stage::Sprite::create("loading.jpg")) {
+        picture->setPosition(visible.width / 2, visible.height / 2);
+        addChild(picture);
+    }
+    scheduleUpdate();
+    UserData::getInstance()->isHaveSaveFile();
+    // Through the action system, so the requests go out once the scene runs.
+    runAction(stage::Sequence::create(
+        {stage::Delay::create(0), stage::CallFunction::create([this] { preloadResource(); })}));
+    return true;
+}
+
+void LoadScene::preloadResource() {
+    for (int index = 0; index < kSheetCount; ++index) {
+        // Keeps the layer alive until its completion has run, even if the scene goes first.
+        stage::RefPtr<LoadScene> self(this);
+        stage::TextureCache::getInstance().loadTextureAsync(
+            std::string(kSheetNames[index]) + ".png",
+            [self, index](stage::Texture* texture) { self->preloadPlistCallBack(texture, index); });
+    }
+}
+
+void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
+    const std::string frameList = std::string(kSheetNames[index]) + ".plist";
+    if (texture) {
+        stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(frameList, texture);
+    } else {
+        stage::log("LoadScene: no picture for %s, its frames are left out", frameList.c_str());
+    }
+    ++loadedCount;
+}
+
+void LoadScene::update(float /*dt*/) {
+    if (loadedCount < kSheetCount) return;
+    unscheduleUpdate();
+    runAction(stage::Sequence::create(
+        {stage::Delay::create(kPauseAfterLoading), stage::CallFunction::create([this] { loadingFinished(); })}));
+}
+
+void LoadScene::loadingFinished() {
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "showEnterAd");
+    GameManager::getInstance()->changeScene(SceneStyle::Game);
+}

@@ -1,0 +1,21 @@
+#include "Classes/ZP/ZP_Random.h"
+
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#include "stage/platform/Assert.h"
+
+ZP_Random* ZP_Random::getInstance() {
+    static ZP_Random* instance = nullptr;
+    if (!instance) {
+        instance = new (std::nothrow) ZP_Random();
+        STAGE_ASSERT(instance, "FATAL: Not enough memory");
+    }
+    return instance;
+}
+
+int ZP_Random::random(int lo, int hi) {
+    std::minstd_rand0 generator(static_cast<std::minstd_rand0::result_type>(lrand48()));
+    return std::uniform_int_distribution<int>(lo, hi)(generator);
+}

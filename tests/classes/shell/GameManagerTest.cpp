@@ -1,0 +1,104 @@
+#include <cstdlib>
+#include <set>
+
+#include "Classes/Settings/UserData.h"
+#include "Classes/Shell/GameManager.h"
+#include "Classes/Shell/GameScene.h"
+#include "Classes/Shell/StartScene.h"
+#include "Classes/ZP/ZP_Random.h"
+#include "stage/core/Layer.h"
+#include "stage/platform/SoundPlayer.h"
+#include "tests/classes/shell/ShellTestSupport.h"
+#include "tests/support/AppTestEnvironment.h"
+
+namespace {
+
+class GameManagerTest : public AppTestEnvironment {
+protected:
+    void SetUp() override {
+        AppTestEnvironment::SetUp();
+        UserData::getInstance()->isHaveSaveFile();
+        scene = stage::Scene::create();
+        scene->addChild(stage::Layer::create());
+        manager().runWithScene(scene);
+        stepFrames();
+    }
+    stage::Scene* scene = nullptr;
+};
+
+TEST_F(GameManagerTest, OnlyTheStartAndGameStylesChangeTheScene) {
+    for (int style : {0, 2, 4, -1}) {
+        SCOPED_TRACE(style);
+        GameManager::getInstance()->changeScene(static_cast<SceneStyle>(style));
+        EXPECT_FALSE(manager().isInTransition());
+        stepSeconds(1.0);
+        EXPECT_EQ(manager().getRunningScene(), scene);
+    }
+}
+
+TEST_F(GameManagerTest, EachStyleFadesToItsSceneOverItsOwnTime) {
+    struct Case {
+        SceneStyle style;
+        double fade;
+        bool startMenu;
+    };
+    for (const Case& c : {Case{SceneStyle::Start, 0.5, true}, Case{SceneStyle::Game, 0.3, false}}) {
+        SCOPED_TRACE(c.fade);
+        GameManager::getInstance()->changeScene(c.style);
+        stepSeconds(c.fade - 2 * kFrame);
+        EXPECT_TRUE(manager().isInTransition());
+        stepSeconds(2 * kFrame + 0.001);
+        EXPECT_FALSE(manager().isInTransition());
+        stage::Scene* running = manager().getRunningScene();
+        EXPECT_EQ(dynamic_cast<StartScene*>(runningScreen()) != nullptr, c.startMenu);
+        EXPECT_EQ(dynamic_cast<GameScene*>(running) != nullptr, !c.startMenu);
+    }
+}
+
+TEST_F(GameManagerTest, TheNoteClickPlaysEveryNoteFromG3ToF6AndNoOther) {
+    stage::SoundPlayer::getInstance().setEffectsVolume(0.25f);
+    for (int i = 0; i < 2000; ++i) GameManager::getInstance()->playBtnEffect();
+
+    std::set<std::string> played;
+    for (const RecordingSoundPlayer::Effect& effect : sounds.getEffects()) {
+        played.insert(effect.name);
+        EXPECT_EQ(effect, (RecordingSoundPlayer::Effect{effect.name, 0.25f, false, 1.0f, 0.0f, 1.0f}));
+    }
+    const std::vector<std::string> expected = clickNoteNames();
+    EXPECT_EQ(played, std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(stage::SoundPlayer::getInstance().getEffectsVolume(), 0.25f);
+}
+
+TEST_F(GameManagerTest, ThePlainClickPlaysTheButtonSound) {
+    stage::SoundPlayer::getInstance().setEffectsVolume(0.5f);
+    GameManager::getInstance()->playBtnEffect2();
+    EXPECT_EQ(sounds.getEffects(),
+              (std::vector<RecordingSoundPlayer::Effect>{{"buttonEff.mp3", 0.5f, false, 1.0f, 0.0f, 1.0f}}));
+}
+
+TEST(ZP_RandomTest, DrawsWithinBoundsAndFollowsTheCLibrarySeed) {
+    ZP_Random* random = ZP_Random::getInstance();
+    ASSERT_NE(random, nullptr);
+    struct Case {
+        int lo, hi;
+    };
+    for (const Case& c : {Case{20, 40}, Case{0, 0}, Case{-3, 3}, Case{5, 6}}) {
+        std::set<int> seen;
+        for (int i = 0; i < 500; ++i) seen.insert(random->random(c.lo, c.hi));
+        EXPECT_EQ(*seen.begin(), c.lo);
+        EXPECT_EQ(*seen.rbegin(), c.hi);
+        EXPECT_EQ(seen.size(), static_cast<size_t>(c.hi - c.lo + 1));
+    }
+    // No state of its own: the same lrand48 sequence gives the same draws.
+    auto draws = [random] {
+        std::vector<int> values;
+        for (int i = 0; i < 20; ++i) values.push_back(random->random(0, 1000));
+        return values;
+    };
+    srand48(7);
+    const std::vector<int> first = draws();
+    srand48(7);
+    EXPECT_EQ(draws(), first);
+}
+
+}  // namespace
