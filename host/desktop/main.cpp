@@ -3,13 +3,22 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <system_error>
 
-#include "host/desktop/DemoApp.h"
+#include "Classes/Shell/AppInit.h"
+#include "Classes/Sprite/KeyTables.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/native/HostJvm.h"
+#include "stage/core/Application.h"
+#include "stage/core/SceneManager.h"
 #include "stage/desktop/DesktopProgram.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/MixerSoundPlayer.h"
+#include "stage/platform/PreferenceStore.h"
 #include "stage/platform/WavFileTap.h"
 
 namespace {
@@ -22,6 +31,33 @@ stage::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
     settings.height = options.getHeight();
     settings.scriptPath = options.getScriptPath();
     return settings;
+}
+
+// The host's rule: --data-dir, else $XDG_DATA_HOME/glissando (when absolute), else
+// ~/.local/share/glissando.
+std::filesystem::path dataFolder(const std::string& configured) {
+    namespace fs = std::filesystem;
+    if (!configured.empty()) return fs::absolute(configured).lexically_normal();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg).lexically_normal() / "glissando";
+    const char* home = std::getenv("HOME");
+    return fs::absolute(home && *home ? home : ".") / ".local/share/glissando";
+}
+
+// The preferences live in the data folder, made on first use.
+void usePreferencesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) std::fprintf(stderr, "glissando: cannot make the data folder \"%s\": %s\n", folder.c_str(), error.message().c_str());
+    stage::PreferenceStore::getInstance().setFilePath((folder / "preferences.xml").string());
+}
+
+// One key sample decoded per frame, while the loading picture shows (88 frames, well
+// inside its two seconds), so the first press of a key never waits for its decode.
+void preloadSample(size_t index) {
+    if (index >= std::size(keySoundNames)) return;
+    stage::SoundPlayer::getInstance().preloadEffect(keySoundNames[index]);
+    stage::SceneManager::getInstance().runOnMainThread([index] { preloadSample(index + 1); });
 }
 
 int runApp(const LauncherOptions& options) {
@@ -37,10 +73,14 @@ int runApp(const LauncherOptions& options) {
     }
     // As the Android runtime does before it loads the app: without a host, every host
     // call reads as missing and the app still runs.
-    HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
-    // The app the launcher starts: the app shell takes the demo's place.
-    DemoApp app;
-    int result = stage::DesktopProgram(settingsFrom(options)).run(app);
+    JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
+    usePreferencesIn(dataFolder(options.getDataDir()));
+    // As the library's load hook does on the device; the program then drives its hooks.
+    glissandoAppInit(env);
+    // From the second frame on, so the first shows the loading picture at once.
+    stage::SceneManager::getInstance().runOnMainThread(
+        [] { stage::SceneManager::getInstance().runOnMainThread([] { preloadSample(0); }); });
+    int result = stage::DesktopProgram(settingsFrom(options)).run(*stage::Application::getInstance());
     HostJvm::shutdown();
     audioOut.stop();
     return result;
