@@ -99,7 +99,10 @@ TEST_F(ProgramTest, WithoutADisplayOneLinePointsAtTheOffscreenMode) {
     EXPECT_EQ(run("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 3);
     std::string said = errors();
     EXPECT_NE(said.find("--offscreen --script FILE"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // The app's own log lines ("D/main: ...") go to stderr too; the person gets one line.
+    size_t messages = 0;
+    for (size_t at = said.find("glissando: "); at != std::string::npos; at = said.find("glissando: ", at + 1)) ++messages;
+    EXPECT_EQ(messages, 1u) << said;
 }
 
 }  // namespace
