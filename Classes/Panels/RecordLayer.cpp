@@ -1,0 +1,416 @@
+#include "Classes/Panels/RecordLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "Classes/Panels/MsgBoxManager.h"
+#include "Classes/Panels/PanelMotion.h"
+#include "Classes/Shell/BackKey.h"
+#include "Classes/Shell/GameManager.h"
+#include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/ZP_JniManage.h"
+#include "stage/actions/CallFunction.h"
+#include "stage/actions/Delay.h"
+#include "stage/actions/FadeOut.h"
+#include "stage/actions/Sequence.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyboardListener.h"
+#include "stage/input/TouchOneByOneListener.h"
+#include "stage/input/TouchPoint.h"
+#include "stage/platform/FileLocator.h"
+#include "stage/platform/Log.h"
+#include "stage/ui/LayoutLoader.h"
+#include "stage/ui/Panel.h"
+#include "stage/ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEnding = ".mp3";
+constexpr size_t kNameBytes = 40;
+// What a row's name field holds, in the width units of mySubstr.
+constexpr int kRowWidth = 600;
+// Longer than any recording; what lies beyond (or is no number) the host cannot have meant.
+constexpr double kLongestLength = 1e9;
+// Touches that begin outside this rectangle, left of or below the card, close the list.
+constexpr stage::Rect kCardArea(450, 120, 1280, 720);
+constexpr stage::Color3B kPlayingTint{65, 239, 16};
+constexpr uint8_t kPressedOpacity = 150;
+constexpr float kNoticeShown = 2.5f;
+constexpr float kNoticeFade = 0.5f;
+
+const char* const kTaggedWidgets[] = {"Button_edit", "Button_share", "Button_delect", "Button_stop"};
+
+ZP_JniManage* host() { return ZP_JniManage::sharedManage(); }
+
+std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"); }
+
+std::string fileNameOf(const std::string& name) { return name + kEnding; }
+
+bool endsWithEnding(const std::string& file) {
+    return file.size() >= 4 && file.compare(file.size() - 4, 4, kEnding) == 0;
+}
+
+// Single bytes by how wide their glyphs run: digits and punctuation, capitals, the rest.
+int byteWidth(signed char c) {
+    if (c <= 64) return 30;
+    if (c <= 96) return 21;
+    return 17;
+}
+
+bool isSafeLength(double seconds) { return seconds >= 0 && seconds < kLongestLength; }
+
+template <class T>
+T* childNamed(stage::Node* parent, const std::string& name) {
+    return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+}
+
+}  // namespace
+
+RecordLayer* RecordLayer::create() {
+    auto* layer = new RecordLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool RecordLayer::init() {
+    if (!Layer::init()) return false;
+    setName("haveWindows");
+    resetFileData();
+    dim = stage::ColorLayer::create(stage::Color3B::black, 0);
+    addChild(dim);
+    if (!loadLayout()) return false;
+    addListView();
+
+    stage::EventDispatcher& dispatcher = stage::SceneManager::getInstance().getEventDispatcher();
+    stage::TouchOneByOneListener* touches = stage::TouchOneByOneListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](stage::Touch* touch) {
+        if (!kCardArea.containsPoint(touch->getLocation())) removeLayerAtion();
+        return true;
+    };
+    dispatcher.addListener(touches, this);
+
+    runPanelOpening(dim, panelNode);
+
+    stage::KeyboardListener* keys = stage::KeyboardListener::create();
+    keys->onKeyReleased = [this](int keyCode) {
+        if (isBackKey(keyCode)) removeLayerAtion();
+    };
+    dispatcher.addListener(keys, this);
+    return true;
+}
+
+bool RecordLayer::loadLayout() {
+    stage::Node* root = stage::LayoutLoader::loadLayout("MusicLayer.csb");
+    if (!root) return false;
+    root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
+    stage::LayoutLoader::doLayout(root);
+    addChild(root);
+    panelNode = root->getChildByName("Node_1");
+    listView = childNamed<stage::ListView>(panelNode, "ListView");
+    if (!listView) stage::log("RecordLayer: MusicLayer.csb has no Node_1/ListView");
+    return listView != nullptr;
+}
+
+// --- the folder ------------------------------------------------------------------------
+
+void RecordLayer::resetFileData() {
+    const std::string folder = savePath();
+    stage::log("遍历文件夹目录：%s", folder.c_str());
+    recordNames = getFilePathAtVec(folder);
+}
+
+std::vector<std::string> RecordLayer::getFilePathAtVec(const std::string& folder) {
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    if (error) {
+        stage::log("cannot open %s", folder.c_str());
+        return {};
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string file = entry->path().filename().string();
+        if (!endsWithEnding(file)) continue;
+        std::error_code statusError;
+        if (!entry->is_regular_file(statusError)) continue;
+        names.push_back(file.substr(0, file.rfind('.')));
+    }
+    // std::string compares its bytes as unsigned values.
+    std::sort(names.begin(), names.end(), std::greater<>());
+    return names;
+}
+
+// --- the rows --------------------------------------------------------------------------
+
+void RecordLayer::addListView() {
+    if (recordNames.empty()) {
+        if (listView->getItemCount() > 0) listView->removeItem(0);
+        return;
+    }
+    stage::Widget* model = listView->getItem(0);
+    if (!model) return;
+    bindRow(model, 0);
+    fillRow(model, recordNames[0]);
+    listView->setItemModel(model);
+    for (size_t i = 1; i < recordNames.size(); ++i) {
+        listView->pushBackDefaultItem();
+        stage::Widget* row = listView->getItem(listView->getItemCount() - 1);
+        bindRow(row, static_cast<int>(i));
+        fillRow(row, recordNames[i]);
+    }
+}
+
+void RecordLayer::bindRow(stage::Widget* row, int tag) {
+    auto* image = childNamed<stage::Widget>(row, "Image");
+    if (!image) return;
+    image->setCascadeOpacityEnabled(true);
+    auto start = [this](stage::Ref* sender, int phase) { menuStartCallback(sender, phase); };
+    image->addTouchEventListener(start);
+    image->setTag(tag);
+    const std::function<void(stage::Ref*)> clicks[] = {
+        [this](stage::Ref* sender) { menuRenameCallback(sender); },
+        [this](stage::Ref* sender) { menuShareCallback(sender); },
+        [this](stage::Ref* sender) { menuDeletCallback(sender); },
+    };
+    for (size_t i = 0; i < 3; ++i)
+        if (auto* button = childNamed<stage::Widget>(image, kTaggedWidgets[i])) {
+            button->addClickEventListener(clicks[i]);
+            button->setTag(tag);
+        }
+    if (auto* stop = childNamed<stage::Widget>(image, "Button_stop")) {
+        stop->addTouchEventListener(start);
+        stop->setTag(tag);
+    }
+}
+
+void RecordLayer::fillRow(stage::Widget* row, const std::string& name) {
+    auto* image = childNamed<stage::Widget>(row, "Image");
+    if (auto* text = childNamed<stage::Text>(image, "Text_name")) text->setString(mySubstr(name, kNameBytes));
+    if (auto* time = childNamed<stage::Text>(image, "Text_time"))
+        time->setString(convertTimesToStr(getRecordMusciTimes(fileNameOf(name))));
+}
+
+stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& name) const {
+    if (row >= listView->getItemCount()) return nullptr;
+    auto* image = childNamed<stage::Widget>(listView->getItem(row), "Image");
+    return name == "Image" ? image : childNamed<stage::Widget>(image, name);
+}
+
+void RecordLayer::resetListViewTag() {
+    for (size_t row = 0; row < listView->getItemCount(); ++row) {
+        if (stage::Widget* image = rowWidget(row, "Image")) image->setTag(static_cast<int>(row));
+        for (const char* name : kTaggedWidgets)
+            if (stage::Widget* widget = rowWidget(row, name)) widget->setTag(static_cast<int>(row));
+    }
+}
+
+std::string RecordLayer::mySubstr(const std::string& name, size_t limit) {
+    if (name.size() <= limit) return name;
+    int width = 0;
+    size_t taken = 0;
+    while (taken < name.size()) {
+        const auto lead = static_cast<unsigned char>(name[taken]);
+        size_t length = 1;
+        if (lead >= 0xE0) {
+            length = 3;
+            width += 30;
+        } else if (lead >= 0xC0) {
+            length = 2;
+        } else {
+            width += byteWidth(static_cast<signed char>(lead));
+        }
+        taken = std::min(taken + length, name.size());
+        if (width > kRowWidth) return name.substr(0, taken) + "...";
+    }
+    return name;
+}
+
+float RecordLayer::getRecordMusciTimes(const std::string& fileName) {
+    const double seconds = host()->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", fileName);
+    return isSafeLength(seconds) ? static_cast<float>(seconds) : 0.0f;
+}
+
+std::string RecordLayer::convertTimesToStr(double seconds) {
+    if (!isSafeLength(seconds)) seconds = 0;
+    const int h = static_cast<int>(seconds / 3600);
+    const int m = static_cast<int>((seconds - h * 3600) / 60);
+    const int s = static_cast<int>(seconds - h * 3600 - m * 60);
+    char text[32];
+    if (h != 0) std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    else std::snprintf(text, sizeof text, "%02d:%02d", m, s);
+    return text;
+}
+
+// --- play and stop ---------------------------------------------------------------------
+
+void RecordLayer::menuStartCallback(stage::Ref* sender, int phase) {
+    auto* widget = dynamic_cast<stage::Widget*>(sender);
+    if (!widget) return;
+    const bool isImage = widget->getName() == "Image";
+    switch (static_cast<stage::TouchPhase>(phase)) {
+        case stage::TouchPhase::Began: {
+            if (!isImage) return;
+            // Only the left part of a row plays; its right part holds the other buttons.
+            const stage::Rect box = widget->getBoundingBox();
+            const stage::Rect playArea(box.origin, stage::Size(box.size.width / 1.8f, box.size.height));
+            isImagePressed = playArea.containsPoint(widget->convertToNodeSpace(widget->getTouchBeganPosition()));
+            if (isImagePressed) widget->setOpacity(kPressedOpacity);
+            return;
+        }
+        case stage::TouchPhase::Cancelled:
+            if (!isImage) return;
+            widget->setOpacity(255);
+            isImagePressed = false;
+            return;
+        case stage::TouchPhase::Ended: {
+            if (isImage && !isImagePressed) return;
+            if (isImage) widget->setOpacity(255);
+            size_t row = 0;
+            if (rowOf(sender, row)) {
+                if (isPlaying) stopPlaying();
+                else startPlaying(row);
+            }
+            GameManager::getInstance()->playBtnEffect2();
+            isImagePressed = false;
+            return;
+        }
+        case stage::TouchPhase::Moved:
+            return;
+    }
+}
+
+void RecordLayer::startPlaying(size_t row) {
+    const std::string file = fileNameOf(recordNames[row]);
+    host()->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", file);
+    stage::log("%s", file.c_str());
+    playingButton = dynamic_cast<stage::Button*>(rowWidget(row, "Button_stop"));
+    if (playingButton) playingButton->setColor(kPlayingTint);
+    isPlaying = true;
+}
+
+void RecordLayer::stopPlaying() {
+    if (playingButton) playingButton->setColor(stage::Color3B::white);
+    host()->getStaticMethod(kAppActivityClass, "stopMusic");
+    isPlaying = false;
+}
+
+bool RecordLayer::rowOf(stage::Ref* sender, size_t& row) const {
+    auto* node = dynamic_cast<stage::Node*>(sender);
+    if (!node || node->getTag() < 0 || static_cast<size_t>(node->getTag()) >= recordNames.size()) return false;
+    row = static_cast<size_t>(node->getTag());
+    return true;
+}
+
+// --- rename, delete, share -------------------------------------------------------------
+
+void RecordLayer::menuRenameCallback(stage::Ref* sender) {
+    size_t row = 0;
+    if (!rowOf(sender, row)) return;
+    selectedIndex = static_cast<int>(row);
+    selectedName = recordNames[row];
+    MsgBoxManager* box = MsgBoxManager::create();
+    if (!box) return;
+    box->setBoxInfo(this, &RecordLayer::reameRecordFile, selectedName, "Rename");
+    box->initContentWithEditBox();
+    addChild(box, 999);
+}
+
+void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
+    const std::string name = newName ? static_cast<const char*>(newName) : "";
+    stage::log("newName = %s", name.c_str());
+    stage::log("selectFileName = %s", selectedName.c_str());
+    const int row = selectedIndex;
+    selectedIndex = -1;
+    if (row < 0 || static_cast<size_t>(row) >= recordNames.size() || name == selectedName || !acceptName(name)) return;
+    if (!stage::FileLocator::getInstance().renameFile(savePath(), fileNameOf(selectedName), fileNameOf(name))) {
+        showNotice("Could not rename \"" + selectedName + "\"");
+        return;
+    }
+    if (auto* text = dynamic_cast<stage::Text*>(rowWidget(static_cast<size_t>(row), "Text_name"))) text->setString(name);
+    recordNames[static_cast<size_t>(row)] = name;
+}
+
+bool RecordLayer::acceptName(const std::string& newName) {
+    if (newName.empty()) {
+        showNotice("A name cannot be empty");
+        return false;
+    }
+    if (newName.find('/') != std::string::npos) {
+        showNotice("A name cannot contain \"/\"");
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(savePath() + fileNameOf(newName), error))) {
+        showNotice("\"" + newName + "\" already exists");
+        return false;
+    }
+    return true;
+}
+
+void RecordLayer::menuDeletCallback(stage::Ref* sender) {
+    size_t row = 0;
+    if (!rowOf(sender, row)) return;
+    const std::string name = recordNames[row];
+    const std::string path = savePath() + fileNameOf(name);
+    std::error_code error;
+    if (stage::FileLocator::getInstance().removeFile(path)) {
+        stage::log("删除文件成功:%s", path.c_str());
+    } else {
+        stage::log("删除文件失败:%s", path.c_str());
+        // A file someone else removed already is gone all the same; one still there keeps its row.
+        if (fs::exists(fs::symlink_status(path, error))) return;
+    }
+    selectedIndex = static_cast<int>(row);
+    listView->removeItem(row);
+    resetListViewTag();
+    recordNames.erase(std::find(recordNames.begin(), recordNames.end(), name));
+    selectedIndex = -1;
+}
+
+void RecordLayer::menuShareCallback(stage::Ref* sender) {
+    size_t row = 0;
+    if (!rowOf(sender, row)) return;
+    const std::string file = fileNameOf(recordNames[row]);
+    host()->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", file);
+    stage::log("%s", file.c_str());
+}
+
+void RecordLayer::showNotice(const std::string& text) {
+    if (stage::Node* previous = panelNode->getChildByName("notice")) previous->removeFromParent();
+    stage::Text* line = stage::Text::create(text, "Arial", 26);
+    stage::Panel* notice = stage::Panel::create();
+    notice->setName("notice");
+    notice->setBackgroundColor(stage::Color4B{40, 30, 24, 230});
+    notice->setContentSize(stage::Size(line->getContentSize().width + 48, 60));
+    notice->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+    notice->setCascadeOpacityEnabled(true);
+    line->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+    line->setPosition(notice->getContentSize().width / 2, 30);
+    notice->addChild(line);
+    notice->setPosition(0, -240);
+    panelNode->addChild(notice, 10);
+    notice->runAction(stage::Sequence::create({stage::Delay::create(kNoticeShown), stage::FadeOut::create(kNoticeFade),
+                                               stage::CallFunction::create([notice] { notice->removeFromParent(); })}));
+}
+
+// --- closing ---------------------------------------------------------------------------
+
+void RecordLayer::removeLayerAtion() {
+    host()->getStaticMethod(kAppActivityClass, "stopMusic");
+    isPlaying = false;
+    runPanelClosing(this, dim, [this] { removeNode(this); });
+}
+
+void RecordLayer::removeNode(stage::Node* node) {
+    if (node) node->removeFromParent();
+}

@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Classes/Panels/MsgBoxManager.h"
+#include "Classes/Panels/RecordLayer.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/ui/Button.h"
+#include "stage/ui/MenuItemSprite.h"
+#include "stage/ui/Menu.h"
+#include "stage/ui/Panel.h"
+#include "stage/ui/Text.h"
+#include "stage/ui/TextInput.h"
+#include "tests/classes/panels/PanelFixture.h"
+#include "tests/classes/panels/PanelTestSupport.h"
+#include "tests/support/TestJvm.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const stage::Color3B kGreen{65, 239, 16};
+
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+class RecordLayerTest : public PanelFixture {
+protected:
+    RecordLayer* openListOn(const Names& files) {
+        for (const std::string& file : files) addFile(file);
+        runScreen();
+        RecordLayer* list = openList();
+        TestJvm::takeCalls();
+        sounds.clear();
+        return list;
+    }
+    static MsgBoxManager* dialogOf(RecordLayer* list) { return findDescendant<MsgBoxManager>(list); }
+    // Replaces the dialog's text as a user would, then presses OK.
+    static void renameTo(RecordLayer* list, size_t row, const std::string& text) {
+        tapRowWidget(list, row, "Button_edit");
+        MsgBoxManager* box = dialogOf(list);
+        ASSERT_NE(box, nullptr);
+        stage::TextInput& entry = stage::TextInput::getInstance();
+        while (!box->getEditText().empty()) entry.deleteBackward();
+        entry.insertText(text);
+        auto* ok = dynamic_cast<stage::MenuItemSprite*>(findDescendant<stage::Menu>(box)->getChildByTag(0));
+        tapNode(ok);
+    }
+    static std::string noticeOf(RecordLayer* list) {
+        stage::Node* notice = list->getPanelNode()->getChildByName("notice");
+        auto* text = notice ? findDescendant<stage::Text>(notice) : nullptr;
+        return text ? text->getString() : "";
+    }
+    static stage::Color3B stopTint(RecordLayer* list, size_t row) { return rowWidget(list, row, "Button_stop")->getColor(); }
+};
+
+TEST_F(RecordLayerTest, TheListHoldsTheFoldersRecordingsInDescendingByteOrder) {
+    struct Case {
+        const char* what;
+        Names files;
+        Names folders;
+        Names shown;
+    };
+    const Case cases[] = {
+        {"empty folder", {}, {}, {}},
+        {"only .mp3 files, case kept", {"a.mp3", "B.mp3", "c.MP3", "d.mp3.txt", "e.mp3"}, {"f.mp3"}, {"e", "a", "B"}},
+        {"bytes as unsigned", {"z.mp3", "é.mp3", "Z.mp3", "b.c.mp3"}, {}, {"é", "z", "b.c", "Z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : c.folders) addFolder(name);
+        RecordLayer* list = openListOn(c.files);
+        EXPECT_EQ(list->getRecordNames(), c.shown);
+        EXPECT_EQ(shownNames(list), c.shown);
+        std::vector<int> tags(c.shown.size());
+        std::iota(tags.begin(), tags.end(), 0);
+        EXPECT_EQ(rowTags(list, "Image"), tags);
+        EXPECT_EQ(rowTags(list, "Button_delect"), tags);
+        EXPECT_TRUE(logs.contains("D/stage: 遍历文件夹目录：" + savePath()));
+        emptyFolder();
+    }
+}
+
+TEST_F(RecordLayerTest, LongNamesAreCutWhereTheyOutgrowTheRow) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(45, 'q'), std::string(36, 'q') + "..."},
+        {std::string(41, '7'), std::string(21, '7') + "..."},
+        {std::string(40, '8'), std::string(40, '8')},
+        {repeat("音", 14), repeat("音", 14)},
+        {repeat("录", 25), repeat("录", 21) + "..."},
+        {"short name", "short name"},
+    };
+    Names files;
+    for (const Case& c : cases) files.push_back(c.name + ".mp3");
+    RecordLayer* list = openListOn(files);
+    const Names shown = shownNames(list);
+    const Names& names = list->getRecordNames();
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto row = std::find(names.begin(), names.end(), c.name) - names.begin();
+        EXPECT_EQ(shown[static_cast<size_t>(row)], c.shown) << c.name;
+    }
+}
+
+TEST_F(RecordLayerTest, LengthsShowMinutesAndSecondsAndHoursFromOneHour) {
+    struct Case {
+        const char* file;
+        double seconds;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"f.mp3", 65, "01:05"},
+        {"e.mp3", 3725, "01:02:05"},
+        {"d.mp3", 0, "00:00"},
+        {"c.mp3", 59.99, "00:59"},
+        {"b.mp3", -5, "00:00"},
+        {"a.mp3", std::numeric_limits<double>::quiet_NaN(), "00:00"},
+        {"Z.mp3", 1e300, "00:00"},
+    };
+    Names files;
+    for (const Case& c : cases) {
+        files.push_back(c.file);
+        TestJvm::setRecordTime(c.file, c.seconds);
+    }
+    addFile("unknown.mp3");  // the host knows no length: 0
+    RecordLayer* list = openListOn(files);
+    ASSERT_EQ(list->getListView()->getItemCount(), std::size(cases) + 1);
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        auto* time = dynamic_cast<stage::Text*>(rowWidget(list, row + 1, "Text_time"));
+        EXPECT_EQ(time->getString(), cases[row].shown) << cases[row].file;
+    }
+    EXPECT_EQ(dynamic_cast<stage::Text*>(rowWidget(list, 0, "Text_time"))->getString(), "00:00");
+}
+
+TEST_F(RecordLayerTest, EachRowAsksTheHostForItsLengthOnce) {
+    for (const char* file : {"a.mp3", "b.mp3", "c.mp3"}) addFile(file);
+    runScreen();
+    openList();
+    const Names calls = TestJvm::takeCalls();
+    EXPECT_EQ(calls, (Names{"getSavePath()", "getRecordTime(c.mp3)", "getRecordTime(b.mp3)", "getRecordTime(a.mp3)"}));
+}
+
+TEST_F(RecordLayerTest, TheLeftOfARowAndItsStopButtonPlayAndTheNextTouchStops) {
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3", "c.mp3"});
+
+    tapImageAt(list, 0, 0.8f);
+    EXPECT_TRUE(TestJvm::takeCalls().empty()) << "the right part of a row holds its buttons";
+    EXPECT_FALSE(list->getIsPlaying());
+    EXPECT_TRUE(sounds.getEffectNames().empty());
+
+    tapImageAt(list, 1, 0.5f);
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(b.mp3)"});
+    EXPECT_TRUE(list->getIsPlaying());
+    EXPECT_EQ(stopTint(list, 1), kGreen);
+    EXPECT_EQ(rowWidget(list, 1, "Image")->getOpacity(), 255);
+    EXPECT_TRUE(logs.contains("D/stage: b.mp3"));
+
+    tapRowWidget(list, 2, "Button_stop");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"stopMusic()"}) << "any row's touch first stops";
+    EXPECT_EQ(stopTint(list, 1), stage::Color3B::white);
+    EXPECT_FALSE(list->getIsPlaying());
+
+    tapRowWidget(list, 2, "Button_stop");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(a.mp3)"});
+    EXPECT_EQ(stopTint(list, 2), kGreen);
+    EXPECT_EQ(sounds.getEffectNames(), Names(3, "buttonEff.mp3"));
+}
+
+TEST_F(RecordLayerTest, APressedRowImageDimsUntilTheTouchEnds) {
+    RecordLayer* list = openListOn({"a.mp3"});
+    stage::Widget* image = rowWidget(list, 0, "Image");
+    const stage::Vec2 left = image->convertToWorldSpace({100, 50});
+    manager().getEventDispatcher().touchDown(0, left);
+    EXPECT_EQ(image->getOpacity(), 150);
+    manager().getEventDispatcher().touchMove(0, {left.x, left.y - 200});  // off the row: cancelled
+    EXPECT_EQ(image->getOpacity(), 255);
+    manager().getEventDispatcher().touchUp(0, {left.x, left.y - 200});
+    EXPECT_FALSE(list->getIsPlaying());
+}
+
+TEST_F(RecordLayerTest, RenameOffersTheNameAndRenamesTheFileInPlace) {
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3", "c.mp3"});
+    tapRowWidget(list, 1, "Button_edit");
+    MsgBoxManager* box = dialogOf(list);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getEditText(), "b");
+    EXPECT_EQ(box->getTitle(), "Rename");
+    EXPECT_EQ(list->getSelectedIndex(), 1);
+    stage::TextInput::getInstance().deleteBackward();
+    stage::TextInput::getInstance().insertText("zz top");
+    tapNode(findDescendant<stage::Menu>(box)->getChildByTag(0));
+
+    EXPECT_EQ(folderEntries(), (Names{"a.mp3", "c.mp3", "zz top.mp3"}));
+    EXPECT_EQ(list->getRecordNames(), (Names{"c", "zz top", "a"})) << "renamed in place, not re-sorted";
+    EXPECT_EQ(shownNames(list), list->getRecordNames());
+    EXPECT_EQ(list->getSelectedIndex(), -1);
+    EXPECT_EQ(dialogOf(list), nullptr);
+    EXPECT_TRUE(logs.contains("D/stage: newName = zz top"));
+    EXPECT_TRUE(logs.contains("D/stage: selectFileName = b"));
+
+    TestJvm::takeCalls();
+    tapRowWidget(list, 1, "Button_share");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"shareRecord(zz top.mp3)"}) << "the row goes on with its new name";
+}
+
+TEST_F(RecordLayerTest, RefusedRenamesChangeNothingAndSayWhy) {
+    struct Case {
+        std::string typed;
+        std::string notice;  // empty: none
+    };
+    const Case cases[] = {
+        {"b", ""},
+        {"x/y", "A name cannot contain \"/\""},
+        {"a", "\"a\" already exists"},
+        {"", "A name cannot be empty"},
+    };
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed \"" + c.typed + "\"");
+        renameTo(list, 0, c.typed);
+        EXPECT_EQ(folderEntries(), (Names{"a.mp3", "b.mp3"}));
+        EXPECT_EQ(list->getRecordNames(), (Names{"b", "a"}));
+        EXPECT_EQ(shownNames(list), (Names{"b", "a"}));
+        EXPECT_EQ(list->getSelectedIndex(), -1);
+        EXPECT_EQ(noticeOf(list), c.notice);
+        // Long frames: only the notice's own timing matters here.
+        for (int second = 0; second < 4; ++second) manager().step(1.0f);
+        EXPECT_EQ(noticeOf(list), "") << "the notice fades away";
+    }
+}
+
+TEST_F(RecordLayerTest, DeleteRemovesTheFileAndItsRowAndRenumbersTheRest) {
+    struct Case {
+        Names files;
+        std::string deleted;
+        Names left;
+    };
+    const Case cases[] = {
+        {{"a.mp3"}, "a.mp3", {}},
+        {{"a.mp3", "b.mp3", "c.mp3"}, "c.mp3", {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        RecordLayer* list = openListOn(c.files);
+        tapRowWidget(list, 0, "Button_delect");
+        EXPECT_TRUE(logs.contains("D/stage: 删除文件成功:" + savePath() + c.deleted));
+        EXPECT_EQ(list->getRecordNames(), c.left);
+        EXPECT_EQ(shownNames(list), c.left);
+        const std::vector<int> tags = c.left.empty() ? std::vector<int>{} : std::vector<int>{0, 1};
+        for (const char* widget : {"Image", "Button_stop", "Button_edit", "Button_share", "Button_delect"})
+            EXPECT_EQ(rowTags(list, widget), tags) << widget;
+        Names files;
+        for (const std::string& name : c.left) files.push_back(name + ".mp3");
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(folderEntries(), files);
+        if (!c.left.empty()) {
+            TestJvm::takeCalls();
+            tapRowWidget(list, 1, "Button_share");
+            EXPECT_EQ(TestJvm::takeCalls(), Names{"shareRecord(a.mp3)"}) << "the last row's new tag reaches its file";
+        }
+        emptyFolder();
+    }
+}
+
+// A folder of the same name stands where the file was: the removal fails while
+// something is still there.
+TEST_F(RecordLayerTest, ADeleteThatFailsKeepsTheRow) {
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3"});
+    std::filesystem::remove(folder + "/b.mp3");
+    addFolder("b.mp3");
+    tapRowWidget(list, 0, "Button_delect");
+    EXPECT_TRUE(logs.contains("D/stage: 删除文件失败:" + savePath() + "b.mp3"));
+    EXPECT_EQ(list->getRecordNames(), (Names{"b", "a"}));
+    EXPECT_EQ(shownNames(list), (Names{"b", "a"}));
+    EXPECT_EQ(folderEntries(), (Names{"a.mp3", "b.mp3"}));
+}
+
+}  // namespace
