@@ -1,0 +1,125 @@
+#include "Classes/Play/PkLayer.h"
+
+#include "Classes/Play/ButtonBarBinding.h"
+#include "Classes/Play/KeyboardPlacement.h"
+#include "Classes/Play/PlayMenu.h"
+#include "Classes/Play/PlayScreenParts.h"
+#include "Classes/Settings/UserData.h"
+#include "Classes/Sprite/PianoKeyLayer.h"
+#include "Classes/ZP/ZP_ControlLine.h"
+#include "stage/core/SceneManager.h"
+
+namespace {
+
+constexpr float kBlackKeyPosY = 114;
+constexpr float kKeyboardHeight = 260;
+constexpr float kBottomBarY = 295.46f;
+constexpr float kTopBarY = 426.72f;
+constexpr float kBarScale = 0.8f;
+const stage::Vec2 kSettingsCardPosition(367, 552);
+const stage::Vec2 kListCardPosition(886, 629);
+
+}  // namespace
+
+PkLayer::PkLayer() = default;
+
+PkLayer* PkLayer::create() {
+    auto* screen = new PkLayer();
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+bool PkLayer::init() {
+    if (!Layer::init()) return false;
+    setName("PkLayer");
+    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
+
+    keyboard1 = createKeyboard("keyLayer1", "pk_key_", kBlackKeyPosY);
+    if (!keyboard1) return false;
+    addChild(keyboard1);
+    keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
+    // Flipped about the middle of its strip, the top keyboard's front edges run along the
+    // screen's top edge and its black keys face the middle.
+    keyboard2 = createKeyboard("keyLayer2", "pk_key_", kBlackKeyPosY);
+    if (!keyboard2) return false;
+    keyboard2->setScaleY(-1);
+    keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
+    keyboard2->setPosition(0, visible.height - kKeyboardHeight);
+    addChild(keyboard2);
+
+    stage::Node* root = addLayout(this, "GamePK.csb", 111);
+    if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift) ||
+        !bindArrowButtons(this, findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
+        return false;
+
+    ZP_ControlLine* bottomBar = addScrollBar(this, "control", stage::Vec2(visible.width / 2, kBottomBarY), 0,
+                                             [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
+    if (!bottomBar) return false;
+    bottomBar->setScale(kBarScale);
+    bottomBar->setValue(UserData::getInstance()->getPk1());
+    ZP_ControlLine* topBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kTopBarY), 0,
+                                          [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
+    if (!topBar) return false;
+    topBar->setScale(kBarScale);
+    topBar->setValue(UserData::getInstance()->getPk2());
+
+    setPianoScale(UserData::getInstance()->getPkScale());
+    return true;
+}
+
+void PkLayer::update(float /*dt*/) { record.update(); }
+
+void PkLayer::onExit() {
+    record.endIfRecording();
+    Layer::onExit();
+}
+
+float PkLayer::getPianoSizeX() { return keyboard1->getKeyNodeSizeX(); }
+
+void PkLayer::setPianoScale(float scale) {
+    keyboard1->setKeyNodeScale(scale);
+    keyboard2->setKeyNodeScale(scale);
+    placeKeyboard(keyboard1, dynamic_cast<ZP_ControlLine*>(getChildByName("control")));
+    placeKeyboard(keyboard2, dynamic_cast<ZP_ControlLine*>(getChildByName("control2")));
+    UserData::getInstance()->setPkScale(scale);
+}
+
+void PkLayer::setTextVist(bool visible) {
+    keyboard1->setTextVist(visible);
+    keyboard2->setTextVist(visible);
+}
+
+void PkLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
+void PkLayer::menuMainCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
+void PkLayer::menuSetCallback(stage::Ref* /*sender*/) { placePanelCard(openSettingsPanel(this), kSettingsCardPosition); }
+void PkLayer::menuListCallback(stage::Ref* /*sender*/) { placePanelCard(openRecordList(this), kListCardPosition); }
+void PkLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
+void PkLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
+
+void PkLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
+void PkLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedLeft); }
+void PkLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
+void PkLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedRight); }
+
+void PkLayer::slideCallback(stage::Ref* sender, int /*event*/) {
+    auto* bar = static_cast<ZP_ControlLine*>(sender);
+    placeKeyboard(keyboard1, bar);
+    UserData::getInstance()->setPk1(bar->getValue());
+}
+
+void PkLayer::slideCallback2(stage::Ref* sender, int /*event*/) {
+    auto* bar = static_cast<ZP_ControlLine*>(sender);
+    placeKeyboard(keyboard2, bar);
+    UserData::getInstance()->setPk2(bar->getValue());
+}
+
+void PkLayer::numUpdate(float /*elapsed*/) {
+    if (!gift.poll()) unschedule("numUpdate");
+}
+
+void PkLayer::beginRecord() { record.beginRecord(); }
+void PkLayer::endRecord() { record.endRecord(); }

@@ -1,0 +1,49 @@
+#include "Classes/Play/PlayScreenParts.h"
+
+#include "Classes/Sprite/PianoKeyLayer.h"
+#include "Classes/ZP/ZP_ControlLine.h"
+#include "stage/core/SceneManager.h"
+#include "stage/render/Sprite.h"
+#include "stage/ui/LayoutLoader.h"
+
+PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix, float blackKeyPosY) {
+    PianoKeyLayer* keyboard = PianoKeyLayer::create();
+    if (!keyboard) return nullptr;
+    keyboard->setName(name);
+    keyboard->setNormalName1(prefix + "w_2.png");
+    keyboard->setSelectName1(prefix + "w_on_2.png");
+    keyboard->setNormalName2(prefix + "w_3.png");
+    keyboard->setSelectName2(prefix + "w_on_3.png");
+    keyboard->setNormalName3(prefix + "w_1.png");
+    keyboard->setSelectName3(prefix + "w_on_1.png");
+    keyboard->setNormalName4(prefix + "w_4.png");
+    keyboard->setSelectName4(prefix + "w_on_4.png");
+    keyboard->setNormalNameB(prefix + "b.png");
+    keyboard->setSelectNameB(prefix + "b_on.png");
+    keyboard->setBlackKeyPosY(blackKeyPosY);
+    keyboard->addPianoKey();
+    return keyboard;
+}
+
+stage::Node* addLayout(stage::Node* screen, const std::string& file, int tag) {
+    stage::Node* root = stage::LayoutLoader::loadLayout(file);
+    if (!root) return nullptr;
+    root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
+    root->setTag(tag);
+    stage::LayoutLoader::doLayout(root);
+    screen->addChild(root);
+    return root;
+}
+
+ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
+                             stage::Control::Handler onValueChanged) {
+    ZP_ControlLine* bar = ZP_ControlLine::create(stage::Sprite::createWithSpriteFrameName("piano_t.png"),
+                                                 stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"),
+                                                 stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"));
+    if (!bar) return nullptr;
+    bar->setPosition(centre);
+    screen->addChild(bar, zOrder);
+    bar->setName(name);
+    bar->addTargetWithActionForControlEvents(std::move(onValueChanged), stage::Control::ValueChanged);
+    return bar;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The pieces every play screen builds itself from: keyboards, layout files, widget
+// lookups and scroll bars.
+#include <string>
+
+#include "stage/core/Node.h"
+#include "stage/platform/Log.h"
+#include "stage/ui/Control.h"
+
+class PianoKeyLayer;
+class ZP_ControlLine;
+
+// A built keyboard named `name` whose pictures are the frames "<prefix>w_1.png" …
+// "<prefix>b_on.png" of the key sheet; not yet added. Null when it cannot be made.
+PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
+
+// The layout file's root sized to the visible area, tagged, laid out and added to
+// `screen`. Null (the loader logs why) when the file gives no tree.
+stage::Node* addLayout(stage::Node* screen, const std::string& file, int tag);
+
+// A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with
+// `onValueChanged` heard from now on. Null when the bar's pictures are missing.
+ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
+                             stage::Control::Handler onValueChanged);
+
+// The direct child `name` of `parent` as a T; null, with a log line, when there is none.
+template <class T>
+T* findWidget(stage::Node* parent, const char* name) {
+    T* widget = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    if (!widget) stage::log("play screen: no widget %s under %s", name, parent ? parent->getName().c_str() : "(none)");
+    return widget;
+}

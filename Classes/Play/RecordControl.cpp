@@ -1,0 +1,57 @@
+#include "Classes/Play/RecordControl.h"
+
+#include "Classes/Play/RecordClock.h"
+#include "Classes/Shell/GameManager.h"
+#include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/ZP_JniManage.h"
+#include "stage/actions/FadeIn.h"
+#include "stage/actions/FadeOut.h"
+#include "stage/actions/RepeatForever.h"
+#include "stage/actions/Sequence.h"
+
+void RecordControl::setWidgets(stage::Button* button, stage::Text* text) {
+    recordButton = button;
+    timeText = text;
+}
+
+void RecordControl::menuRecordCallback() {
+    GameManager::getInstance()->playBtnEffect();
+    if (recording) {
+        endRecord();
+        stopBlinking();
+        return;
+    }
+    beginRecord();
+    recordButton->runAction(
+        stage::RepeatForever::create(stage::Sequence::create({stage::FadeOut::create(0.5f), stage::FadeIn::create(0.3f)})));
+}
+
+void RecordControl::stopBlinking() {
+    recordButton->stopAllActions();
+    recordButton->setOpacity(255);
+}
+
+void RecordControl::beginRecord() {
+    recording = true;
+    recordingStart = getMillSecond();
+    timeText->setVisible(true);
+    screen->scheduleUpdate();
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "stopMusic");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "startRecord");
+}
+
+void RecordControl::endRecord() {
+    recording = false;
+    recordingStart = 0;
+    timeText->setVisible(false);
+    screen->unscheduleUpdate();
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "stopRecord");
+}
+
+void RecordControl::update() { timeText->setString(convertTimesToStr(getMillSecond() - recordingStart)); }
+
+void RecordControl::endIfRecording() {
+    if (!recording) return;
+    endRecord();
+    stopBlinking();
+}

@@ -1,0 +1,197 @@
+// The single keyboard screen, and what the three play screens share: how they open,
+// the arrows, zoom, the gift badge and the menu buttons.
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/Play/DoubleLayer.h"
+#include "Classes/Play/PkLayer.h"
+#include "Classes/Play/SingleLayer.h"
+#include "Classes/Shell/StartScene.h"
+#include "stage/ui/LayoutLoader.h"
+#include "tests/classes/play/PlayScreenFixture.h"
+
+namespace {
+
+bool isClickNote(const std::string& name) {
+    for (int n = 21; n <= 41; ++n) {
+        if (name == "w_" + std::to_string(n) + ".mp3") return true;
+    }
+    return false;
+}
+
+class PlayScreenTest : public PlayScreenFixture {};
+
+TEST_F(PlayScreenTest, EveryScreenOpensCentredOnFirstRunWithItsPartsInOrder) {
+    struct Case {
+        playtest::ScreenFactory factory;
+        const char* name;
+        std::vector<std::string> children;  // in draw order; "111"/"112" are layout roots
+        std::vector<stage::Vec2> barCentres;
+        float barScale;
+    };
+    const Case cases[] = {
+        {playtest::make<SingleLayer>, "SingleLayer", {"keyLayer1", "111", "control"},
+         {{640, static_cast<float>(720 * 0.8167)}}, 1.0f},
+        {playtest::make<DoubleLayer>, "DoubleLayer", {"keyLayer1", "112", "control", "keyLayer2", "111", "control2"},
+         {{640, 280}, {640, 604}}, 0.8f},
+        {playtest::make<PkLayer>, "PkLayer", {"keyLayer1", "keyLayer2", "111", "control", "control2"},
+         {{640, 295.46f}, {640, 426.72f}}, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage::Layer* screen = show(c.factory);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getName(), c.name);
+
+        std::vector<std::string> children;
+        for (const auto& child : screen->getChildren()) {
+            children.push_back(child->getName() == "root" ? std::to_string(child->getTag()) : child->getName());
+        }
+        EXPECT_EQ(children, c.children);
+
+        const char* bars[] = {"control", "control2"};
+        const char* keyboards[] = {"keyLayer1", "keyLayer2"};
+        for (size_t i = 0; i < c.barCentres.size(); ++i) {
+            SCOPED_TRACE(bars[i]);
+            EXPECT_EQ(bar(screen, bars[i])->getPosition(), c.barCentres[i]);
+            EXPECT_EQ(bar(screen, bars[i])->getScaleX(), c.barScale);
+            EXPECT_EQ(bar(screen, bars[i])->getValue(), 0.5f);
+            EXPECT_NEAR(keyNodeX(screen, keyboards[i]), -(kKeyboardWidth - kVisibleWidth) / 2, 0.01);
+        }
+    }
+    EXPECT_TRUE(logs.contains("D/stage: 0.500000"));
+}
+
+TEST_F(PlayScreenTest, TheStoredPositionAndZoomComeBack) {
+    UserData::getInstance()->setSgScale(2.0f);
+    auto* low = show<SingleLayer>();
+    const float lowest = bar(low, "control")->getMinimumAllowedValue();
+    UserData::getInstance()->setSingle(lowest);
+    auto* screen = show<SingleLayer>();
+    EXPECT_EQ(bar(screen, "control")->getValue(), lowest);
+    EXPECT_EQ(screen->getPianoSizeX(), 2 * kKeyboardWidth);
+    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), 0, 1e-3);
+
+    UserData::getInstance()->setSingle(bar(screen, "control")->getMaximumAllowedValue());
+    screen = show<SingleLayer>();
+    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(2 * kKeyboardWidth - kVisibleWidth), 0.01);
+}
+
+TEST_F(PlayScreenTest, ArrowsStepTheBarAndStopAtTheAllowedRange) {
+    struct Case {
+        const char* button;
+        bool fromTop;  // start measured from the maximum allowed value, else from the minimum
+        float offset;
+        double step;  // expected change, or NAN to expect the bound itself
+    };
+    const Case cases[] = {
+        {"Button_right", true, -0.02f, NAN},       {"Button_left_speed", false, 0.10f, NAN},
+        {"Button_left", false, 0.3f, -0.05},       {"Button_right", false, 0.3f, 0.05},
+        {"Button_left_speed", false, 0.3f, -0.15}, {"Button_right_speed", false, 0.3f, 0.15},
+        {"Button_right_speed", true, -0.1f, NAN},  {"Button_left", false, 0.01f, NAN},
+    };
+    auto* screen = show<SingleLayer>();
+    ZP_ControlLine* control = bar(screen, "control");
+    const float low = control->getMinimumAllowedValue();
+    const float high = control->getMaximumAllowedValue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.offset));
+        const float start = (c.fromTop ? high : low) + c.offset;
+        control->setValue(start);
+        sounds.clear();
+        tapNode(findByPath({"Image_1", c.button}));
+        const bool leftward = std::string(c.button).find("left") != std::string::npos;
+        const float expected = std::isnan(c.step) ? (leftward ? low : high) : static_cast<float>(start + c.step);
+        EXPECT_EQ(control->getValue(), expected);
+        EXPECT_EQ(UserData::getInstance()->getSingle(), expected);
+        EXPECT_EQ(sounds.getEffectNames(), std::vector<std::string>{"buttonEff.mp3"});
+    }
+}
+
+TEST_F(PlayScreenTest, AnArrowLeftBeforeReleaseDoesNothing) {
+    auto* screen = show<SingleLayer>();
+    for (const char* button : {"Button_left", "Button_left_speed", "Button_right", "Button_right_speed"}) {
+        SCOPED_TRACE(button);
+        slideOff(findByPath({"Image_1", button}));
+        EXPECT_EQ(bar(screen, "control")->getValue(), 0.5f);
+        EXPECT_TRUE(sounds.getEffects().empty());
+    }
+}
+
+TEST_F(PlayScreenTest, ZoomKeepsTheBarValueAndReplacesTheKeyboard) {
+    auto* screen = show<SingleLayer>();
+    ZP_ControlLine* control = bar(screen, "control");
+    control->setValue(0.3f);
+    screen->setPianoScale(2.0f);
+    EXPECT_EQ(control->getValue(), 0.3f);
+    EXPECT_EQ(UserData::getInstance()->getSgScale(), 2.0f);
+    const float a = control->getMinimumAllowedValue(), b = control->getMaximumAllowedValue();
+    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(2 * kKeyboardWidth - kVisibleWidth) / (b - a) * (0.3f - a), 0.01);
+
+    // A keyboard exactly as wide as the screen has nowhere to scroll.
+    screen->setPianoScale(kVisibleWidth / kKeyboardWidth);
+    for (float value : {a, 0.3f, 0.5f, b}) {
+        control->setValue(value);
+        EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), 0, 1e-3) << value;
+    }
+}
+
+TEST_F(PlayScreenTest, NoGiftsHideTheGiftButtonAndEndThePoll) {
+    const stage::RefPtr<stage::Node> layout = stage::LayoutLoader::loadLayout("GameSingle.csb");
+    ASSERT_TRUE(layout);
+    const stage::Vec2 giftHome = findByPath(layout.get(), {"Image_1", "Button_gitf"})->getPosition();
+    const stage::Vec2 listHome = findByPath(layout.get(), {"Image_1", "Button_list"})->getPosition();
+
+    TestJvm::setGiftNum(0);
+    show<SingleLayer>();
+    EXPECT_FALSE(findByPath({"Image_1", "Button_gitf"})->isVisible());
+    EXPECT_EQ(findByPath({"Image_1", "Button_list"})->getPosition(), giftHome);
+    EXPECT_EQ(findByPath({"Image_1", "Button_record"})->getPosition(), listHome);
+    stepSeconds(5.5);
+    EXPECT_EQ(countCalls("getGiftNum()"), 0);
+    EXPECT_FALSE(findByPath({"Image_1", "Button_gitf"})->isVisible());
+}
+
+TEST_F(PlayScreenTest, GiftsShowOnTheBadgeAskedEverySecondUntilNoneAreLeft) {
+    TestJvm::setGiftNum(3);
+    show<SingleLayer>();
+    auto* count = dynamic_cast<stage::Text*>(findByPath({"Image_1", "Button_gitf", "red_1", "Text_2"}));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "3");
+    stepSeconds(3.5);
+    EXPECT_EQ(countCalls("getGiftNum()"), 3);
+    EXPECT_TRUE(findByPath({"Image_1", "Button_gitf"})->isVisible());
+
+    // The tick after the count drops to none still shows it; the next one hides it.
+    TestJvm::setGiftNum(0);
+    stepSeconds(1.0);
+    EXPECT_EQ(count->getString(), "0");
+    EXPECT_TRUE(findByPath({"Image_1", "Button_gitf"})->isVisible());
+    stepSeconds(1.0);
+    EXPECT_FALSE(findByPath({"Image_1", "Button_gitf"})->isVisible());
+    stepSeconds(3.0);
+    EXPECT_EQ(countCalls("getGiftNum()"), 1);
+}
+
+TEST_F(PlayScreenTest, TheGiftButtonShowsTheMakersApps) {
+    TestJvm::setGiftNum(2);
+    show<SingleLayer>();
+    tapNode(findByPath({"Image_1", "Button_gitf"}));
+    EXPECT_EQ(TestJvm::takeCalls(), std::vector<std::string>{"LinkVelmoraApps()"});
+    ASSERT_EQ(sounds.getEffects().size(), 1u);
+    EXPECT_TRUE(isClickNote(sounds.getEffectNames()[0]));
+}
+
+TEST_F(PlayScreenTest, BackAndMainMenuLeadToTheStartMenu) {
+    for (const char* button : {"Button_back", "Button_main"}) {
+        SCOPED_TRACE(button);
+        show<SingleLayer>();
+        tapNode(findByPath({"Image_1", button}));
+        ASSERT_EQ(sounds.getEffects().size(), 1u);
+        EXPECT_TRUE(isClickNote(sounds.getEffectNames()[0]));
+        stepSeconds(1.0);
+        EXPECT_NE(dynamic_cast<StartScene*>(runningScreen()), nullptr);
+    }
+}
+
+}  // namespace
