@@ -2,10 +2,13 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 BENCH_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps build sanitize bench fuzz samples art clean
+.PHONY: run test deps build sanitize bench fuzz fuzz-build fuzz-smoke samples art clean
 
 deps:
 	@tools/install-deps.sh
@@ -17,10 +20,12 @@ build: deps
 run: build
 	$(BUILD)/host/desktop/glissando $(ARGS)
 
-# Every test, then the tests that host no JVM once more under ASan and UBSan.
+# Every test, then the tests that host no JVM once more under ASan and UBSan, then a
+# short run of every fuzzer.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
+	$(MAKE) --no-print-directory fuzz-smoke
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -31,6 +36,23 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cmake --build $(BENCH_BUILD) --target run-bench
+
+# libFuzzer comes with clang: the fuzzers get a build folder of their own, and only they
+# and what they link are built there.
+fuzz-build:
+	@tools/install-deps.sh clang-14 libclang-rt-14-dev
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DGLISSANDO_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DGLISSANDO_FUZZ_SECONDS=$(FUZZ_SECONDS) -DGLISSANDO_FUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Every fuzzer for FUZZ_SECONDS each, one after another, its progress on the terminal.
+fuzz: fuzz-build
+	cmake --build $(FUZZ_BUILD) --target run-fuzz
+
+# Every fuzzer for FUZZ_SMOKE_SECONDS, side by side, one line each unless one finds something.
+fuzz-smoke: fuzz-build
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-smoke
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,72 @@
+// Arbitrary bytes as the preference file, then a string written through the store and
+// read back from the file it saved. Beyond "no crash": a file that does not load is
+// moved aside, and whatever key and text a writer sets is what a later start reads.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "stage/platform/LogCapture.h"
+#include "stage/platform/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// In memory where the machine has it: every flush syncs the file, which on a disk
+// holds the fuzzer to a few hundred runs a second.
+fs::path temporaryRoot() {
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+const fs::path& scratchFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (temporaryRoot() / "glissando-preference-fuzz-XXXXXX").string();
+        fuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+        std::atexit([] { fs::remove_all(scratchFolder()); });
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+// The store speaks C strings, and a file cannot hold NUL: no writer can set one.
+std::string withoutNul(std::string text) {
+    std::erase(text, '\0');
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Corrupt files are the usual case here: keep their lines off the terminal.
+    static stage::LogCapture quiet(true);
+    const fs::path file = scratchFolder() / "prefs.xml";
+    const fs::path aside = file.string() + ".corrupt";
+    fs::remove(aside);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+
+    stage::PreferenceStore& store = stage::PreferenceStore::getInstance();
+    store.setFilePath(file.string());
+    fuzzCheck(fs::exists(file) != fs::exists(aside), "the file loads in place or is moved aside");
+
+    FuzzedDataProvider provider(data, size);
+    const std::string key = withoutNul(provider.ConsumeRandomLengthString(64));
+    const std::string text = withoutNul(provider.ConsumeRemainingBytesAsString());
+    store.setString(key, text);
+    fuzzCheck(store.flush(), "the scratch folder takes the file");
+    fs::remove(aside);
+    store.setFilePath(file.string());
+    fuzzCheck(!fs::exists(aside), "a file the store wrote loads again");
+    fuzzCheck(store.getString(key, "\x01missing") == text, "a string reads back as it was set");
+
+    store.setFilePath("");
+    quiet.clear();
+    return 0;
+}
