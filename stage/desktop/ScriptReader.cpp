@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -32,6 +33,13 @@ std::optional<double> number(const std::string& word) {
     return value;
 }
 
+// A touch point is held in floats: a number past their range would land at infinity.
+std::optional<float> coordinate(const std::string& word) {
+    auto value = number(word);
+    if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return float(*value);
+}
+
 std::optional<int> touchId(const std::string& word) {
     int value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -54,13 +62,13 @@ struct LineReading {
 LineReading touchCommand(ScriptCommand::Kind kind, const std::vector<std::string>& args) {
     if (args.size() != 3) return {{}, "expects ID X Y"};
     auto id = touchId(args[0]);
-    auto x = number(args[1]), y = number(args[2]);
+    auto x = coordinate(args[1]), y = coordinate(args[2]);
     if (!id) return {{}, "touch id must be a whole number from 0 to 999"};
-    if (!x || !y) return {{}, "coordinates must be numbers"};
+    if (!x || !y) return {{}, "coordinates must be numbers within a float's range"};
     ScriptCommand command;
     command.kind = kind;
     command.touchId = *id;
-    command.location = Vec2(float(*x), float(*y));
+    command.location = Vec2(*x, *y);
     return {command, ""};
 }
 

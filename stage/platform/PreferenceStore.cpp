@@ -8,6 +8,7 @@
 #include <limits>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
@@ -21,6 +22,11 @@ bool isKnownType(const std::string& type) {
     for (const char* known : kTypes)
         if (type == known) return true;
     return false;
+}
+
+bool isBlankText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata && std::string_view(node.value()).find_first_not_of(" \t\r\n") ==
+                                                   std::string_view::npos;
 }
 
 // Whole-text number parsing: "12abc" is not a number. Range errors are not checked:
@@ -68,11 +74,15 @@ void PreferenceStore::setFilePath(const std::string& path) {
 }
 
 bool PreferenceStore::load(const std::string& bytes) {
+    // By default the parser drops a value made only of spaces and turns "\r\n" into
+    // "\n": a string must read back as it was set.
+    constexpr unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size())) return false;
+    if (!document.load_buffer(bytes.data(), bytes.size(), options)) return false;
     pugi::xml_node root = document.child("preferences");
     if (!root) return false;
     for (pugi::xml_node node : root.children()) {
+        if (isBlankText(node)) continue;  // what an empty store laid out over lines holds
         std::string type = node.attribute("type").value();
         if (std::strcmp(node.name(), "entry") != 0 || !node.attribute("key") || !isKnownType(type)) return false;
         entries[node.attribute("key").value()] = {type, node.child_value()};
