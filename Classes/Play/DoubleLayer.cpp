@@ -3,6 +3,7 @@
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
@@ -20,7 +21,7 @@ constexpr float kBarScale = 0.8f;
 
 }  // namespace
 
-DoubleLayer::DoubleLayer() = default;
+DoubleLayer::DoubleLayer() { curScaleX = 1.0f; }
 
 DoubleLayer* DoubleLayer::create() {
     auto* screen = new DoubleLayer();

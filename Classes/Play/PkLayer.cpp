@@ -3,6 +3,7 @@
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
@@ -21,7 +22,7 @@ const stage::Vec2 kListCardPosition(886, 629);
 
 }  // namespace
 
-PkLayer::PkLayer() = default;
+PkLayer::PkLayer() { curScaleX = 1.0f; }
 
 PkLayer* PkLayer::create() {
     auto* screen = new PkLayer();

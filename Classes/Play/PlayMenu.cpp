@@ -1,5 +1,7 @@
 #include "Classes/Play/PlayMenu.h"
 
+#include "Classes/Panels/RecordLayer.h"
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Shell/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
@@ -14,16 +16,24 @@ void showMakersApps() {
     ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "LinkVelmoraApps");
 }
 
-// The panels are not part of the app yet: the buttons click and open nothing.
-stage::Node* openSettingsPanel(stage::Node* /*screen*/) {
+namespace {
+
+constexpr int kPanelZOrder = 999;
+
+template <class Panel>
+stage::Node* openPanel(stage::Node* screen) {
     GameManager::getInstance()->playBtnEffect();
-    return nullptr;
+    Panel* panel = Panel::create();
+    if (!panel) return nullptr;
+    screen->addChild(panel, kPanelZOrder);
+    return panel->getPanelNode();
 }
 
-stage::Node* openRecordList(stage::Node* /*screen*/) {
-    GameManager::getInstance()->playBtnEffect();
-    return nullptr;
-}
+}  // namespace
+
+stage::Node* openSettingsPanel(stage::Node* screen) { return openPanel<SettingLayer>(screen); }
+
+stage::Node* openRecordList(stage::Node* screen) { return openPanel<RecordLayer>(screen); }
 
 void placePanelCard(stage::Node* card, stage::Vec2 position) {
     if (!card) return;

@@ -3,6 +3,7 @@
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
@@ -10,7 +11,7 @@
 #include "stage/core/SceneManager.h"
 #include "stage/platform/Log.h"
 
-SingleLayer::SingleLayer() = default;
+SingleLayer::SingleLayer() { curScaleX = 1.0f; }
 
 SingleLayer* SingleLayer::create() {
     auto* screen = new SingleLayer();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/Panels/RecordLayer.h"
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
@@ -39,8 +41,10 @@ TEST_F(PlayScreenTest, EveryScreenOpensCentredOnFirstRunWithItsPartsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        curScaleX = 3.0f;
         stage::Layer* screen = show(c.factory);
         ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(curScaleX, 1.0f);
         EXPECT_EQ(screen->getName(), c.name);
 
         std::vector<std::string> children;
@@ -191,6 +195,40 @@ TEST_F(PlayScreenTest, BackAndMainMenuLeadToTheStartMenu) {
         EXPECT_TRUE(isClickNote(sounds.getEffectNames()[0]));
         stepSeconds(1.0);
         EXPECT_NE(dynamic_cast<StartScene*>(runningScreen()), nullptr);
+    }
+}
+
+TEST_F(PlayScreenTest, PanelsOpenOnTopWhereEachScreenWantsTheirCard) {
+    struct Case {
+        playtest::ScreenFactory factory;
+        const char* button;
+        bool moved;  // the duel screen's own card position, without "r_up2_2"
+        stage::Vec2 card;
+    };
+    const Case cases[] = {
+        {playtest::make<SingleLayer>, "Button_set", false, {}},
+        {playtest::make<SingleLayer>, "Button_list", false, {}},
+        {playtest::make<DoubleLayer>, "Button_set", false, {}},
+        {playtest::make<PkLayer>, "Button_set", true, {367, 552}},
+        {playtest::make<PkLayer>, "Button_list", true, {886, 629}},
+    };
+    for (const Case& c : cases) {
+        stage::Layer* screen = show(c.factory);
+        SCOPED_TRACE(screen->getName() + " " + c.button);
+        tapNode(findByPath({"Image_1", c.button}));
+        ASSERT_EQ(sounds.getEffects().size(), 1u);
+        EXPECT_TRUE(isClickNote(sounds.getEffectNames()[0]));
+        stage::Node* panel = screen->getChildren().back().get();
+        EXPECT_EQ(panel->getLocalZOrder(), 999);
+        auto* settings = dynamic_cast<SettingLayer*>(panel);
+        auto* list = dynamic_cast<RecordLayer*>(panel);
+        ASSERT_TRUE(std::string(c.button) == "Button_set" ? settings != nullptr : list != nullptr);
+        stage::Node* card = settings ? settings->getPanelNode() : list->getPanelNode();
+        ASSERT_NE(card, nullptr);
+        if (c.moved) {
+            EXPECT_EQ(card->getPosition(), c.card);
+        }
+        EXPECT_EQ(card->getChildByName("r_up2_2")->isVisible(), !c.moved);
     }
 }
 
