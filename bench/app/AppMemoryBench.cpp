@@ -1,0 +1,68 @@
+// The desktop program's peak resident memory with every key sample decoded, on the
+// double keyboard screen: the real program runs offscreen from an empty data folder,
+// goes through the start menu to the double screen, plays on both keyboards and quits;
+// the kernel's account of the finished child (wait4) gives the peak.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The launcher decodes one sample per frame from its second frame on: all 88 are in
+// memory well before the 3 s the script waits first.
+constexpr const char* kScript =
+    "wait 3.0\n"
+    "tap Button_main\n"
+    "wait 1.0\n"
+    "tap Button_3\n"
+    "wait 1.0\n"
+    "down 0 300 120\ndown 1 500 120\ndown 2 300 420\ndown 3 500 420\n"
+    "wait 0.5\n"
+    "up 0 300 120\nup 1 500 120\nup 2 300 420\nup 3 500 420\n"
+    "wait 1.0\n"
+    "quit\n";
+
+}  // namespace
+
+int main() {
+    const fs::path folder = fs::temp_directory_path() / ("glissando-memory-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    const std::string script = (folder / "script.txt").string();
+    std::ofstream(script) << kScript;
+    const std::string data = (folder / "data").string();
+    const std::string log = (folder / "log.txt").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {GLISSANDO_PROGRAM, "--offscreen", "--script", script.c_str(), "--data-dir", data.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);
+        return 1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the program failed; its log is %s\n", log.c_str());
+        return 1;
+    }
+    fs::remove_all(folder);
+    std::printf("Desktop program, double keyboard screen, all 88 samples decoded, JVM included\n");
+    std::printf("  peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}
