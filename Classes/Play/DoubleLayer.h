@@ -43,8 +43,6 @@ public:
     void beginRecord();
     void endRecord();
 
-    const RecordControl& getRecordControl() const { return record; }
-
 protected:
     DoubleLayer();
 

@@ -44,8 +44,6 @@ public:
     void beginRecord();
     void endRecord();
 
-    const RecordControl& getRecordControl() const { return record; }
-
 protected:
     PkLayer();
 

@@ -21,17 +21,18 @@ double stepOf(ArrowStep step) {
     return 0;
 }
 
-}  // namespace
-
-ScrollArrows::ScrollArrows(stage::Node* screen, const Names& names, std::string namedBar, std::string otherBar)
-    : screen(screen), names(names), namedBar(std::move(namedBar)), otherBar(std::move(otherBar)) {}
-
-float ScrollArrows::steppedValue(float value, ArrowStep step, float minAllowed, float maxAllowed) {
+// In double, then rounded to the bar's float; held only against the bound it moves towards.
+float steppedValue(float value, ArrowStep step, float minAllowed, float maxAllowed) {
     const double delta = stepOf(step);
     const float next = static_cast<float>(value + delta);
     if (delta < 0) return next < minAllowed ? minAllowed : next;
     return next > maxAllowed ? maxAllowed : next;
 }
+
+}  // namespace
+
+ScrollArrows::ScrollArrows(stage::Node* screen, const Names& names, std::string namedBar, std::string otherBar)
+    : screen(screen), names(names), namedBar(std::move(namedBar)), otherBar(std::move(otherBar)) {}
 
 void ScrollArrows::onTouch(stage::Ref* sender, int phase, ArrowStep step) {
     if (phase != kEndedInside) return;

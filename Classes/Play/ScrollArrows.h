@@ -27,11 +27,6 @@ public:
     // An arrow's touch handler: acts only on a touch ended inside (phase 2).
     void onTouch(stage::Ref* sender, int phase, ArrowStep step);
 
-    const Names& getNames() const { return names; }
-
-    // The bar value after one step from `value`, given the bar's allowed range.
-    static float steppedValue(float value, ArrowStep step, float minAllowed, float maxAllowed);
-
 private:
     stage::Node* screen;  // not owned: the screen owns us
     Names names;

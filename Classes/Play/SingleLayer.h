@@ -42,8 +42,6 @@ public:
     void beginRecord();
     void endRecord();
 
-    const RecordControl& getRecordControl() const { return record; }
-
 protected:
     SingleLayer();
 
