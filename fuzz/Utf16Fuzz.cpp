@@ -1,44 +1,16 @@
 // Arbitrary bytes through both conversions. Beyond "no crash": the output is always
 // well-formed, well-formed input survives a round trip unchanged and agrees with the C
 // library's converter, and bad bytes never swallow the good text that follows them.
-#include <iconv.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/StrictUnicode.h"
 #include "stage/platform/Utf16.h"
 
 namespace {
-
-// glibc's strict converter is the independent judge of well-formedness: it refuses
-// surrogates, overlong forms, values past U+10FFFF and cut-off sequences.
-std::optional<std::string> convert(iconv_t converter, std::string_view in) {
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    std::string out(in.size() * 4 + 4, '\0');
-    char* from = const_cast<char*>(in.data());
-    size_t fromLeft = in.size();
-    char* to = out.data();
-    size_t toLeft = out.size();
-    if (iconv(converter, &from, &fromLeft, &to, &toLeft) == size_t(-1)) return std::nullopt;
-    out.resize(out.size() - toLeft);
-    return out;
-}
-
-std::optional<std::u16string> strictUtf8ToUtf16(std::string_view utf8) {
-    static iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
-    auto bytes = convert(converter, utf8);
-    if (!bytes) return std::nullopt;
-    return std::u16string(reinterpret_cast<const char16_t*>(bytes->data()), bytes->size() / 2);
-}
-
-std::optional<std::string> strictUtf16ToUtf8(std::u16string_view utf16) {
-    static iconv_t converter = iconv_open("UTF-8", "UTF-16LE");
-    return convert(converter, {reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2});
-}
 
 void checkFromUtf8(std::string_view bytes) {
     const std::u16string utf16 = stage::utf8ToUtf16(bytes);
