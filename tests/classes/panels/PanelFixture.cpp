@@ -88,13 +88,22 @@ stage::Widget* PanelFixture::rowWidget(RecordLayer* list, size_t row, const std:
     return dynamic_cast<stage::Widget*>(widget == "Image" ? image : image->getChildByName(widget));
 }
 
+void PanelFixture::scrollToRow(RecordLayer* list, size_t row) {
+    stage::ListView* view = list->getListView();
+    float top = 0;
+    for (size_t i = 0; i < row; ++i) top += view->getItem(i)->getContentSize().height + view->getItemsMargin();
+    view->setScrollOffset(top);
+}
+
 void PanelFixture::tapImageAt(RecordLayer* list, size_t row, float fraction) {
+    scrollToRow(list, row);
     stage::Widget* image = rowWidget(list, row, "Image");
     const stage::Size size = image->getContentSize();
     tapAt(image->convertToWorldSpace({size.width * fraction, size.height / 2}));
 }
 
 void PanelFixture::tapRowWidget(RecordLayer* list, size_t row, const std::string& widget) {
+    scrollToRow(list, row);
     tapNode(rowWidget(list, row, widget));
 }
 

@@ -35,8 +35,11 @@ protected:
     // The tags of a widget of every row ("Image" or a child of it).
     static std::vector<int> rowTags(RecordLayer* list, const std::string& widget);
     static stage::Widget* rowWidget(RecordLayer* list, size_t row, const std::string& widget);
+    // Scrolls the list so that the row is in view.
+    static void scrollToRow(RecordLayer* list, size_t row);
     // A tap on row `row`'s image at this fraction of its width, half way up.
     static void tapImageAt(RecordLayer* list, size_t row, float fraction);
+    // Both scroll the row into view first.
     static void tapRowWidget(RecordLayer* list, size_t row, const std::string& widget);
     static void tapAt(stage::Vec2 point);
 
