@@ -18,12 +18,12 @@ protected:
     }
     static float stored(Stored getter) { return (UserData::getInstance()->*getter)(); }
 
-    // The layouts' inner arrow buttons reach into the touch margin of the bar beside
-    // them, which lies above and takes touches there first: tap the part away from it.
-    static void tapOuterPart(stage::Node* button, bool leftOfBar) {
+    // A tap on the button's centre: the arrows must lie clear of the bar's widened
+    // touch area, which is drawn above them.
+    static void tapCentre(stage::Node* button) {
         ASSERT_NE(button, nullptr);
         const stage::Size size = button->getContentSize();
-        const stage::Vec2 at = button->convertToWorldSpace({size.width * (leftOfBar ? 0.1f : 0.9f), size.height / 2});
+        const stage::Vec2 at = button->convertToWorldSpace({size.width / 2, size.height / 2});
         dispatcher().touchDown(0, at);
         dispatcher().touchUp(0, at);
     }
@@ -112,7 +112,7 @@ TEST_F(TwoKeyboardScreenTest, EachArrowSetStepsItsOwnKeyboard) {
             SCOPED_TRACE(screen->getName() + " " + c.image + "/" + c.buttons[i]);
             bar(screen, c.bar)->setValue(0.5f);
             const float otherValue = bar(screen, c.otherBar)->getValue();
-            tapOuterPart(findByPath(screen->getChildByTag(c.layoutTag), {c.image, c.buttons[i]}), i < 2);
+            tapCentre(findByPath(screen->getChildByTag(c.layoutTag), {c.image, c.buttons[i]}));
             const float expected = static_cast<float>(0.5f + steps[i]);
             EXPECT_EQ(bar(screen, c.bar)->getValue(), expected);
             EXPECT_EQ(bar(screen, c.otherBar)->getValue(), otherValue);
