@@ -26,14 +26,15 @@ fs::path temporaryRoot() {
     return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
+// Never destroyed, so it is still there for the exit handler that removes the folder.
 const fs::path& scratchFolder() {
-    static const fs::path folder = [] {
+    static const fs::path* folder = [] {
         std::string pattern = (temporaryRoot() / "glissando-preference-fuzz-XXXXXX").string();
         fuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
         std::atexit([] { fs::remove_all(scratchFolder()); });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
-    return folder;
+    return *folder;
 }
 
 // The store speaks C strings, and a file cannot hold NUL: no writer can set one.
