@@ -55,7 +55,7 @@ fuzz-smoke: fuzz-build
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-smoke
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # Content tools, run by hand: their results are committed.
 samples:
