@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <utility>
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/PanelMotion.h"
@@ -41,9 +42,11 @@ constexpr double kLongestLength = 1e9;
 constexpr stage::Rect kCardArea(450, 120, 1280, 720);
 constexpr stage::Color3B kPlayingTint{65, 239, 16};
 constexpr uint8_t kPressedOpacity = 150;
+constexpr int kLayoutTag = 111;
 constexpr float kNoticeShown = 2.5f;
 constexpr float kNoticeFade = 0.5f;
 
+// The widgets of a row besides its "Image" that carry the row's index.
 const char* const kTaggedWidgets[] = {"Button_edit", "Button_share", "Button_delect", "Button_stop"};
 
 ZP_JniManage* host() { return ZP_JniManage::sharedManage(); }
@@ -114,6 +117,7 @@ bool RecordLayer::loadLayout() {
     stage::Node* root = stage::LayoutLoader::loadLayout("MusicLayer.csb");
     if (!root) return false;
     root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
+    root->setTag(kLayoutTag);
     stage::LayoutLoader::doLayout(root);
     addChild(root);
     panelNode = root->getChildByName("Node_1");
@@ -177,20 +181,20 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
     auto start = [this](stage::Ref* sender, int phase) { menuStartCallback(sender, phase); };
     image->addTouchEventListener(start);
     image->setTag(tag);
-    const std::function<void(stage::Ref*)> clicks[] = {
-        [this](stage::Ref* sender) { menuRenameCallback(sender); },
-        [this](stage::Ref* sender) { menuShareCallback(sender); },
-        [this](stage::Ref* sender) { menuDeletCallback(sender); },
-    };
-    for (size_t i = 0; i < 3; ++i)
-        if (auto* button = childNamed<stage::Widget>(image, kTaggedWidgets[i])) {
-            button->addClickEventListener(clicks[i]);
-            button->setTag(tag);
-        }
     if (auto* stop = childNamed<stage::Widget>(image, "Button_stop")) {
         stop->addTouchEventListener(start);
         stop->setTag(tag);
     }
+    const std::pair<const char*, stage::Widget::ClickHandler> clicks[] = {
+        {"Button_edit", [this](stage::Ref* sender) { menuRenameCallback(sender); }},
+        {"Button_share", [this](stage::Ref* sender) { menuShareCallback(sender); }},
+        {"Button_delect", [this](stage::Ref* sender) { menuDeletCallback(sender); }},
+    };
+    for (const auto& [name, handler] : clicks)
+        if (auto* button = childNamed<stage::Widget>(image, name)) {
+            button->addClickEventListener(handler);
+            button->setTag(tag);
+        }
 }
 
 void RecordLayer::fillRow(stage::Widget* row, const std::string& name) {

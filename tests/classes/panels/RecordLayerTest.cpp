@@ -9,6 +9,7 @@
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/RecordLayer.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyCode.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/MenuItemSprite.h"
 #include "stage/ui/Menu.h"
@@ -175,6 +176,15 @@ TEST_F(RecordLayerTest, TheLeftOfARowAndItsStopButtonPlayAndTheNextTouchStops) {
     EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(a.mp3)"});
     EXPECT_EQ(stopTint(list, 2), kGreen);
     EXPECT_EQ(sounds.getEffectNames(), Names(3, "buttonEff.mp3"));
+}
+
+TEST_F(RecordLayerTest, TheBackKeyStopsThePlayingRecordingAsTheListCloses) {
+    RecordLayer* list = openListOn({"a.mp3"});
+    tapRowWidget(list, 0, "Button_stop");
+    TestJvm::takeCalls();
+    clickKey(stage::KeyCode::Back);
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"stopMusic()"});
+    EXPECT_FALSE(list->getIsPlaying());
 }
 
 TEST_F(RecordLayerTest, APressedRowImageDimsUntilTheTouchEnds) {
