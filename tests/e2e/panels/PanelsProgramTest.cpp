@@ -77,7 +77,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // The file names the list logged as it played them, in order.
+    // The file names the list logged as it played or shared them, in order.
     static std::vector<std::string> played(const std::vector<std::string>& lines, const std::vector<std::string>& known) {
         std::vector<std::string> names;
         for (const std::string& line : lines)
@@ -107,8 +107,8 @@ TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheLis
     const auto logged = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
     EXPECT_TRUE(logged("D/stage: newName = " + renamed.substr(0, renamed.size() - 4)));
     EXPECT_TRUE(logged("D/stage: 删除文件成功:" + (folder / "data" / "recordings" / older).string()));
-    // First opening: the newer take played; second opening: only the renamed one is there
-    // to play, and the place of a second row is empty.
+    // First opening: the newer take played, then shared under its new name; second
+    // opening: only the renamed one is there to play, and the place of a second row is empty.
     EXPECT_EQ(played(lines, {newer, older, renamed}), (std::vector<std::string>{newer, renamed, renamed}));
 
     for (const char* shot : {"recordings.png", "rename.png", "settings.png"}) {
