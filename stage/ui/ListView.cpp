@@ -68,7 +68,7 @@ void ListView::addChild(Node* child) {
     if (known || !child || child->getParent() != this) return;
     if (auto* widget = dynamic_cast<Widget*>(child)) {
         items.emplace_back(widget);
-        layoutItems();
+        placeLastItem();
     }
 }
 
@@ -98,12 +98,22 @@ float ListView::contentHeight() const {
 // Top to bottom from the list's top edge, moved up by the offset.
 void ListView::layoutItems() {
     float top = getContentSize().height + offset;
-    for (const RefPtr<Widget>& item : items) {
-        Rect box = item->getBoundingBox();
-        Vec2 target(0, top - box.size.height);
-        item->setPosition(item->getPosition() + (target - box.origin));
-        top -= box.size.height + margin;
-    }
+    for (const RefPtr<Widget>& item : items) top = placeItem(*item, top) - margin;
+}
+
+// Appending leaves the items above in place: a long list is built in linear time.
+void ListView::placeLastItem() {
+    float top = getContentSize().height + offset;
+    if (items.size() > 1) top = items[items.size() - 2]->getBoundingBox().getMinY() - margin;
+    placeItem(*items.back(), top);
+}
+
+// Puts the item's top edge at `top`; returns its bottom edge.
+float ListView::placeItem(Widget& item, float top) {
+    Rect box = item.getBoundingBox();
+    Vec2 target(0, top - box.size.height);
+    item.setPosition(item.getPosition() + (target - box.origin));
+    return target.y;
 }
 
 // --- scrolling -------------------------------------------------------------------------

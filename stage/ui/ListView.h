@@ -76,6 +76,8 @@ private:
     void scrollTo(float value);
     float contentHeight() const;
     void layoutItems();
+    void placeLastItem();
+    static float placeItem(Widget& item, float top);
     void drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity);
 
     std::vector<RefPtr<Widget>> items;
