@@ -1,5 +1,6 @@
 #include "Classes/Panels/PanelMotion.h"
 
+#include "Classes/Shell/BackKey.h"
 #include "stage/actions/CallFunction.h"
 #include "stage/actions/EaseOut.h"
 #include "stage/actions/FadeIn.h"
@@ -10,6 +11,9 @@
 #include "stage/actions/Sequence.h"
 #include "stage/actions/Spawn.h"
 #include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyboardListener.h"
+#include "stage/input/TouchOneByOneListener.h"
 
 namespace {
 
@@ -35,4 +39,22 @@ void runPanelClosing(stage::Node* panel, stage::Node* dim, std::function<void()>
     panel->runAction(stage::Sequence::create(
         {stage::Spawn::create({slide, stage::FadeOut::create(kDuration)}), stage::CallFunction::create(std::move(removal))}));
     dim->setOpacity(0);
+}
+
+void listenForClosing(stage::Node* panel, const stage::Rect& cardArea, std::function<void()> close) {
+    stage::TouchOneByOneListener* touches = stage::TouchOneByOneListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [cardArea, close](stage::Touch* touch) {
+        if (!cardArea.containsPoint(touch->getLocation())) close();
+        return true;
+    };
+    stage::SceneManager::getInstance().getEventDispatcher().addListener(touches, panel);
+}
+
+void listenForBackKey(stage::Node* panel, std::function<void()> close) {
+    stage::KeyboardListener* keys = stage::KeyboardListener::create();
+    keys->onKeyReleased = [close](int keyCode) {
+        if (isBackKey(keyCode)) close();
+    };
+    stage::SceneManager::getInstance().getEventDispatcher().addListener(keys, panel);
 }

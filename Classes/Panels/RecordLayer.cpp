@@ -9,22 +9,17 @@
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/PanelMotion.h"
-#include "Classes/Shell/BackKey.h"
 #include "Classes/Shell/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/actions/CallFunction.h"
 #include "stage/actions/Delay.h"
 #include "stage/actions/FadeOut.h"
 #include "stage/actions/Sequence.h"
-#include "stage/core/SceneManager.h"
-#include "stage/input/EventDispatcher.h"
-#include "stage/input/KeyboardListener.h"
-#include "stage/input/TouchOneByOneListener.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
-#include "stage/ui/LayoutLoader.h"
 #include "stage/ui/Panel.h"
 #include "stage/ui/Text.h"
 
@@ -94,32 +89,15 @@ bool RecordLayer::init() {
     if (!loadLayout()) return false;
     addListView();
 
-    stage::EventDispatcher& dispatcher = stage::SceneManager::getInstance().getEventDispatcher();
-    stage::TouchOneByOneListener* touches = stage::TouchOneByOneListener::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](stage::Touch* touch) {
-        if (!kCardArea.containsPoint(touch->getLocation())) removeLayerAtion();
-        return true;
-    };
-    dispatcher.addListener(touches, this);
-
+    listenForClosing(this, kCardArea, [this] { removeLayerAtion(); });
     runPanelOpening(dim, panelNode);
-
-    stage::KeyboardListener* keys = stage::KeyboardListener::create();
-    keys->onKeyReleased = [this](int keyCode) {
-        if (isBackKey(keyCode)) removeLayerAtion();
-    };
-    dispatcher.addListener(keys, this);
+    listenForBackKey(this, [this] { removeLayerAtion(); });
     return true;
 }
 
 bool RecordLayer::loadLayout() {
-    stage::Node* root = stage::LayoutLoader::loadLayout("MusicLayer.csb");
+    stage::Node* root = addLayoutRoot(this, "MusicLayer.csb", kLayoutTag);
     if (!root) return false;
-    root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
-    root->setTag(kLayoutTag);
-    stage::LayoutLoader::doLayout(root);
-    addChild(root);
     panelNode = root->getChildByName("Node_1");
     listView = childNamed<stage::ListView>(panelNode, "ListView");
     if (!listView) stage::log("RecordLayer: MusicLayer.csb has no Node_1/ListView");

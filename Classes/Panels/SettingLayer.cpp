@@ -8,17 +8,12 @@
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/BackKey.h"
 #include "Classes/Shell/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
-#include "stage/core/SceneManager.h"
-#include "stage/input/EventDispatcher.h"
-#include "stage/input/KeyboardListener.h"
-#include "stage/input/TouchOneByOneListener.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/platform/Log.h"
-#include "stage/ui/LayoutLoader.h"
 
 float curScaleX = 1.0f;
 
@@ -87,32 +82,15 @@ bool SettingLayer::init() {
     }
     showTick(UserData::getInstance()->getTextVist());
 
-    stage::EventDispatcher& dispatcher = stage::SceneManager::getInstance().getEventDispatcher();
-    stage::TouchOneByOneListener* touches = stage::TouchOneByOneListener::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](stage::Touch* touch) {
-        if (!kCardArea.containsPoint(touch->getLocation())) removeLayerAtion();
-        return true;
-    };
-    dispatcher.addListener(touches, this);
-
+    listenForClosing(this, kCardArea, [this] { removeLayerAtion(); });
     runPanelOpening(dim, panelNode);
-
-    stage::KeyboardListener* keys = stage::KeyboardListener::create();
-    keys->onKeyReleased = [this](int keyCode) {
-        if (isBackKey(keyCode)) removeLayerAtion();
-    };
-    dispatcher.addListener(keys, this);
+    listenForBackKey(this, [this] { removeLayerAtion(); });
     return true;
 }
 
 bool SettingLayer::loadLayout() {
-    stage::Node* root = stage::LayoutLoader::loadLayout("SetLayer.csb");
+    stage::Node* root = addLayoutRoot(this, "SetLayer.csb", kLayoutTag);
     if (!root) return false;
-    root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
-    root->setTag(kLayoutTag);
-    stage::LayoutLoader::doLayout(root);
-    addChild(root);
     panelNode = root->getChildByName("Node_1");
     listView = childNamed<stage::ListView>(panelNode, "ListView");
     if (listView) listView->setScrollBarEnabled(false);

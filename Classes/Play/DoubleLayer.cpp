@@ -8,6 +8,7 @@
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/core/SceneManager.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool DoubleLayer::init() {
     addChild(keyboard1);
     keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     keyboard1->setPosition(0, 0);
-    stage::Node* lowerRoot = addLayout(this, "GameDouble2.csb", 112);
+    stage::Node* lowerRoot = addLayoutRoot(this, "GameDouble2.csb", 112);
     if (!lowerRoot ||
         !bindArrowButtons(this, findWidget<stage::Node>(lowerRoot, "Image_1_0"), &ScrollArrows::kFirstBarNames))
         return false;
@@ -58,7 +59,7 @@ bool DoubleLayer::init() {
     keyboard2->setPosition(0, kUpperKeyboardY);
     keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     addChild(keyboard2);
-    stage::Node* root = addLayout(this, "GameDouble.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GameDouble.csb", 111);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     // Above the upper keyboard's layout, whose bar it lies on.
     ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kUpperBarY), 1,

@@ -8,6 +8,7 @@
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/core/SceneManager.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool PkLayer::init() {
     keyboard2->setPosition(0, visible.height - kKeyboardHeight);
     addChild(keyboard2);
 
-    stage::Node* root = addLayout(this, "GamePK.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GamePK.csb", 111);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift) ||
         !bindArrowButtons(this, findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
         return false;

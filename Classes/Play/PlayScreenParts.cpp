@@ -2,9 +2,7 @@
 
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
-#include "stage/core/SceneManager.h"
 #include "stage/render/Sprite.h"
-#include "stage/ui/LayoutLoader.h"
 
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix, float blackKeyPosY) {
     PianoKeyLayer* keyboard = PianoKeyLayer::create();
@@ -23,16 +21,6 @@ PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix
     keyboard->setBlackKeyPosY(blackKeyPosY);
     keyboard->addPianoKey();
     return keyboard;
-}
-
-stage::Node* addLayout(stage::Node* screen, const std::string& file, int tag) {
-    stage::Node* root = stage::LayoutLoader::loadLayout(file);
-    if (!root) return nullptr;
-    root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
-    root->setTag(tag);
-    stage::LayoutLoader::doLayout(root);
-    screen->addChild(root);
-    return root;
 }
 
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,

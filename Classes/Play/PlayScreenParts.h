@@ -14,10 +14,6 @@ class ZP_ControlLine;
 // "<prefix>b_on.png" of the key sheet; not yet added. Null when it cannot be made.
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
 
-// The layout file's root sized to the visible area, tagged, laid out and added to
-// `screen`. Null (the loader logs why) when the file gives no tree.
-stage::Node* addLayout(stage::Node* screen, const std::string& file, int tag);
-
 // A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with
 // `onValueChanged` heard from now on. Null when the bar's pictures are missing.
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,

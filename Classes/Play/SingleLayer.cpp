@@ -8,6 +8,7 @@
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/Log.h"
 
@@ -29,7 +30,7 @@ bool SingleLayer::init() {
     keyboard = createKeyboard("keyLayer1", "nor_key_", 190);
     if (!keyboard) return false;
     addChild(keyboard);
-    stage::Node* root = addLayout(this, "GameSingle.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GameSingle.csb", 111);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
     const stage::Vec2 centre(visible.width / 2, static_cast<float>(visible.height * 0.8167));

@@ -6,11 +6,11 @@
 #include "Classes/Shell/GameScene.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyboardListener.h"
 #include "stage/render/Sprite.h"
-#include "stage/ui/LayoutLoader.h"
 #include "stage/ui/Widget.h"
 
 namespace {
@@ -53,11 +53,7 @@ bool StartScene::init() {
         background->setPosition(0, 0);
         addChild(background);
     }
-    if (stage::Node* root = stage::LayoutLoader::loadLayout("StartScene.csb")) {
-        root->setContentSize(stage::SceneManager::getInstance().getVisibleSize());
-        root->setTag(kLayoutRootTag);
-        stage::LayoutLoader::doLayout(root);
-        addChild(root);
+    if (stage::Node* root = addLayoutRoot(this, "StartScene.csb", kLayoutRootTag)) {
         for (const MenuButton& button : kButtons) {
             auto* widget = dynamic_cast<stage::Widget*>(root->getChildByName(button.name));
             if (!widget) continue;
