@@ -12,6 +12,7 @@
 namespace stage {
 namespace {
 size_t liveNodes = 0;
+uint64_t graphVersion = 0;
 
 SceneManager& manager() { return SceneManager::getInstance(); }
 }  // namespace
@@ -39,6 +40,8 @@ Node* Node::create() {
 
 size_t Node::getLiveNodeCount() { return liveNodes; }
 
+uint64_t Node::getGraphVersion() { return graphVersion; }
+
 // --- hierarchy -------------------------------------------------------------------------
 
 void Node::addChild(Node* child) {
@@ -58,6 +61,7 @@ void Node::addChild(Node* child) {
     child->parent = this;
     children.emplace_back(child);
     childrenSorted = false;
+    ++graphVersion;
     if (running) child->onEnter();
 }
 
@@ -90,6 +94,7 @@ void Node::removeChild(Node* child) {
     child->parent = nullptr;
     auto it = std::find(children.begin(), children.end(), child);
     if (it != children.end()) children.erase(it);
+    ++graphVersion;
 }
 
 void Node::removeFromParent() {
@@ -121,7 +126,9 @@ Node* Node::getChildByTag(int wanted) const {
 
 void Node::setLocalZOrder(int z) {
     localZOrder = z;
-    if (parent) parent->childrenSorted = false;
+    if (!parent) return;
+    parent->childrenSorted = false;
+    ++graphVersion;
 }
 
 void Node::sortChildren() const {

@@ -2,6 +2,7 @@
 // The scene graph's element. A parent owns its children (one reference each); a node
 // is "running" while it belongs to the running scene, and only running nodes get
 // their timers, actions and input listeners served.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // Direct children only; the first in draw order wins.
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
+    // Changes whenever any node gains or loses a child or a child's z-order changes,
+    // so a cache of the graph's order can tell it is out of date.
+    static uint64_t getGraphVersion();
 
     void setTag(int value) { tag = value; }
     int getTag() const { return tag; }

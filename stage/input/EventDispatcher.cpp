@@ -19,16 +19,22 @@ bool hears(const EventListener& listener) {
 }
 
 // The reverse of draw order: children above the node (z >= 0) from the last drawn,
-// then the node, then the children below it.
-void collectTopFirst(const Node* node, const ListenersByNode& byNode, std::vector<RefPtr<EventListener>>& out) {
-    if (!node->isVisible()) return;
+// then the node, then the children below it. Hidden subtrees are kept: whether a
+// listener is visible is asked per event.
+void collectTopFirst(const Node* node, const ListenersByNode& byNode, std::vector<EventListener*>& out) {
     const std::vector<RefPtr<Node>>& children = node->getChildren();
     size_t below = 0;
     while (below < children.size() && children[below]->getLocalZOrder() < 0) ++below;
     for (size_t i = children.size(); i-- > below;) collectTopFirst(children[i].get(), byNode, out);
-    if (auto it = byNode.find(node); it != byNode.end())
-        for (EventListener* listener : it->second) out.emplace_back(listener);
+    if (auto it = byNode.find(node); it != byNode.end()) out.insert(out.end(), it->second.begin(), it->second.end());
     for (size_t i = below; i-- > 0;) collectTopFirst(children[i].get(), byNode, out);
+}
+
+template <class Listener>
+void keepVisible(const std::vector<Listener*>& all, std::vector<Listener*>& visible) {
+    visible.clear();
+    for (Listener* listener : all)
+        if (listener->getNode()->isVisibleInTree()) visible.push_back(listener);
 }
 
 bool hasClaimed(const std::vector<RefPtr<Touch>>& claimed, const Touch* touch) {
@@ -47,6 +53,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
     }
     listener->node = node;
     listener->removed = false;
+    graphOrderStale = true;
     // Removed during a dispatch, it may still sit in the list awaiting its erasure.
     if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.emplace_back(listener);
 }
@@ -55,6 +62,7 @@ void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || listener->removed || !listener->node) return;
     listener->removed = true;
     listener->node = nullptr;
+    graphOrderStale = true;
     if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) oneByOne->claimed.clear();
     eraseRemoved();
 }
@@ -78,15 +86,42 @@ std::vector<EventListener*> EventDispatcher::getListeners() const {
     return live;
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersByPriority() const {
-    std::vector<RefPtr<EventListener>> order;
+void EventDispatcher::refreshGraphOrder() {
     const Scene* scene = SceneManager::getInstance().getRunningScene();
-    if (!scene) return order;
+    if (!graphOrderStale && graphOrderVersion == Node::getGraphVersion() && graphOrderScene == scene) return;
+    graphOrderStale = false;
+    graphOrderVersion = Node::getGraphVersion();
+    graphOrderScene = scene;
+    graphOrder.oneByOne.clear();
+    graphOrder.allAtOnce.clear();
+    graphOrder.keyboard.clear();
+    if (!scene) return;
     ListenersByNode byNode;
     for (const RefPtr<EventListener>& listener : listeners)
         if (!listener->removed) byNode[listener->node].push_back(listener.get());
-    collectTopFirst(scene, byNode, order);
+    std::vector<EventListener*> all;
+    collectTopFirst(scene, byNode, all);
+    for (EventListener* listener : all) {
+        if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) graphOrder.oneByOne.push_back(oneByOne);
+        if (auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener)) graphOrder.allAtOnce.push_back(allAtOnce);
+        if (auto* keyboard = dynamic_cast<KeyboardListener*>(listener)) graphOrder.keyboard.push_back(keyboard);
+    }
+}
+
+const EventDispatcher::PriorityOrder& EventDispatcher::beginDispatch() {
+    refreshGraphOrder();
+    ++dispatchDepth;
+    if (dispatchOrders.size() < static_cast<size_t>(dispatchDepth)) dispatchOrders.emplace_back();
+    PriorityOrder& order = dispatchOrders[static_cast<size_t>(dispatchDepth - 1)];
+    keepVisible(graphOrder.oneByOne, order.oneByOne);
+    keepVisible(graphOrder.allAtOnce, order.allAtOnce);
+    keepVisible(graphOrder.keyboard, order.keyboard);
     return order;
+}
+
+void EventDispatcher::endDispatch() {
+    --dispatchDepth;
+    eraseRemoved();
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
@@ -101,16 +136,13 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
-    ++dispatchDepth;
-    std::vector<RefPtr<EventListener>> order = listenersByPriority();
+    const PriorityOrder& order = beginDispatch();
     if (phase == TouchPhase::Began) beginTouches(points, order);
     else continueTouches(phase, points, order);
-    --dispatchDepth;
-    eraseRemoved();
+    endDispatch();
 }
 
-void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points,
-                                   const std::vector<RefPtr<EventListener>>& order) {
+void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points, const PriorityOrder& order) {
     std::vector<RefPtr<Touch>> unswallowed;
     for (const TouchPoint& point : points) {
         // A finger the platform reports as down twice: end the stale one first.
@@ -119,9 +151,8 @@ void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points,
         RefPtr<Touch> touch(Touch::create(point.id, point.location));
         activeTouches[point.id] = {touch, false};
         bool swallowed = false;
-        for (const RefPtr<EventListener>& listener : order) {
-            auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener.get());
-            if (!oneByOne || !hears(*oneByOne) || !oneByOne->onTouchBegan) continue;
+        for (TouchOneByOneListener* oneByOne : order.oneByOne) {
+            if (!hears(*oneByOne) || !oneByOne->onTouchBegan) continue;
             RefPtr<Node> keep(oneByOne->getNode());
             if (!oneByOne->onTouchBegan(touch.get())) continue;
             oneByOne->claimed.push_back(touch);
@@ -137,16 +168,15 @@ void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points,
     if (unswallowed.empty()) return;
     std::vector<Touch*> touches;
     for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
-    for (const RefPtr<EventListener>& listener : order) {
-        auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener.get());
-        if (!allAtOnce || !hears(*allAtOnce) || !allAtOnce->onTouchesBegan) continue;
+    for (TouchAllAtOnceListener* allAtOnce : order.allAtOnce) {
+        if (!hears(*allAtOnce) || !allAtOnce->onTouchesBegan) continue;
         RefPtr<Node> keep(allAtOnce->getNode());
         allAtOnce->onTouchesBegan(touches);
     }
 }
 
 void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points,
-                                      const std::vector<RefPtr<EventListener>>& order) {
+                                      const PriorityOrder& order) {
     std::vector<RefPtr<Touch>> unswallowed;
     for (const TouchPoint& point : points) {
         auto active = activeTouches.find(point.id);
@@ -155,10 +185,8 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
         bool swallowed = active->second.swallowed;
         touch->moveTo(point.location);
         if (phase != TouchPhase::Moved) activeTouches.erase(active);
-        for (const RefPtr<EventListener>& listener : order) {
-            auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener.get());
-            if (!oneByOne || !hears(*oneByOne) || !hasClaimed(oneByOne->claimed, touch.get()))
-                continue;
+        for (TouchOneByOneListener* oneByOne : order.oneByOne) {
+            if (!hears(*oneByOne) || !hasClaimed(oneByOne->claimed, touch.get())) continue;
             const std::function<void(Touch*)>& handler = phase == TouchPhase::Moved   ? oneByOne->onTouchMoved
                                                          : phase == TouchPhase::Ended ? oneByOne->onTouchEnded
                                                                                       : oneByOne->onTouchCancelled;
@@ -176,9 +204,8 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
     if (unswallowed.empty()) return;
     std::vector<Touch*> touches;
     for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
-    for (const RefPtr<EventListener>& listener : order) {
-        auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener.get());
-        if (!allAtOnce || !hears(*allAtOnce)) continue;
+    for (TouchAllAtOnceListener* allAtOnce : order.allAtOnce) {
+        if (!hears(*allAtOnce)) continue;
         const std::function<void(const std::vector<Touch*>&)>& handler =
             phase == TouchPhase::Moved   ? allAtOnce->onTouchesMoved
             : phase == TouchPhase::Ended ? allAtOnce->onTouchesEnded
@@ -191,17 +218,14 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     if (SceneManager::getInstance().isInTransition()) return;
-    ++dispatchDepth;
-    for (const RefPtr<EventListener>& listener : listenersByPriority()) {
-        auto* keyboard = dynamic_cast<KeyboardListener*>(listener.get());
-        if (!keyboard || !hears(*keyboard)) continue;
+    for (KeyboardListener* keyboard : beginDispatch().keyboard) {
+        if (!hears(*keyboard)) continue;
         const std::function<void(int)>& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (!handler) continue;
         RefPtr<Node> keep(keyboard->getNode());
         handler(keyCode);
     }
-    --dispatchDepth;
-    eraseRemoved();
+    endDispatch();
 }
 
 void EventDispatcher::eraseRemoved() {

@@ -2,6 +2,8 @@
 // Delivers touches and keys to listeners in scene-graph priority. Adding or removing
 // listeners or nodes from inside a handler is safe: changes take effect for the
 // next event.
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -15,6 +17,7 @@
 namespace stage {
 
 class Node;
+class Scene;
 
 class EventDispatcher {
 public:
@@ -48,17 +51,35 @@ private:
         RefPtr<Touch> touch;
         bool swallowed;  // a one-by-one listener took it: all-at-once listeners never see it
     };
-    // Live listeners whose node is on the running scene's drawn graph, topmost first.
-    std::vector<RefPtr<EventListener>> listenersByPriority() const;
+    // Listeners topmost first, one list per kind.
+    struct PriorityOrder {
+        std::vector<TouchOneByOneListener*> oneByOne;
+        std::vector<TouchAllAtOnceListener*> allAtOnce;
+        std::vector<KeyboardListener*> keyboard;
+    };
+    // The listeners on the running scene's drawn graph as the event begins. Raw
+    // pointers suffice: `listeners` keeps every listener until the outermost dispatch
+    // ends. The walk of the whole graph is redone only after the graph, the running
+    // scene or the listeners changed; a touch on a keyboard of 88 keys spent most of
+    // its time in it.
+    const PriorityOrder& beginDispatch();
+    void endDispatch();
+    void refreshGraphOrder();
     void deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
-    void beginTouches(const std::vector<TouchPoint>& points, const std::vector<RefPtr<EventListener>>& order);
-    void continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points,
-                         const std::vector<RefPtr<EventListener>>& order);
+    void beginTouches(const std::vector<TouchPoint>& points, const PriorityOrder& order);
+    void continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points, const PriorityOrder& order);
     void eraseRemoved();
 
     std::vector<RefPtr<EventListener>> listeners;
     std::map<int, ActiveTouch> activeTouches;
     int dispatchDepth = 0;
+    // Every live listener on the running scene's graph in priority order, visible or not.
+    PriorityOrder graphOrder;
+    bool graphOrderStale = true;
+    uint64_t graphOrderVersion = 0;
+    const Scene* graphOrderScene = nullptr;
+    // One per nesting depth of dispatches, kept so their storage is reused.
+    std::deque<PriorityOrder> dispatchOrders;
 };
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,64 @@ TEST_F(EventDispatcherTest, HandlersMayChangeListenersAndNodesMidEvent) {
     EXPECT_EQ(journal.back(), "added began 1");
     step();
     EXPECT_EQ(extraNodes(), 2u);  // the scene and "added"
+}
+
+// The order is worked out once and kept: every kind of change to the graph between
+// two events must show in the second one, and a node shown mid-event waits for the next.
+TEST_F(EventDispatcherTest, TheOrderFollowsTheGraphFromOneEventToTheNext) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* low, Node* high)> change;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"low raised above high", [](Node* low, Node*) { low->setLocalZOrder(5); }, {"low began 1", "high began 1"}},
+        {"high hidden", [](Node*, Node* high) { high->setVisible(false); }, {"low began 1"}},
+        {"high moved under low",
+         [this](Node* low, Node* high) {
+             RefPtr<Node> keep(high);
+             high->removeFromParent();
+             low->addChild(high, -1);
+             oneByOne(high, false);
+         },
+         {"low began 1", "high began 1"}},
+        {"a subtree listened to before it joined",
+         [this](Node*, Node*) {
+             RefPtr<Node> panel(Node::create());
+             oneByOne(addNode(panel.get(), "top"), false);
+             scene->addChild(panel.get(), 9);
+         },
+         {"top began 1", "high began 1", "low began 1"}},
+        {"shown by a handler",
+         [this](Node* low, Node*) {
+             Node* hidden = addNode(low, "hidden", -1);  // served after the handler that shows it
+             hidden->setVisible(false);
+             oneByOne(hidden, false);
+             oneByOne(low, false)->onTouchBegan = [hidden](Touch*) {
+                 hidden->setVisible(true);
+                 return false;
+             };
+             input().touchDown(2, Vec2(1, 1));
+             input().touchUp(2, Vec2(1, 1));
+         },
+         {"high began 2", "low began 2", "high began 1", "low began 1", "hidden began 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = runScene();
+        Node* low = addNode(scene, "low");
+        Node* high = addNode(scene, "high", 1);
+        oneByOne(low, false);
+        oneByOne(high, false);
+        input().touchDown(0, Vec2(1, 1));
+        input().touchUp(0, Vec2(1, 1));
+        journal.clear();
+        c.change(low, high);
+        input().touchDown(1, Vec2(1, 1));
+        std::erase_if(journal, [](const std::string& line) { return line.find("began") == std::string::npos; });
+        EXPECT_EQ(journal, c.expected);
+        input().touchUp(1, Vec2(1, 1));
+    }
 }
 
 TEST_F(EventDispatcherTest, EveryKeyboardListenerHearsEveryKeyTopFirst) {
