@@ -8,7 +8,7 @@ FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps build sanitize bench fuzz fuzz-build fuzz-smoke samples art clean
+.PHONY: run test deps build sanitize bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
 
 deps:
 	@tools/install-deps.sh
@@ -63,3 +63,7 @@ samples:
 
 art: build
 	cmake --build $(BUILD) --target art
+
+# Retakes the screenshots in docs/ with the real program, offscreen.
+screenshots: build
+	data=$$(mktemp -d) && $(BUILD)/host/desktop/glissando --offscreen --script docs/screens.script --data-dir $$data && rm -rf $$data
