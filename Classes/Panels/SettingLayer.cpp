@@ -9,9 +9,9 @@
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Shell/GameManager.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
-#include "Classes/Shell/LayoutRoot.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/platform/Log.h"
 

@@ -1,14 +1,14 @@
 #include "Classes/Play/PkLayer.h"
 
+#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
-#include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
+#include "Classes/Shell/LayoutRoot.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
-#include "Classes/Shell/LayoutRoot.h"
 #include "stage/core/SceneManager.h"
 
 namespace {
