@@ -15,6 +15,7 @@ namespace stage {
 
 class Action;
 class Canvas;
+class EventListener;
 class Touch;
 
 class Node : public Ref {
@@ -161,6 +162,9 @@ private:
     uint8_t opacity = 255;
     bool cascadeOpacity = false;
     Color3B color;
+    friend class EventDispatcher;
+    // Kept by the dispatcher, which owns them: a node leaving finds its own at once.
+    std::vector<EventListener*> boundListeners;
     bool running = false;
     bool everRunning = false;  // to tell a listener on a node that never joined the stage
 };

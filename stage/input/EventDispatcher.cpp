@@ -51,28 +51,39 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
         log("EventDispatcher::addListener: the listener is already added, refused");
         return;
     }
+    if (listener->listed && listener->removed) --removedCount;
     listener->node = node;
     listener->removed = false;
+    node->boundListeners.push_back(listener);
     graphOrderStale = true;
     // Removed during a dispatch, it may still sit in the list awaiting its erasure.
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.emplace_back(listener);
+    if (!listener->listed) listeners.emplace_back(listener);
+    listener->listed = true;
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || listener->removed || !listener->node) return;
+    markRemoved(listener);
+    eraseRemoved();
+}
+
+// A whole subtree leaving the graph asks this of every node: each finds its own
+// listeners directly, and the sweep of the list waits (see eraseRemoved).
+size_t EventDispatcher::removeListenersForNode(Node* node) {
+    if (!node || node->boundListeners.empty()) return 0;
+    std::vector<EventListener*> going = node->boundListeners;
+    for (EventListener* listener : going) markRemoved(listener);
+    eraseRemoved();
+    return going.size();
+}
+
+void EventDispatcher::markRemoved(EventListener* listener) {
+    std::erase(listener->node->boundListeners, listener);
+    ++removedCount;
     listener->removed = true;
     listener->node = nullptr;
     graphOrderStale = true;
     if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) oneByOne->claimed.clear();
-    eraseRemoved();
-}
-
-size_t EventDispatcher::removeListenersForNode(Node* node) {
-    std::vector<EventListener*> going;
-    for (const RefPtr<EventListener>& listener : listeners)
-        if (!listener->removed && listener->node == node) going.push_back(listener.get());
-    for (EventListener* listener : going) removeListener(listener);
-    return going.size();
 }
 
 size_t EventDispatcher::getListenerCount() const {
@@ -228,9 +239,15 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     endDispatch();
 }
 
+// Removed listeners are skipped wherever the list is read, so the sweep waits until
+// they make up half of it: a large subtree leaving costs linear time, not quadratic.
 void EventDispatcher::eraseRemoved() {
-    if (dispatchDepth > 0) return;
-    std::erase_if(listeners, [](const RefPtr<EventListener>& l) { return l->removed; });
+    if (dispatchDepth > 0 || removedCount * 2 <= listeners.size()) return;
+    removedCount = 0;
+    std::erase_if(listeners, [](const RefPtr<EventListener>& l) {
+        if (l->removed) l->listed = false;
+        return l->removed;
+    });
 }
 
 }  // namespace stage

@@ -68,11 +68,13 @@ private:
     void deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void beginTouches(const std::vector<TouchPoint>& points, const PriorityOrder& order);
     void continueTouches(TouchPhase phase, const std::vector<TouchPoint>& points, const PriorityOrder& order);
+    void markRemoved(EventListener* listener);
     void eraseRemoved();
 
     std::vector<RefPtr<EventListener>> listeners;
     std::map<int, ActiveTouch> activeTouches;
     int dispatchDepth = 0;
+    size_t removedCount = 0;  // removed listeners still in `listeners`
     // Every live listener on the running scene's graph in priority order, visible or not.
     PriorityOrder graphOrder;
     bool graphOrderStale = true;

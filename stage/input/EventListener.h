@@ -25,6 +25,7 @@ private:
     Node* node = nullptr;  // not owned: the dispatcher drops the listener when the node goes
     bool enabled = true;
     bool removed = false;
+    bool listed = false;  // still in the dispatcher's list, perhaps awaiting its erasure
 };
 
 }  // namespace stage
