@@ -209,7 +209,17 @@ void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8
     if (!isVisible()) return;
     AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
     canvas.pushClip(nodeToWorld.apply(Rect(Vec2(), getContentSize())));
+    // Items scrolled wholly out of the box are skipped for this draw: a list of
+    // thousands costs what its visible rows cost.
+    const Rect box(Vec2(), getContentSize());
+    std::vector<Widget*> skipped;
+    for (const RefPtr<Widget>& item : items) {
+        if (!item->isVisible() || box.intersectsRect(item->getBoundingBox())) continue;
+        item->setVisible(false);
+        skipped.push_back(item.get());
+    }
     Widget::visit(canvas, parentToWorld, parentOpacity);
+    for (Widget* item : skipped) item->setVisible(true);
     drawScrollBar(canvas, nodeToWorld, static_cast<uint8_t>(getOpacity() * parentOpacity / 255));
     canvas.popClip();
 }
