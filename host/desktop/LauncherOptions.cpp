@@ -33,6 +33,7 @@ bool readCount(const std::string& text, int& count) {
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
            "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
+           "                 [--latency-report FILE]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
            "  --fast            offscreen: run frames as fast as they go, not in real time\n"
@@ -40,7 +41,8 @@ const char* LauncherOptions::getUsage() {
            "  --resources DIR   the folder of the app's pictures, sounds and layouts\n"
            "  --width, --height size of the window or image in pixels (1280 x 720)\n"
            "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
-           "  --gift-count N    the count on the gift badge (default 0: no gift button)\n";
+           "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
+           "  --latency-report FILE  at the end, write how late key presses were heard\n";
 }
 
 bool LauncherOptions::fail(const std::string& message) {
@@ -53,6 +55,7 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
         {"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
     const std::map<std::string, std::string*> paths = {{"--script", &scriptPath},
                                                        {"--audio-out", &audioOutPath},
+                                                       {"--latency-report", &latencyReportPath},
                                                        {"--resources", &resourcesDir},
                                                        {"--data-dir", &dataDir}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};

@@ -15,6 +15,7 @@ public:
     bool isFast() const { return fast; }
     const std::string& getScriptPath() const { return scriptPath; }
     const std::string& getAudioOutPath() const { return audioOutPath; }
+    const std::string& getLatencyReportPath() const { return latencyReportPath; }
     // The folder given, or the Resources folder found for this executable.
     const std::string& getResourcesDir() const { return resourcesDir; }
     int getWidth() const { return width; }
@@ -32,6 +33,7 @@ private:
     bool fast = false;
     std::string scriptPath;
     std::string audioOutPath;
+    std::string latencyReportPath;
     std::string resourcesDir;
     int width = 1280;
     int height = 720;

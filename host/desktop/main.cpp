@@ -30,6 +30,7 @@ stage::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
     settings.width = options.getWidth();
     settings.height = options.getHeight();
     settings.scriptPath = options.getScriptPath();
+    settings.latencyReportPath = options.getLatencyReportPath();
     return settings;
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <SDL_timer.h>
+
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
 #include "stage/desktop/InputTranslator.h"
@@ -12,11 +14,17 @@ namespace stage {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = DesktopLoop::Clock;
 using Seconds = std::chrono::duration<double>;
 
 // While stopped, the loop still looks for events this often.
 constexpr int kIdleWaitMs = 100;
+
+// SDL stamps events in its own milliseconds.
+Clock::time_point arrivalOf(const SDL_Event& event) {
+    Uint32 age = SDL_GetTicks() - event.common.timestamp;
+    return Clock::now() - std::chrono::milliseconds(age);
+}
 
 }  // namespace
 
@@ -51,9 +59,10 @@ void DesktopLoop::runOffscreen() {
         }
         double interval = manager.getAnimationInterval();
         frame(interval);
-        if (paced)
-            std::this_thread::sleep_until(
-                start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames))));
+        if (!paced) continue;
+        Clock::time_point next = start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames)));
+        if (betweenFramesHook && !quitting) betweenFramesHook(next);
+        if (!quitting) std::this_thread::sleep_until(next);
     }
 }
 
@@ -92,7 +101,9 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
     } else if (event.type == SDL_WINDOWEVENT) {
         handleWindowEvent(event.window);
     } else if (input) {
+        if (inputTimeHook) inputTimeHook(arrivalOf(event));
         input->handle(event);
+        if (inputTimeHook) inputTimeHook(std::nullopt);
     }
 }
 

@@ -4,7 +4,9 @@
 // and steps the scene manager with the real elapsed time at the scene manager's
 // animation interval. Offscreen, every frame is exactly one interval long, paced to
 // the wall clock (so sound keeps time) or run as fast as it goes.
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include <SDL_events.h>
 
@@ -15,8 +17,15 @@ class WindowView;
 
 class DesktopLoop {
 public:
+    using Clock = std::chrono::steady_clock;
     // Runs before each frame with that frame's dt, e.g. to play a script.
     using FrameHook = std::function<void(double dt)>;
+    // Offscreen and paced, runs after each frame and returns by the next one's start,
+    // which it is given: e.g. to dispatch scripted input the moment it is due.
+    using BetweenFramesHook = std::function<void(Clock::time_point nextFrame)>;
+    // Hears when each input event from SDL reached the process, just before the event
+    // is dispatched, and nullopt right after.
+    using InputTimeHook = std::function<void(std::optional<Clock::time_point> arrival)>;
 
     // A window loop; neither argument is owned.
     DesktopLoop(WindowView& window, InputTranslator& input);
@@ -24,6 +33,8 @@ public:
     explicit DesktopLoop(bool paced);
 
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
+    void setBetweenFramesHook(BetweenFramesHook hook) { betweenFramesHook = std::move(hook); }
+    void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
     // Runs frames until quit() (or the window closes).
     void run();
     void quit() { quitting = true; }
@@ -44,6 +55,8 @@ private:
     bool quitting = false;
     bool minimised = false;  // no frames while the window is down in the task bar
     FrameHook frameHook;
+    BetweenFramesHook betweenFramesHook;
+    InputTimeHook inputTimeHook;
 };
 
 }  // namespace stage

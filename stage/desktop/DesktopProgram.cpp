@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +11,16 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
 #include "stage/desktop/DesktopLoop.h"
 #include "stage/desktop/InputTranslator.h"
+#include "stage/desktop/LatencyReport.h"
 #include "stage/desktop/ScriptPlayer.h"
 #include "stage/desktop/ScriptReader.h"
+#include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/WindowView.h"
 #include "stage/ui/TextInput.h"
@@ -74,6 +79,18 @@ void connectTextEntry(InputTranslator& input, bool window) {
     TextInput::getInstance().setPlatformHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
 }
 
+// Where the script's clock stands in real time, fixed at each frame: the script time
+// of a command gives the moment it was due, between frames too.
+struct ScriptTime {
+    DesktopLoop::Clock::time_point frameStart;
+    double frameClock = 0;  // the script clock once the frame has moved it on
+
+    DesktopLoop::Clock::time_point wallOf(double scriptTime) const {
+        return frameStart + std::chrono::duration_cast<DesktopLoop::Clock::duration>(
+                                std::chrono::duration<double>(scriptTime - frameClock));
+    }
+};
+
 }  // namespace
 
 int DesktopProgram::run(Application& app) {
@@ -81,6 +98,16 @@ int DesktopProgram::run(Application& app) {
     if (!settings.scriptPath.empty()) {
         commands = readScript(settings.scriptPath);
         if (!commands) return BadInput;
+    }
+
+    // Only the mixer measures when a sound starts.
+    MixerSoundPlayer* mixer = nullptr;
+    if (!settings.latencyReportPath.empty()) {
+        mixer = dynamic_cast<MixerSoundPlayer*>(&SoundPlayer::getInstance());
+        if (!mixer) {
+            std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
+            return Failed;
+        }
     }
 
     if (!settings.offscreen && (!hasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)) {
@@ -117,19 +144,51 @@ int DesktopProgram::run(Application& app) {
     }
 
     DesktopLoop loop = window ? DesktopLoop(*window, input) : DesktopLoop(!settings.fast);
+    std::optional<LatencyReport> latency;
+    if (mixer) {
+        latency.emplace(*mixer);
+        loop.setInputTimeHook([mixer](std::optional<DesktopLoop::Clock::time_point> arrival) {
+            mixer->setPendingInputTime(arrival);
+        });
+    }
     std::optional<ScriptPlayer> player;
+    ScriptTime scriptTime;
+    auto stopWhenDone = [&] {
+        if (player->isQuitRequested() || !player->getError().empty() || (settings.offscreen && player->isFinished()))
+            loop.quit();
+    };
     if (commands) {
         std::string folder = std::filesystem::absolute(settings.scriptPath).parent_path().string();
         player.emplace(std::move(*commands), folder, &input, view);
-        loop.setFrameHook([&](double dt) {
-            player->advance(dt);
-            if (player->isQuitRequested() || !player->getError().empty() ||
-                (settings.offscreen && player->isFinished()))
-                loop.quit();
+        if (latency)
+            player->setInputTimeHook([&, mixer](std::optional<double> due) {
+                mixer->setPendingInputTime(due ? std::optional(scriptTime.wallOf(*due)) : std::nullopt);
+            });
+        // A command due between two frames runs at its moment, not at the next frame.
+        loop.setBetweenFramesHook([&](DesktopLoop::Clock::time_point nextFrame) {
+            for (double due = player->getNextDueTime(); std::isfinite(due) && scriptTime.wallOf(due) < nextFrame;
+                 due = player->getNextDueTime()) {
+                std::this_thread::sleep_until(scriptTime.wallOf(due));
+                player->runDueBy(due);
+                stopWhenDone();
+                if (loop.isQuitting()) return;
+            }
         });
     }
+    loop.setFrameHook([&](double dt) {
+        if (latency) latency->collect();
+        if (!player) return;
+        scriptTime = {DesktopLoop::Clock::now(), scriptTime.frameClock + dt};
+        player->advance(dt);
+        stopWhenDone();
+    });
     loop.run();
 
+    int result = Ok;
+    if (latency && !latency->write(settings.latencyReportPath)) {
+        std::fprintf(stderr, "glissando: cannot write the latency report \"%s\"\n", settings.latencyReportPath.c_str());
+        result = Failed;
+    }
     TextInput::getInstance().setPlatformHook({});
     manager.reset();
     manager.setView(nullptr);
@@ -137,7 +196,7 @@ int DesktopProgram::run(Application& app) {
         std::fprintf(stderr, "glissando: %s: %s\n", settings.scriptPath.c_str(), player->getError().c_str());
         return Failed;
     }
-    return Ok;
+    return result;
 }
 
 }  // namespace stage

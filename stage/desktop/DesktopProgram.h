@@ -18,6 +18,9 @@ public:
         int width = 1280;
         int height = 720;
         std::string scriptPath;  // empty: no script
+        // Where to write, at the end, how late the sounds of key presses started (see
+        // LatencyReport); empty: not measured.
+        std::string latencyReportPath;
         std::string title = "Glissando";
     };
 

@@ -1,6 +1,8 @@
 #include "stage/desktop/ScriptPlayer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "stage/core/Node.h"
 #include "stage/core/SceneManager.h"
@@ -35,9 +37,20 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string fold
     : commands(std::move(commands)), folder(std::move(folder)), input(input), view(view) {}
 
 void ScriptPlayer::advance(double dt) {
-    clock += dt;
+    frameClock += dt;
+    clock = std::max(clock, frameClock);
     waitForFrame = false;
     runDueCommands();
+}
+
+void ScriptPlayer::runDueBy(double time) {
+    clock = std::max(clock, time);
+    runDueCommands();
+}
+
+double ScriptPlayer::getNextDueTime() const {
+    if (finished || waitForFrame) return std::numeric_limits<double>::infinity();
+    return resumeAt;
 }
 
 void ScriptPlayer::runDueCommands() {
@@ -45,7 +58,7 @@ void ScriptPlayer::runDueCommands() {
         if (pendingLift.active) {
             pendingLift.active = false;
             fingersDown.erase(pendingLift.touchId);
-            dispatcher().dispatchTouches(TouchPhase::Ended, {{pendingLift.touchId, pendingLift.location}});
+            dispatchTouch(TouchPhase::Ended, pendingLift.touchId, pendingLift.location);
             continue;
         }
         if (next == commands.size()) {
@@ -66,10 +79,10 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         case Kind::Cancel:
             if (command.kind == Kind::Down) fingersDown.insert(command.touchId);
             if (command.kind == Kind::Up || command.kind == Kind::Cancel) fingersDown.erase(command.touchId);
-            dispatcher().dispatchTouches(phaseOf(command.kind), {{command.touchId, command.location}});
+            dispatchTouch(phaseOf(command.kind), command.touchId, command.location);
             return;
-        case Kind::KeyBack: dispatcher().keyClick(KeyCode::Back); return;
-        case Kind::KeyEnter: dispatcher().keyClick(KeyCode::Enter); return;
+        case Kind::KeyBack: dispatchKeyClick(KeyCode::Back); return;
+        case Kind::KeyEnter: dispatchKeyClick(KeyCode::Enter); return;
         case Kind::Tap: tap(command); return;
         case Kind::Type:
             if (!input || !input->sendText({TextInputEvent::Kind::Insert, command.text})) {
@@ -95,9 +108,22 @@ void ScriptPlayer::tap(const ScriptCommand& command) {
     Vec2 centre = target->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     int id = freeTouchId();
     fingersDown.insert(id);
-    dispatcher().dispatchTouches(TouchPhase::Began, {{id, centre}});
+    dispatchTouch(TouchPhase::Began, id, centre);
     pendingLift = {true, id, centre};
     resumeAt = clock + kTapHold;
+}
+
+// Every command run in one go was due when the wait before it ended.
+void ScriptPlayer::dispatchTouch(TouchPhase phase, int touchId, Vec2 location) {
+    if (inputTimeHook) inputTimeHook(resumeAt);
+    dispatcher().dispatchTouches(phase, {{touchId, location}});
+    if (inputTimeHook) inputTimeHook(std::nullopt);
+}
+
+void ScriptPlayer::dispatchKeyClick(int keyCode) {
+    if (inputTimeHook) inputTimeHook(resumeAt);
+    dispatcher().keyClick(keyCode);
+    if (inputTimeHook) inputTimeHook(std::nullopt);
 }
 
 int ScriptPlayer::freeTouchId() const {

@@ -2,11 +2,14 @@
 // Plays a read script against the running scene, on the script's own clock: the loop
 // calls advance(dt) before each frame, and commands run when their time comes.
 // Touches and keys go straight to the event dispatcher, in design points.
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "stage/desktop/ScriptCommand.h"
+#include "stage/input/TouchPoint.h"
 
 namespace stage {
 
@@ -18,13 +21,24 @@ class ScriptPlayer {
 public:
     // How long `tap` holds its finger down, in seconds.
     static constexpr double kTapHold = 0.1;
+    // Hears the script time each touch or key was due just before it is dispatched,
+    // and nullopt right after: e.g. to stamp the sounds the input starts.
+    using InputTimeHook = std::function<void(std::optional<double> due)>;
 
     // Screenshots are saved below `folder`. `input` (text for `type`) and `view`
     // (screenshots) are not owned; either may be null, and then those commands fail.
     ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input, RendererView* view);
 
+    void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
+
     // Moves the script clock on by dt and runs what has come due.
     void advance(double dt);
+    // Between frames: moves the clock on to `time` (never back) and runs what has come
+    // due by then. The next advance() still ends where the frames alone would.
+    void runDueBy(double time);
+    // The script time the next command is due; infinity while nothing can run before
+    // the coming frame (finished, or a screenshot waits for it).
+    double getNextDueTime() const;
     // Ran its last command, hit `quit` or failed.
     bool isFinished() const { return finished; }
     bool isQuitRequested() const { return quitRequested; }
@@ -41,13 +55,17 @@ private:
     void tap(const ScriptCommand& command);
     void fail(const ScriptCommand& command, const std::string& message);
     int freeTouchId() const;
+    void dispatchTouch(TouchPhase phase, int touchId, Vec2 location);
+    void dispatchKeyClick(int keyCode);
 
     std::vector<ScriptCommand> commands;
     std::string folder;
     InputTranslator* input;  // not owned
     RendererView* view;      // not owned
+    InputTimeHook inputTimeHook;
     size_t next = 0;
     double clock = 0;
+    double frameClock = 0;  // the sum of the frames' dt
     double resumeAt = 0;
     bool waitForFrame = false;  // a screenshot is written by the coming frame
     bool finished = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -68,6 +69,31 @@ TEST_F(ProgramTest, AudioOutWritesTheMixOfTheWholeRun) {
     uint32_t bytesPerSecond = 0;
     std::memcpy(&bytesPerSecond, header + 28, 4);
     EXPECT_GT(dataBytes, bytesPerSecond / 4) << "at least a quarter second of a 0.4 s run";
+}
+
+// Two presses on the first screen's keys, each heard after the moment the script had it
+// due; the report names the sound device's period and queue.
+TEST_F(ProgramTest, LatencyReportMeasuresEveryPressThatSounds) {
+    std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
+                              "down 0 304 100\nwait 0.05\nup 0 304 100\nwait 0.3\nquit\n");
+    std::string report = (folder / "report.txt").string();
+    ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string() +
+                  " --latency-report " + report),
+              0)
+        << errors();
+    std::map<std::string, double> figures;
+    std::ifstream in(report);
+    for (std::string word, name; in >> word;) {
+        if (word == "FIGURE" && in >> name) in >> figures[name];
+        in.ignore(1 << 20, '\n');
+    }
+    EXPECT_EQ(figures["input_to_first_mix.count"], 2);
+    EXPECT_GT(figures["input_to_first_mix.median"], 0);
+    EXPECT_EQ(figures["audio.period"], 256);
+    EXPECT_EQ(figures["audio.queued_periods"], 1);
+
+    EXPECT_EQ(run("--offscreen --fast --script " + script("quit\n") + " --latency-report /no/such/folder/r.txt"), 1);
+    EXPECT_NE(errors().find("cannot write the latency report"), std::string::npos) << errors();
 }
 
 TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "stage/core/ColorLayer.h"
@@ -80,6 +81,30 @@ TEST_F(ScriptPlayerTest, CommandsRunOnTheScriptClock) {
     EXPECT_TRUE(player.getError().empty());
 }
 
+// Between frames the paced program runs each command when it falls due; every input
+// tells the moment it was due, and the frames keep their own clock.
+TEST_F(ScriptPlayerTest, CommandsDueBetweenFramesRunThenAndTellWhenTheyWereDue) {
+    using V = std::vector<std::string>;
+    ScriptPlayer player = load("wait 0.01\ndown 0 1 1\nkey back\nwait 0.015\nup 0 1 1\nquit\n");
+    V dues;
+    player.setInputTimeHook([&](std::optional<double> due) {
+        dues.push_back(due ? std::to_string(std::lround(*due * 1000)) + " ms" : "done");
+    });
+    player.advance(kFrame);  // the script starts at 16.7 ms
+    EXPECT_TRUE(recorder->take().empty());
+    EXPECT_NEAR(player.getNextDueTime(), kFrame + 0.01, 1e-6);
+    player.runDueBy(player.getNextDueTime());
+    EXPECT_EQ(recorder->take(), (V{"began 0 1,1", "key down 6", "key up 6"}));
+    EXPECT_NEAR(player.getNextDueTime(), kFrame + 0.025, 1e-6) << "the wait counts from the moment it began";
+    player.advance(kFrame);  // to 33.3 ms, not to 26.7 ms plus a frame
+    EXPECT_TRUE(recorder->take().empty());
+    player.runDueBy(player.getNextDueTime());
+    EXPECT_EQ(recorder->take(), (V{"ended 0 1,1"}));
+    EXPECT_EQ(dues, (V{"27 ms", "done", "27 ms", "done", "42 ms", "done"}));
+    EXPECT_TRUE(player.isQuitRequested());
+    EXPECT_TRUE(std::isinf(player.getNextDueTime()));
+}
+
 // Taps go to the centre of the topmost visible running node of that name, and hold
 // for a tenth of a second.
 TEST_F(ScriptPlayerTest, TapHitsTheTopmostVisibleNodeOfThatName) {
@@ -135,6 +160,7 @@ TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
     ScriptPlayer player = load("screenshot first.png\nquit\n", nullptr, view.get(), folder.string());
     player.advance(kFrame);
     EXPECT_FALSE(player.isFinished()) << "quit waits until the frame with the screenshot is drawn";
+    EXPECT_TRUE(std::isinf(player.getNextDueTime())) << "nothing can run before that frame";
     step();
     player.advance(kFrame);
     EXPECT_TRUE(player.isQuitRequested());
