@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <lame/lame.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "host/desktop/media/Mp3FrameHeader.h"
@@ -30,13 +32,13 @@ Mp3Recorder::~Mp3Recorder() { stop(); }
 
 bool Mp3Recorder::start(const std::string& file) {
     stop();
-    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    if (!createUnnamed(file)) {
         stage::log("Cannot create recording %s: %s", file.c_str(), std::strerror(errno));
         return false;
     }
     path = file;
     fileBytes = 0;
+    framesOnDisk = 0;
     writeFailed = false;
     encoderChannels = 0;
     channels.store(0);
@@ -48,6 +50,34 @@ bool Mp3Recorder::start(const std::string& file) {
     player = &stage::SoundPlayer::getInstance();
     player->addMixTap(this);
     return true;
+}
+
+// Until it holds a frame of sound the file has no name: a process killed in the first
+// moments of a recording would otherwise leave a file no player opens. Where the file
+// system cannot make a file without a name, it is named at once.
+bool Mp3Recorder::createUnnamed(const std::string& file) {
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR);
+    if (named) fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return fd >= 0;
+}
+
+// Never over a file that took the name meanwhile.
+void Mp3Recorder::giveName() {
+    if (named) return;
+    named = true;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    stage::log("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
+               std::strerror(errno));
+    writeFailed = true;
+    recording.store(false);
 }
 
 void Mp3Recorder::stop() {
@@ -137,13 +167,19 @@ void Mp3Recorder::writeWholeFrames() {
     // LAME's output can end inside a frame. Holding the rest back keeps the file a
     // clean run of frames whenever a write fails or the process dies.
     size_t whole = 0;
+    size_t frames = 0;
     while (whole + 4 <= pending.size()) {
         auto frame = Mp3FrameHeader::parse(&pending[whole]);
         if (!frame || whole + frame->bytes > pending.size()) break;
         whole += frame->bytes;
+        ++frames;
     }
     append(pending.data(), whole);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
+    if (writeFailed) return;
+    framesOnDisk += frames;
+    // The first frame only holds the placeholder of the length header.
+    if (framesOnDisk >= 2) giveName();
 }
 
 void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
@@ -187,6 +223,8 @@ void Mp3Recorder::finishFile() {
     if (lame) lame_close(lame);
     lame = nullptr;
     pending.clear();
+    // A recording that failed before any frame reached the file leaves none behind.
+    if (fileBytes > 0 || !writeFailed) giveName();
     if (::close(fd) != 0 && !writeFailed)
         stage::log("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
     fd = -1;

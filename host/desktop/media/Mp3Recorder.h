@@ -27,9 +27,10 @@ public:
     Mp3Recorder(const Mp3Recorder&) = delete;
     Mp3Recorder& operator=(const Mp3Recorder&) = delete;
 
-    // Creates the file (never replacing one) and subscribes to the installed sound
-    // player. A recording already running is finished first. False, logged, when the
-    // file cannot be created.
+    // Makes the file and subscribes to the installed sound player. A recording already
+    // running is finished first. The file takes its name once it holds a frame of sound
+    // (or at stop), never replacing a file of that name. False, logged, when the name is
+    // taken or the file cannot be made.
     bool start(const std::string& path);
     // Unsubscribes, encodes what is still buffered and completes the file. Harmless
     // when nothing is recording.
@@ -40,6 +41,8 @@ public:
     void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
 
 private:
+    bool createUnnamed(const std::string& file);
+    void giveName();
     void encoderLoop();
     bool openEncoder(int channels, int sampleRate);
     void encode(const int16_t* samples, size_t count);
@@ -57,6 +60,8 @@ private:
     int encoderChannels = 0;
     std::vector<unsigned char> pending;  // encoded, not yet a whole frame
     uint64_t fileBytes = 0;  // what reached the file in whole writes
+    size_t framesOnDisk = 0;
+    bool named = false;  // the file is in its folder under `path`
     bool writeFailed = false;
     size_t droppedAtStart = 0;
     // Set by the first period of mix; ordered before its samples by the ring.

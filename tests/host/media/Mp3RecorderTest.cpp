@@ -119,7 +119,13 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
         // Killed once the encoder has written all it can before the final flush: two
         // seconds at 128 kbps less the frames LAME holds back.
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::filesystem::file_size(path) < 30000 && std::chrono::steady_clock::now() < giveUp)
+        // The file has no name until its first frames are written.
+        auto size = [this] {
+            std::error_code missing;
+            const auto bytes = std::filesystem::file_size(path, missing);
+            return missing ? 0 : bytes;
+        };
+        while (size() < 30000 && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
         raise(SIGKILL);
         _exit(3);

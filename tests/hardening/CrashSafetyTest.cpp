@@ -1,0 +1,181 @@
+// The real program killed with SIGKILL at random moments: ten times during a drag of
+// the scroll bar, which writes the preferences on every move, and ten times during a
+// recording. Afterwards the preference file still reads, with a value the drag wrote
+// or the one from before it, and every recording in the folder decodes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/hardening/Dice.h"
+#include "tests/hardening/KilledRun.h"
+#include "tests/hardening/PreferenceFile.h"
+#include "tests/hardening/ScratchFolder.h"
+#include "tests/host/media/Mp3Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 10;
+
+// Not a first run, and unlike the first run's defaults where a lost file would show.
+constexpr const char* kEarlierPreferences = R"(<?xml version="1.0"?>
+<preferences>
+  <entry key="curIndex" type="int">1</entry>
+  <entry key="dbScale" type="float">1</entry>
+  <entry key="double1" type="float">0.5</entry>
+  <entry key="double2" type="float">0.75</entry>
+  <entry key="isHaveSaveFileXml" type="bool">true</entry>
+  <entry key="isText" type="bool">true</entry>
+  <entry key="pk1" type="float">0.25</entry>
+  <entry key="pk2" type="float">0.5</entry>
+  <entry key="pkScale" type="float">1</entry>
+  <entry key="sgScale" type="float">1</entry>
+  <entry key="single" type="float">0.30000001</entry>
+</preferences>
+)";
+constexpr float kEarlierSingle = 0.3f;
+
+// The single screen's bar lies along y 588, its track from x 320 to 960. A finger
+// beginning near an end or moved past it puts the thumb at that end; a cancelled touch
+// writes nothing more, so the drag writes exactly two values.
+constexpr const char* kLoaded = "wait 3.5\n";
+std::string dragScript(int moves) {
+    std::string script = std::string(kLoaded) + "down 1 950 588\n";
+    for (int i = 0; i < moves; ++i) script += i % 2 ? "move 1 1280 588\nwait 0.017\n" : "move 1 0 588\nwait 0.017\n";
+    return script + "cancel 1 1280 588\nwait 0.2\nquit\n";
+}
+std::string holdAtScript(int x) {
+    return std::string(kLoaded) + "down 1 " + std::to_string(x) + " 588\nwait 0.1\ncancel 1 " + std::to_string(x) +
+           " 588\nwait 0.2\nquit\n";
+}
+// Two keys in turn while the recorder runs, then the recording stopped.
+std::string recordingScript() {
+    std::string script = std::string(kLoaded) + "tap Button_record\n";
+    for (int i = 0; i < 8; ++i) script += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
+    return script + "tap Button_record\nwait 0.3\nquit\n";
+}
+
+// Run `run` of kKills dies at a random write within its own tenth of the first `writes`,
+// so the earliest moments are always among them.
+int killPoint(Dice& dice, int run, int writes) {
+    const int slice = writes / kKills;
+    return 1 + run * slice + dice.below(slice);
+}
+
+uint64_t seedFromEnvironment() {
+    const char* text = std::getenv("GLISSANDO_CRASH_SEED");
+    const uint64_t seed = text && *text ? std::strtoull(text, nullptr, 0) : 4711;
+    std::printf("kill seed %llu (set GLISSANDO_CRASH_SEED to replay another)\n", static_cast<unsigned long long>(seed));
+    return seed;
+}
+
+class CrashSafetyTest : public ::testing::Test {
+protected:
+    // A run folder with its script and a data folder holding the earlier preferences.
+    std::unique_ptr<KilledRun> prepare(const std::string& name, const std::string& script, const std::string& watched,
+                                       const std::string& prefix, int killAt) {
+        const std::string folder = scratch.file(name);
+        fs::create_directories(folder + "/data/recordings");
+        std::ofstream(folder + "/script.txt") << script;
+        std::ofstream(folder + "/data/preferences.xml") << kEarlierPreferences;
+        auto run = std::make_unique<KilledRun>(folder, folder + "/" + watched, prefix, killAt);
+        EXPECT_TRUE(run->start(GLISSANDO_PROGRAM)) << name;
+        return run;
+    }
+    std::string data(const std::string& name) const { return scratch.file(name) + "/data"; }
+
+    // What the run left of the preferences: whole, with every value as before except
+    // `single`, which is returned.
+    std::optional<float> singleAfter(const std::string& name) {
+        const std::optional<PreferenceFile> file = PreferenceFile::read(data(name) + "/preferences.xml");
+        if (!file) {
+            ADD_FAILURE() << name << ": the preference file is gone or does not read";
+            return std::nullopt;
+        }
+        EXPECT_EQ(file->findImplausible(), "") << name;
+        const std::optional<PreferenceFile> earlier = PreferenceFile::read(scratch.file("earlier.xml"));
+        for (const auto& [key, entry] : earlier->getEntries()) {
+            if (key == "single") continue;
+            auto it = file->getEntries().find(key);
+            EXPECT_TRUE(it != file->getEntries().end() && it->second.text == entry.text) << name << ": " << key;
+        }
+        return file->getFloat("single");
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(scratch.getPath().empty());
+        std::ofstream(scratch.file("earlier.xml")) << kEarlierPreferences;
+    }
+
+    ScratchFolder scratch{"glissando-crash"};
+    Dice dice{seedFromEnvironment()};
+};
+
+TEST_F(CrashSafetyTest, KilledMidDragThePreferencesHoldTheLastValueOrAnEarlierOne) {
+    constexpr int kMoves = 300;
+    // Every move writes the file: a temporary made, written, closed and renamed over it.
+    constexpr int kLeastWrites = 4 * kMoves;
+    std::vector<std::unique_ptr<KilledRun>> runs;
+    runs.push_back(prepare("left", holdAtScript(330), "data", "preferences.xml", 0));
+    runs.push_back(prepare("right", holdAtScript(950), "data", "preferences.xml", 0));
+    for (int i = 0; i < kKills; ++i)
+        runs.push_back(prepare("drag" + std::to_string(i), dragScript(kMoves), "data", "preferences.xml",
+                               killPoint(dice, i, kLeastWrites)));
+    std::vector<KilledRun*> all;
+    for (const auto& run : runs) all.push_back(run.get());
+    KilledRun::finishAll(all);
+
+    // The two values the drag writes, from runs that put the thumb at each end and exit.
+    ASSERT_EQ(runs[0]->getStatus(), 0) << runs[0]->getLog();
+    ASSERT_EQ(runs[1]->getStatus(), 0) << runs[1]->getLog();
+    const std::optional<float> left = singleAfter("left");
+    const std::optional<float> right = singleAfter("right");
+    ASSERT_TRUE(left && right);
+    ASSERT_LT(*left, *right);
+    const std::set<float> written{kEarlierSingle, *left, *right};
+
+    for (int i = 0; i < kKills; ++i) {
+        const std::string name = "drag" + std::to_string(i);
+        EXPECT_TRUE(runs[2 + i]->wasKilled()) << name << " ended on its own:\n" << runs[2 + i]->getLog();
+        const std::optional<float> single = singleAfter(name);
+        EXPECT_TRUE(single && written.count(*single)) << name << ": single = " << (single ? *single : -1.0f);
+    }
+}
+
+TEST_F(CrashSafetyTest, KilledMidRecordingEveryRecordingStillDecodes) {
+    // A recording's file is made, then written a frame run at a time, about twelve a second.
+    constexpr int kLeastWrites = 20;
+    std::vector<std::unique_ptr<KilledRun>> runs;
+    for (int i = 0; i < kKills; ++i)
+        runs.push_back(prepare("record" + std::to_string(i), recordingScript(), "data/recordings", "",
+                               killPoint(dice, i, kLeastWrites)));
+    std::vector<KilledRun*> all;
+    for (const auto& run : runs) all.push_back(run.get());
+    KilledRun::finishAll(all);
+
+    // A recording killed before its first frame of sound leaves no file at all.
+    size_t recordings = 0;
+    for (int i = 0; i < kKills; ++i) {
+        const std::string name = "record" + std::to_string(i);
+        EXPECT_TRUE(runs[i]->wasKilled()) << name << " ended on its own:\n" << runs[i]->getLog();
+        for (const fs::directory_entry& entry : fs::directory_iterator(data(name) + "/recordings")) {
+            ++recordings;
+            const DecodedMp3 decoded = decodeMp3(entry.path().string());
+            EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0)
+                << name << ": " << entry.path().filename() << " (" << entry.file_size() << " bytes, killed after "
+                << runs[i]->getEventsSeen() << " writes) holds no sound that decodes";
+        }
+        EXPECT_EQ(singleAfter(name), kEarlierSingle) << name;
+    }
+    EXPECT_GT(recordings, 0u);
+}
+
+}  // namespace
