@@ -1,5 +1,7 @@
 #include "Classes/Sprite/PianoKey.h"
 
+#include <algorithm>
+
 #include "Classes/Sprite/KeyTables.h"
 #include "stage/platform/Assert.h"
 #include "stage/platform/Log.h"
@@ -57,19 +59,33 @@ void PianoKey::setSelect(bool value) {
 }
 
 stage::Rect PianoKey::getHitArea() const {
-    stage::Rect box = getBoundingBox();
-    return stage::Rect(box.origin.x + kHitMargin, box.origin.y + kHitMargin, box.size.width - kHitMargin,
-                       box.size.height);
+    // Nodes only scale and move, so the box's edges are the content's mapped edges:
+    // the rectangle getBoundingBox() gives, without mapping all four corners. Every
+    // touch tests up to 88 of these.
+    stage::AffineTransform t = getNodeToParentTransform();
+    const stage::Size& size = getContentSize();
+    float x0 = t.tx, x1 = t.a * size.width + t.tx;
+    float y0 = t.ty, y1 = t.d * size.height + t.ty;
+    float left = std::min(x0, x1), bottom = std::min(y0, y1);
+    return stage::Rect(left + kHitMargin, bottom + kHitMargin, (std::max(x0, x1) - left) - kHitMargin,
+                       std::max(y0, y1) - bottom);
+}
+
+// Rect::containsPoint's test, written out so the scan over the keys inlines it.
+bool PianoKey::isInHitArea(stage::Vec2 position) const {
+    stage::Rect area = getHitArea();
+    return position.x >= area.origin.x && position.x <= area.origin.x + area.size.width &&
+           position.y >= area.origin.y && position.y <= area.origin.y + area.size.height;
 }
 
 bool PianoKey::touchesBegin(stage::Vec2 position, int touchId) {
-    if (selected || !getHitArea().containsPoint(position)) return false;
+    if (selected || !isInHitArea(position)) return false;
     press(touchId);
     return true;
 }
 
 bool PianoKey::touchesMove(stage::Vec2 position, int touchId) {
-    bool inside = getHitArea().containsPoint(position);
+    bool inside = isInHitArea(position);
     if (touchesId == touchId && !inside && selected) {
         releaseTouch();
         return false;

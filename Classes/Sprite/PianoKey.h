@@ -54,6 +54,7 @@ protected:
     explicit PianoKey(int index);
 
 private:
+    bool isInHitArea(stage::Vec2 position) const;
     void press(int touchId);
     void releaseTouch();
 

@@ -83,6 +83,36 @@ TEST_F(PianoKeyTest, HitAreaLeavesFivePointsOnTheLeftAndBottomAndReachesFiveAbov
     }
 }
 
+// The hit area is worked out from the key's scale and offset alone; it must stay the
+// picture's bounding box less the strips, mirrored and off-centre keys included.
+TEST_F(PianoKeyTest, HitAreaIsTheBoundingBoxLessItsStrips) {
+    struct Case {
+        Vec2 anchor;
+        float scaleX, scaleY;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, 1, {100, 50}},     {{0.5f, 0}, 1, 1, {1340.3f, 0}},   {{0.5f, 0.5f}, 0.37f, 1, {-71.1f, 9.9f}},
+        {{0, 0}, -1, 1, {100, 50}},    {{0.5f, 0}, 1, -1, {640, 360}},    {{0.2f, 0.7f}, -2.5f, -0.5f, {3.3f, -8}},
+        {{1, 1}, 1e-3f, 40, {1e5f, 0}}, {{0, 0}, 0, 1, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY << ", anchor " << c.anchor.x
+                                        << "," << c.anchor.y);
+        scene->removeAllChildren();
+        PianoKey* key = addKey(c.scaleX);
+        key->setScaleY(c.scaleY);
+        key->setAnchorPoint(c.anchor);
+        key->setPosition(c.position);
+        stage::Rect box = key->getBoundingBox();
+        stage::Rect area = key->getHitArea();
+        EXPECT_EQ(area.origin.x, box.origin.x + 5);
+        EXPECT_EQ(area.origin.y, box.origin.y + 5);
+        EXPECT_EQ(area.size.width, box.size.width - 5);
+        EXPECT_EQ(area.size.height, box.size.height);
+    }
+}
+
 // One key through a sequence of decisions; each step states what it returns and leaves.
 TEST_F(PianoKeyTest, BeginMoveAndEndRules) {
     enum Op { Begin, Move, End };
