@@ -64,5 +64,6 @@ int main() {
     fs::remove_all(folder);
     std::printf("Desktop program, double keyboard screen, all 88 samples decoded, JVM included\n");
     std::printf("  peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    std::printf("FIGURE peak_resident_memory %.1f MB\n", usage.ru_maxrss * 1024.0 / 1e6);
     return 0;
 }

@@ -94,9 +94,11 @@ bool runChild(const char* self, Sample& sample) {
     return pclose(child) == 0 && read;
 }
 
-void printFigure(const char* what, std::vector<double> values) {
+void printFigure(const char* what, const char* name, std::vector<double> values) {
     std::sort(values.begin(), values.end());
     std::printf("  %-44s median %7.1f ms, worst %7.1f ms\n", what, values[values.size() / 2], values.back());
+    std::printf("FIGURE %s.median %.1f ms\nFIGURE %s.max %.1f ms\n", name, values[values.size() / 2], name,
+                values.back());
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
         play.push_back(sample.play);
     }
     std::printf("App start-up (JVM, app init, offscreen 1280 x 720 frames at 60/s), %d runs\n", kSamples);
-    printFigure("to the first frame of the loading scene:", loading);
-    printFigure("to the first play-screen frame, less 2.0 s:", play);
+    printFigure("to the first frame of the loading scene:", "loading_frame", loading);
+    printFigure("to the first play-screen frame, less 2.0 s:", "play_frame", play);
     return 0;
 }

@@ -101,6 +101,9 @@ void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
     std::printf("input -> first frame mixed (%zu presses): median %.2f ms (%.2f periods), p99 %.2f ms (%.2f periods), "
                 "max %.2f ms\n",
                 latencies.size(), median, median / period, p99, p99 / period, worst);
+    std::printf("FIGURE player_latency.count %zu presses\nFIGURE player_latency.median %.3f ms\n"
+                "FIGURE player_latency.p99 %.3f ms\nFIGURE player_latency.max %.3f ms\n",
+                latencies.size(), median, p99, worst);
 }
 
 void measureCallbackCost(const std::string& tone, int voices, float pan) {
@@ -117,6 +120,9 @@ void measureCallbackCost(const std::string& tone, int voices, float pan) {
                 voices, pan != 0.0f ? " panned" : "", percentile(costs, 0.5) / 1000,
                 100 * percentile(costs, 0.5) / 1000 / periodUs, percentile(costs, 0.99) / 1000,
                 100 * percentile(costs, 0.99) / 1000 / periodUs);
+    const std::string name = "callback_cost." + std::to_string(voices) + (pan != 0.0f ? "_voices_panned" : "_voices");
+    for (auto [label, fraction] : {std::pair{"median", 0.5}, std::pair{"p99", 0.99}})
+        std::printf("FIGURE %s.%s %.3f %%\n", name.c_str(), label, 100 * percentile(costs, fraction) / 1000 / periodUs);
 }
 
 }  // namespace
@@ -138,6 +144,7 @@ int main() {
         MixerSoundPlayer::DeviceFormat f = player.getDeviceFormat();
         std::printf("audio device: %s, %d Hz, %d channels, period %d frames (%.2f ms), %d queued period(s)\n",
                     f.driver.c_str(), f.sampleRate, f.channels, f.periodFrames, periodMs(f), f.queuedPeriods);
+        std::printf("FIGURE audio.period %d frames\nFIGURE audio.period_ms %.3f ms\n", f.periodFrames, periodMs(f));
         measureStartLatency(player, shortTone);
     }
     measureCallbackCost(longTone, 0, 0.0f);

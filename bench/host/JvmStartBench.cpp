@@ -75,5 +75,6 @@ int main(int argc, char** argv) {
     std::printf("  worst:  %.1f ms (VM and natives %.1f ms, first host call %.1f ms)\n", worst.total(), worst.vm,
                 worst.firstCall);
     std::printf("  budget: %.0f ms -> %s\n", kBudgetMs, median.total() <= kBudgetMs ? "within" : "OVER");
+    std::printf("FIGURE jvm_start.median %.1f ms\nFIGURE jvm_start.max %.1f ms\n", median.total(), worst.total());
     return 0;
 }

@@ -4,8 +4,10 @@
 // own work (and the dispatcher's) is timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/KeyTables.h"
@@ -66,9 +68,19 @@ public:
     double timed(TouchPhase phase, Vec2 at) {
         Clock::time_point start = Clock::now();
         send(phase, at);
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        timesNs.push_back(seconds * 1e9);
+        return seconds;
+    }
+    // The spread of the events timed, besides the mean the library reports.
+    void reportSpread(benchmark::State& state) {
+        std::sort(timesNs.begin(), timesNs.end());
+        if (timesNs.empty()) return;
+        state.counters["p50_ns"] = timesNs[timesNs.size() / 2];
+        state.counters["p99_ns"] = timesNs[timesNs.size() * 99 / 100];
     }
 
+    std::vector<double> timesNs;
     stage::LogCapture quiet{true};  // a "break" line per press
     SilentPlayer player;
     stage::EventDispatcher& dispatcher = stage::SceneManager::getInstance().getEventDispatcher();
@@ -84,6 +96,7 @@ void touchBeganOnLastKeyScanned(benchmark::State& state) {
         stage.send(TouchPhase::Ended, onWhite(0));
         stage.quiet.clear();
     }
+    stage.reportSpread(state);
 }
 BENCHMARK(touchBeganOnLastKeyScanned)->UseManualTime();
 
@@ -95,6 +108,7 @@ void touchMovedHolding(benchmark::State& state) {
         state.SetIterationTime(stage.timed(TouchPhase::Moved, onWhite(20) + Vec2(dx, 0)));
         dx = -dx;
     }
+    stage.reportSpread(state);
 }
 BENCHMARK(touchMovedHolding)->UseManualTime();
 
@@ -108,6 +122,7 @@ void touchMovedSliding(benchmark::State& state) {
         state.SetIterationTime(stage.timed(TouchPhase::Moved, onWhite(key)));
         if (stage.quiet.getLines().size() > 256) stage.quiet.clear();
     }
+    stage.reportSpread(state);
 }
 BENCHMARK(touchMovedSliding)->UseManualTime();
 
@@ -118,6 +133,7 @@ void touchEnded(benchmark::State& state) {
         state.SetIterationTime(stage.timed(TouchPhase::Ended, onWhite(30)));
         stage.quiet.clear();
     }
+    stage.reportSpread(state);
 }
 BENCHMARK(touchEnded)->UseManualTime();
 
