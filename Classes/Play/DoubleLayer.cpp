@@ -50,9 +50,10 @@ bool DoubleLayer::init() {
         return false;
     ZP_ControlLine* lowerBar = addScrollBar(this, "control", stage::Vec2(visible.width / 2, kLowerBarY), 0,
                                             [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
-    if (!lowerBar) return false;
-    lowerBar->setScale(kBarScale);
-    lowerBar->setValue(UserData::getInstance()->getDouble1());
+    if (lowerBar) {
+        lowerBar->setScale(kBarScale);
+        lowerBar->setValue(UserData::getInstance()->getDouble1());
+    }
 
     keyboard2 = createKeyboard("keyLayer2", "dou_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
@@ -64,9 +65,10 @@ bool DoubleLayer::init() {
     // Above the upper keyboard's layout, whose bar it lies on.
     ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kUpperBarY), 1,
                                             [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
-    if (!upperBar) return false;
-    upperBar->setScale(kBarScale);
-    upperBar->setValue(UserData::getInstance()->getDouble2());
+    if (upperBar) {
+        upperBar->setScale(kBarScale);
+        upperBar->setValue(UserData::getInstance()->getDouble2());
+    }
 
     setPianoScale(UserData::getInstance()->getDbScale());
     return true;

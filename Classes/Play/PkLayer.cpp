@@ -60,14 +60,16 @@ bool PkLayer::init() {
 
     ZP_ControlLine* bottomBar = addScrollBar(this, "control", stage::Vec2(visible.width / 2, kBottomBarY), 0,
                                              [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
-    if (!bottomBar) return false;
-    bottomBar->setScale(kBarScale);
-    bottomBar->setValue(UserData::getInstance()->getPk1());
+    if (bottomBar) {
+        bottomBar->setScale(kBarScale);
+        bottomBar->setValue(UserData::getInstance()->getPk1());
+    }
     ZP_ControlLine* topBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kTopBarY), 0,
                                           [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
-    if (!topBar) return false;
-    topBar->setScale(kBarScale);
-    topBar->setValue(UserData::getInstance()->getPk2());
+    if (topBar) {
+        topBar->setScale(kBarScale);
+        topBar->setValue(UserData::getInstance()->getPk2());
+    }
 
     setPianoScale(UserData::getInstance()->getPkScale());
     return true;

@@ -28,7 +28,10 @@ ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage
     ZP_ControlLine* bar = ZP_ControlLine::create(stage::Sprite::createWithSpriteFrameName("piano_t.png"),
                                                  stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"),
                                                  stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"));
-    if (!bar) return nullptr;
+    if (!bar) {
+        stage::log("play screen: scroll bar %s left out, its pictures are missing", name.c_str());
+        return nullptr;
+    }
     bar->setPosition(centre);
     screen->addChild(bar, zOrder);
     bar->setName(name);

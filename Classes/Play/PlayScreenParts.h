@@ -15,7 +15,8 @@ class ZP_ControlLine;
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
 
 // A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with
-// `onValueChanged` heard from now on. Null when the bar's pictures are missing.
+// `onValueChanged` heard from now on. Null, logged, when the bar's pictures are
+// missing: the screen then goes on without it, its keyboard where it was built.
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
                              stage::Control::Handler onValueChanged);
 

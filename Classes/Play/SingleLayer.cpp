@@ -36,10 +36,9 @@ bool SingleLayer::init() {
     const stage::Vec2 centre(visible.width / 2, static_cast<float>(visible.height * 0.8167));
     ZP_ControlLine* bar =
         addScrollBar(this, "control", centre, 0, [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
-    if (!bar) return false;
     const float stored = UserData::getInstance()->getSingle();
     stage::log("%f", stored);
-    bar->setValue(stored);
+    if (bar) bar->setValue(stored);
     setPianoScale(UserData::getInstance()->getSgScale());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "tests/hardening/AppLaunch.h"
 
 #include "Classes/Shell/AppInit.h"
+#include "Classes/Shell/AppShell.h"
 #include "Classes/Shell/LoadScene.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
@@ -11,7 +12,8 @@ void launchApp(JNIEnv* env, const std::string& resources) {
     stage::FileLocator& locator = stage::FileLocator::getInstance();
     locator.reset();
     locator.setDefaultRoot(resources);
-    glissandoAppInit(env);
+    // The platform's load hook runs once a process; a later launch reuses its application.
+    if (!dynamic_cast<AppShell*>(stage::Application::getInstance())) glissandoAppInit(env);
     stage::Application* app = stage::Application::getInstance();
     app->initSurfaceAttributes();
     app->applicationDidFinishLaunching();
@@ -26,8 +28,8 @@ bool runUntilLoaded(float seconds) {
         // from one time to the next.
         stage::TextureCache::getInstance().waitForAsyncLoads();
         stage::Scene* scene = manager.getRunningScene();
-        const bool loading = !scene || scene->getChildren().empty() ||
-                             dynamic_cast<LoadScene*>(scene->getChildren().front().get());
+        const bool loading =
+            !scene || (!scene->getChildren().empty() && dynamic_cast<LoadScene*>(scene->getChildren().front().get()));
         if (!loading && !manager.isInTransition()) return true;
     }
     return false;
