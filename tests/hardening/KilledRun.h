@@ -12,7 +12,7 @@
 class KilledRun {
 public:
     // `folder` holds the script, the log and the data folder "data". A run whose
-    // program ends before the chosen event is not killed.
+    // program ends before the chosen event is not killed; event 0 never comes.
     KilledRun(std::string folder, std::string watchedFolder, std::string namePrefix, int killAtEvent);
     ~KilledRun();
     KilledRun(const KilledRun&) = delete;
