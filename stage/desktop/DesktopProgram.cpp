@@ -22,6 +22,7 @@
 #include "stage/desktop/ScriptReader.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
+#include "stage/render/Texture.h"
 #include "stage/render/WindowView.h"
 #include "stage/ui/TextInput.h"
 
@@ -132,6 +133,8 @@ int DesktopProgram::run(Application& app) {
         return Failed;
     }
 
+    // One renderer draws everything: its uploads are the only copy of the pictures needed.
+    Texture::setKeepsPixels(false);
     SceneManager& manager = SceneManager::getInstance();
     manager.setView(view);
     InputTranslator input(*view);

@@ -10,6 +10,12 @@
 
 namespace stage {
 
+namespace {
+bool keepsPixels = true;
+}  // namespace
+
+void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
+
 SDL_Surface* Texture::decodeFile(const std::string& path) {
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (!decoded) {
@@ -24,7 +30,13 @@ SDL_Surface* Texture::decodeFile(const std::string& path) {
 
 Texture* Texture::createWithFile(const std::string& path) {
     SDL_Surface* surface = decodeFile(path);
-    return surface ? createWithSurface(surface, path) : nullptr;
+    return surface ? createWithDecodedFile(surface, path) : nullptr;
+}
+
+Texture* Texture::createWithDecodedFile(SDL_Surface* surface, const std::string& path) {
+    Texture* texture = createWithSurface(surface, path);
+    if (texture) texture->decodedFromFile = true;
+    return texture;
 }
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
@@ -60,6 +72,8 @@ SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
                               [&](const Upload& u) { return u.rendererSerial == renderer.getSerial(); });
     if (found != uploads.end()) return found->texture;
 
+    if (!surface && decodedFromFile) surface = decodeFile(path);
+    if (!surface) return nullptr;
     SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer.getSdlRenderer(), surface);
     if (!uploaded) {
         log("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
@@ -68,6 +82,10 @@ SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
     uploads.push_back({renderer.getSerial(), uploaded});
+    if (!keepsPixels && decodedFromFile) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
     return uploaded;
 }
 

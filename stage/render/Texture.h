@@ -2,6 +2,9 @@
 // A decoded picture. The pixels stay in memory as an RGBA surface, so a texture is
 // usable with no renderer at all (tests, sheet parsing); each renderer that draws it
 // gets its own upload, made on first use and dropped with the texture or the renderer.
+// A program that draws through one renderer may let pictures decoded from files give
+// up their own pixels once uploaded (see setKeepsPixels): the sheets then sit in memory
+// once, not twice.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@ public:
     // Takes ownership of `surface` (converted to RGBA when it is in another format).
     // `path` is only a name for log lines and the cache.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& path = "");
+    // Like createWithSurface, for pixels decoded from the file at `path`, which can be
+    // decoded again when they were given up.
+    static Texture* createWithDecodedFile(SDL_Surface* surface, const std::string& path);
     // The file decoded into an RGBA surface, or null with a log line. Safe off the main thread.
     static SDL_Surface* decodeFile(const std::string& path);
 
@@ -29,8 +35,11 @@ public:
     int getPixelsHigh() const { return height; }
     Size getContentSize() const { return Size(float(width), float(height)); }
     const std::string& getPath() const { return path; }
-    // RGBA32 pixels, owned by the texture.
+    // RGBA32 pixels, owned by the texture; null once given up after an upload.
     SDL_Surface* getSurface() const { return surface; }
+    // Off: textures decoded from files free their pixels after their first upload.
+    // On (the default) for tests and tools that read pixels back.
+    static void setKeepsPixels(bool value);
 
     // The upload for `renderer`, made on first use; null with a log line if the renderer refuses it.
     SDL_Texture* getTextureFor(Renderer& renderer);
@@ -45,8 +54,9 @@ private:
         unsigned long long rendererSerial;
         SDL_Texture* texture;  // owned, unless its renderer is gone (then SDL freed it)
     };
-    SDL_Surface* surface;  // owned
+    SDL_Surface* surface;  // owned; null once given up
     std::string path;
+    bool decodedFromFile = false;
     int width, height;
     std::vector<Upload> uploads;
 };

@@ -92,7 +92,7 @@ void TextureCache::finishLoad(const Request& request, SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         texture = found->second.get();
     } else if (surface) {
-        texture = Texture::createWithSurface(surface, request.path);
+        texture = Texture::createWithDecodedFile(surface, request.path);
         if (texture) textures[request.path] = texture;
     }
     if (request.done) request.done(texture);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "stage/platform/LogCapture.h"
+#include "stage/render/OffscreenView.h"
 #include "tests/stage/render/RenderFixture.h"
 
 using namespace stage;
@@ -22,6 +24,22 @@ TEST_F(TextureCacheTest, SameFileGivesTheSameTextureWithItsPixels) {
     EXPECT_EQ(pixels[3], 0) << "left pixel transparent";
     EXPECT_EQ(pixels[6], 255) << "right pixel blue";
     EXPECT_EQ(pixels[7], 255) << "right pixel opaque";
+}
+
+// The desktop program draws through one renderer and lets pictures give up their own
+// pixels once uploaded; a second renderer still gets the picture, decoded again.
+TEST_F(TextureCacheTest, PixelsGivenUpAfterUploadAreDecodedAgainForAnotherRenderer) {
+    std::string path = savePicture("given-up.png", 2, 1, {{{1, 0, 1, 1}, kBlue}});
+    Texture* texture = TextureCache::getInstance().getTexture(path);
+    ASSERT_NE(texture, nullptr);
+    Texture::setKeepsPixels(false);
+    std::unique_ptr<OffscreenView> first = OffscreenView::create(4, 4);
+    std::unique_ptr<OffscreenView> second = OffscreenView::create(4, 4);
+    EXPECT_NE(texture->getTextureFor(first->getRenderer()), nullptr);
+    EXPECT_EQ(texture->getSurface(), nullptr);
+    EXPECT_NE(texture->getTextureFor(second->getRenderer()), nullptr);
+    Texture::setKeepsPixels(true);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
 }
 
 TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
