@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ struct Case {
     Failure failure;
     std::vector<std::string> logged;  // lines the program must have written
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class DataFolderFailureTest : public ::testing::TestWithParam<Case> {
 protected:

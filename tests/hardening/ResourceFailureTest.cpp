@@ -82,7 +82,7 @@ protected:
 
 // A sheet picture missing, on each of the three play screens.
 class MissingSheetTest : public ResourceFailureTest,
-                         public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+                         public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
 
 TEST_P(MissingSheetTest, TheAppLoadsBuildsItsScreensWithoutItAndTakesAnyInput) {
     const std::string sheet = std::get<0>(GetParam());
@@ -101,10 +101,10 @@ TEST_P(MissingSheetTest, TheAppLoadsBuildsItsScreensWithoutItAndTakesAnyInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSheet, MissingSheetTest,
-                         ::testing::Combine(::testing::Values("gameLayer", "pianoKey", "starLayer"),
+                         ::testing::Combine(::testing::Values<std::string>("gameLayer", "pianoKey", "starLayer"),
                                             ::testing::Values(0, 1, 2)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "On" + kScreens[std::get<1>(info.param)];
+                             return std::get<0>(info.param) + "On" + kScreens[std::get<1>(info.param)];
                          });
 
 TEST_F(ResourceFailureTest, KeysWhoseSamplesAreMissingStillPressAndNameTheSample) {
