@@ -33,12 +33,14 @@ TEST_F(PreferenceStoreRegressionTest, FileWithCarriageReturnAndBlankValueReadsAs
 
 TEST_F(PreferenceStoreRegressionTest, StringsSurviveASaveAndALoad) {
     const std::string values[] = {" ", "\t", "\r", "a\r\nb", "x\ry", " \n ", "\r\n  edge\t"};
+    // Appended, not `"k" + …`: g++ 12 warns falsely about that form at -O2.
+    auto key = [](size_t i) { return std::string("k").append(std::to_string(i)); };
     store().setFilePath(file);
-    for (size_t i = 0; i < std::size(values); ++i) store().setString("k" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < std::size(values); ++i) store().setString(key(i), values[i]);
     ASSERT_TRUE(store().flush());
     store().setFilePath(file);
     for (size_t i = 0; i < std::size(values); ++i)
-        EXPECT_EQ(store().getString("k" + std::to_string(i), "missing"), values[i]) << "value " << i;
+        EXPECT_EQ(store().getString(key(i), "missing"), values[i]) << "value " << i;
 }
 
 // Keeping blank text must not make an empty store written over two lines look corrupt.
