@@ -60,7 +60,9 @@ void PreferenceStore::setFilePath(const std::string& path) {
     filePath = path.empty() ? path : std::filesystem::absolute(path, error).string();
     entries.clear();
     dirty = false;
-    if (filePath.empty() || !FileLocator::getInstance().isFileExist(filePath)) return;
+    if (filePath.empty()) return;
+    removeLeftoverTemporaries();
+    if (!FileLocator::getInstance().isFileExist(filePath)) return;
     std::optional<std::string> bytes = FileLocator::getInstance().readFile(filePath);
     if (bytes && load(*bytes)) return;
     entries.clear();
@@ -71,6 +73,20 @@ void PreferenceStore::setFilePath(const std::string& path) {
     else
         log("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty", filePath.c_str(),
             std::strerror(errno));
+}
+
+// A writer killed between creating its temporary file and renaming it over the store
+// leaves that file behind; nothing else would ever remove it.
+void PreferenceStore::removeLeftoverTemporaries() const {
+    const std::filesystem::path store(filePath);
+    const std::string prefix = store.filename().string() + ".tmp-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (std::filesystem::remove(entry.path(), error))
+            log("PreferenceStore: removed \"%s\", left by an interrupted save", name.c_str());
+    }
 }
 
 bool PreferenceStore::load(const std::string& bytes) {

@@ -46,6 +46,7 @@ private:
     void set(const std::string& key, Entry entry);
     const std::string* find(const std::string& key) const;
     bool load(const std::string& bytes);
+    void removeLeftoverTemporaries() const;
     std::string serialise() const;
 
     std::string filePath;

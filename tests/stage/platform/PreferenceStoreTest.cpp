@@ -168,6 +168,24 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// What a writer killed mid-save leaves: its temporary goes, the store and its
+// look-alikes stay.
+TEST_F(PreferenceStoreTest, TemporaryLeftByAnInterruptedSaveIsRemovedOnLoad) {
+    store().setFilePath(file);
+    store().setInt("a", 7);
+    ASSERT_TRUE(store().flush());
+    folder.write("prefs.xml.tmp-Ab3xQz", "<preferences><entry key=\"a\" type=\"int\">8");
+    folder.write("prefs.xml.tmp-keep", "not ours");
+    folder.write("other.xml.tmp-Ab3xQz", "not ours");
+    LogCapture log(true);
+    store().setFilePath(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp-Ab3xQz"));
+    EXPECT_TRUE(std::filesystem::exists(file + ".tmp-keep"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.xml.tmp-Ab3xQz"));
+    EXPECT_TRUE(log.contains("left by an interrupted save"));
+    EXPECT_EQ(store().getInt("a"), 7);
+}
+
 TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndNoError) {
     LogCapture log(true);
     store().setFilePath(file);
