@@ -9,25 +9,30 @@ namespace stage {
 
 std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdlRenderer = image ? SDL_CreateSoftwareRenderer(image) : nullptr;
-    if (!sdlRenderer) {
+    if (!image) {
         log("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
-        SDL_FreeSurface(image);
         return nullptr;
     }
-    return std::unique_ptr<OffscreenView>(new OffscreenView(image, sdlRenderer));
+    std::unique_ptr<OffscreenView> view(new OffscreenView(image));
+    bool started = view->startRenderThread([image, width, height]() {
+        SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(image);
+        if (!sdlRenderer) log("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
+        return sdlRenderer;
+    });
+    return started ? std::move(view) : nullptr;
 }
 
-OffscreenView::OffscreenView(SDL_Surface* image, SDL_Renderer* sdlRenderer) : RendererView(sdlRenderer), image(image) {}
+OffscreenView::OffscreenView(SDL_Surface* image) : image(image) {}
 
 OffscreenView::~OffscreenView() {
-    destroyRenderer();
+    stopRenderThread();
     SDL_FreeSurface(image);
 }
 
-void OffscreenView::present() { SDL_RenderPresent(getSdlRenderer()); }
+Size OffscreenView::getFrameSize() const { return Size(float(image->w), float(image->h)); }
 
 Color4B OffscreenView::readPixel(int x, int y) const {
+    waitForFrame();
     if (x < 0 || y < 0 || x >= image->w || y >= image->h) return {0, 0, 0, 0};
     const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
     const uint8_t* pixel = row + x * 4;
@@ -35,6 +40,7 @@ Color4B OffscreenView::readPixel(int x, int y) const {
 }
 
 bool OffscreenView::savePng(const std::string& path) {
+    waitForFrame();
     if (IMG_SavePNG(image, path.c_str()) != 0) {
         log("Screenshot: cannot save \"%s\": %s", path.c_str(), IMG_GetError());
         return false;

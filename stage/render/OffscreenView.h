@@ -17,14 +17,16 @@ public:
     static std::unique_ptr<OffscreenView> create(int width, int height);
     ~OffscreenView() override;
 
+    Size getFrameSize() const override;
+
+    // Both wait for the frame in flight.
     // A pixel of the last frame (origin at the top left); transparent black outside.
     Color4B readPixel(int x, int y) const;
     // The last frame as a PNG file; false (logged) when it cannot be written.
     bool savePng(const std::string& path);
 
 private:
-    OffscreenView(SDL_Surface* image, SDL_Renderer* sdlRenderer);
-    void present() override;
+    explicit OffscreenView(SDL_Surface* image);
 
     SDL_Surface* image;  // owned; outlives the renderer drawing into it
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
+#include <mutex>
 
 #include "stage/platform/Log.h"
 #include "stage/render/Texture.h"
@@ -11,13 +12,27 @@ namespace stage {
 
 namespace {
 
+// Textures die on the main thread while their renderer draws on its own: each live
+// renderer's uploads that were let go wait here for that renderer to destroy them.
+struct Registry {
+    std::mutex mutex;
+    std::map<unsigned long long, std::vector<SDL_Texture*>> released;
+    unsigned long long nextSerial = 1;
+};
+
 // Never destroyed: textures may outlive every renderer, up to the end of the process.
-std::set<unsigned long long>& liveSerials() {
-    static auto* serials = new std::set<unsigned long long>();
-    return *serials;
+Registry& registry() {
+    static auto* live = new Registry();
+    return *live;
 }
 
-unsigned long long nextSerial = 1;
+unsigned long long enlist() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    unsigned long long serial = r.nextSerial++;
+    r.released[serial];
+    return serial;
+}
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out;
@@ -27,18 +42,43 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(nextSerial++) {
-    liveSerials().insert(serial);
+Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(enlist()) {}
+
+// What is still queued goes with the SDL renderer, which frees its own textures.
+Renderer::~Renderer() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.released.erase(serial);
 }
 
-Renderer::~Renderer() { liveSerials().erase(serial); }
+bool Renderer::isLive(unsigned long long serial) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.released.count(serial) > 0;
+}
 
-bool Renderer::isLive(unsigned long long serial) { return liveSerials().count(serial) > 0; }
+void Renderer::releaseTexture(unsigned long long serial, SDL_Texture* texture) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto found = r.released.find(serial);
+    if (found != r.released.end()) found->second.push_back(texture);
+}
+
+void Renderer::destroyReleased() {
+    std::vector<SDL_Texture*> due;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        due.swap(r.released[serial]);
+    }
+    for (SDL_Texture* texture : due) SDL_DestroyTexture(texture);
+}
 
 void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
     viewport = newViewport;
     design = newDesign;
     scale = design.width > 0 ? viewport.size.width / design.width : 1;
+    destroyReleased();
     drawCalls = 0;
     batchTexture = nullptr;
     vertices.clear();

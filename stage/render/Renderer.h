@@ -23,6 +23,11 @@ public:
     // Tells renderers apart for texture uploads, even when one reuses a dead one's address.
     unsigned long long getSerial() const { return serial; }
     static bool isLive(unsigned long long serial);
+    // Safe on any thread: the upload is destroyed by the renderer's own thread, at its
+    // next frame or upload; dropped (SDL frees it) if the renderer is gone.
+    static void releaseTexture(unsigned long long serial, SDL_Texture* texture);
+    // On the thread drawing through this renderer.
+    void destroyReleased();
 
     // Clears the target to black and maps `design` onto `viewport` (pixels, origin top left).
     void beginFrame(const Rect& viewport, const Size& design);

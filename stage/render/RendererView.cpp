@@ -7,42 +7,98 @@
 
 namespace stage {
 
-RendererView::RendererView(SDL_Renderer* sdlRenderer)
-    : sdlRenderer(sdlRenderer), renderer(std::make_unique<Renderer>(sdlRenderer)) {}
+RendererView::~RendererView() { stopRenderThread(); }
 
-RendererView::~RendererView() { destroyRenderer(); }
+bool RendererView::startRenderThread(std::function<SDL_Renderer*()> makeRenderer) {
+    thread = std::thread(&RendererView::run, this, std::move(makeRenderer));
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return started; });
+    return renderer != nullptr;
+}
 
-void RendererView::destroyRenderer() {
+void RendererView::stopRenderThread() {
+    if (!thread.joinable()) return;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !inFlight; });
+        stopping = true;
+    }
+    changed.notify_all();
+    thread.join();
+    // Only now: the textures' last references may go, and the renderer that drew them is gone.
+    submitted.clear();
+    recording.clear();
+}
+
+void RendererView::run(std::function<SDL_Renderer*()> makeRenderer) {
+    {
+        std::lock_guard lock(mutex);
+        sdlRenderer = makeRenderer();
+        if (sdlRenderer) renderer = std::make_unique<Renderer>(sdlRenderer);
+        started = true;
+    }
+    changed.notify_all();
+    if (!renderer) return;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return inFlight || stopping; });
+        if (!inFlight) break;
+        lock.unlock();
+        drawSubmitted();
+        lock.lock();
+        inFlight = false;
+        changed.notify_all();
+    }
     // The canvas goes first, so textures see their uploads die with the SDL renderer.
     renderer.reset();
-    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyRenderer(sdlRenderer);
     sdlRenderer = nullptr;
 }
 
-Size RendererView::getFrameSize() const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
-    return Size(float(width), float(height));
+void RendererView::drawSubmitted() {
+    renderer->beginFrame(submittedViewport, submittedDesign);
+    submitted.replay(*renderer);
+    renderer->endFrame();
+    for (const std::string& path : submittedScreenshots) writePng(path);
+    SDL_RenderPresent(sdlRenderer);
 }
 
-Canvas& RendererView::beginFrame() {
-    renderer->beginFrame(getViewport(), getDesignResolution());
-    return *renderer;
-}
+Canvas& RendererView::beginFrame() { return recording; }
 
 void RendererView::endFrame() {
-    renderer->endFrame();
-    for (const std::string& path : pendingScreenshots) writePng(path);
+    if (!renderer) return;
+    waitForFrame();
+    // The frame just drawn is done with: its textures are let go here, on the main thread.
+    submitted.clear();
+    std::swap(submitted, recording);
+    submittedScreenshots.swap(pendingScreenshots);
     pendingScreenshots.clear();
-    present();
+    submittedViewport = getViewport();
+    submittedDesign = getDesignResolution();
+    {
+        std::lock_guard lock(mutex);
+        inFlight = true;
+    }
+    changed.notify_all();
+    if (!submittedScreenshots.empty()) waitForFrame();
+}
+
+void RendererView::waitForFrame() const {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return !inFlight; });
+}
+
+Renderer& RendererView::getRenderer() {
+    waitForFrame();
+    return *renderer;
 }
 
 void RendererView::requestScreenshot(const std::string& path) { pendingScreenshots.push_back(path); }
 
 bool RendererView::writePng(const std::string& path) {
-    Size size = getFrameSize();
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, int(size.width), int(size.height), 32, SDL_PIXELFORMAT_RGBA32);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     bool saved =
         pixels &&
         SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&

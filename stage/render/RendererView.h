@@ -1,13 +1,21 @@
 #pragma once
 // A view drawn through an SDL renderer: the part the window and the offscreen image
-// share. Owns the SDL renderer handed to it and the canvas on top.
+// share. The main thread records each frame into a draw list; a render thread of the
+// view's own makes the SDL renderer, replays the list into it and presents, so input
+// handled on the main thread does not wait for rasterising. One frame is in flight at
+// most: submitting the next waits for it.
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_render.h>
 
 #include "stage/core/View.h"
+#include "stage/render/DrawList.h"
 #include "stage/render/Renderer.h"
 
 namespace stage {
@@ -18,32 +26,51 @@ public:
     RendererView(const RendererView&) = delete;
     RendererView& operator=(const RendererView&) = delete;
 
-    // The renderer's output size in pixels (a high-DPI window's drawable size).
-    Size getFrameSize() const override;
     Canvas& beginFrame() override;
     void endFrame() override;
+    // Returns once the last submitted frame is drawn (and presented).
+    void waitForFrame() const;
 
-    // Saves the frame being finished by the next endFrame, before it is shown (a
-    // window's shown frame cannot be read back reliably). Failures are logged.
+    // Saves the frame finished by the next endFrame, before it is shown (a window's shown
+    // frame cannot be read back reliably); that endFrame returns once it is saved.
+    // Failures are logged.
     void requestScreenshot(const std::string& path);
     bool hasPendingScreenshots() const { return !pendingScreenshots.empty(); }
 
-    Renderer& getRenderer() { return *renderer; }
-    SDL_Renderer* getSdlRenderer() const { return sdlRenderer; }
+    // Waits for the frame in flight, so the canvas may be read or used on this thread
+    // until the next endFrame.
+    Renderer& getRenderer();
 
 protected:
-    // Takes ownership of `sdlRenderer`.
-    explicit RendererView(SDL_Renderer* sdlRenderer);
-    // Writes what the renderer holds now to a PNG file; false (logged) on failure.
-    bool writePng(const std::string& path);
-    virtual void present() = 0;
+    RendererView() = default;
+    // Starts the render thread, which makes the SDL renderer with `makeRenderer` and owns
+    // it; false when that gives null (the reason already logged by `makeRenderer`).
+    bool startRenderThread(std::function<SDL_Renderer*()> makeRenderer);
+    // Finishes the frame in flight, destroys the renderer on its thread and joins it.
     // For derived views whose surface must outlive the renderer; safe to call twice.
-    void destroyRenderer();
+    void stopRenderThread();
 
 private:
-    SDL_Renderer* sdlRenderer;  // owned; null once destroyed
-    std::unique_ptr<Renderer> renderer;
+    void run(std::function<SDL_Renderer*()> makeRenderer);
+    void drawSubmitted();
+    // Writes what the renderer holds now to a PNG file; false (logged) on failure.
+    bool writePng(const std::string& path);
+
+    DrawList recording;
+    DrawList submitted;  // read by the render thread while a frame is in flight
     std::vector<std::string> pendingScreenshots;
+    std::vector<std::string> submittedScreenshots;
+    Rect submittedViewport;
+    Size submittedDesign;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool started = false;  // the render thread has made its renderer (or failed to)
+    bool inFlight = false;
+    bool stopping = false;
+    std::thread thread;
+    SDL_Renderer* sdlRenderer = nullptr;  // owned by the render thread
+    std::unique_ptr<Renderer> renderer;
 };
 
 }  // namespace stage

@@ -1,6 +1,7 @@
 #include "stage/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +12,8 @@
 namespace stage {
 
 namespace {
-bool keepsPixels = true;
+// Read by the render threads, which make the uploads.
+std::atomic<bool> keepsPixels = true;
 }  // namespace
 
 void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
@@ -72,6 +74,7 @@ SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
                               [&](const Upload& u) { return u.rendererSerial == renderer.getSerial(); });
     if (found != uploads.end()) return found->texture;
 
+    renderer.destroyReleased();
     if (!surface && decodedFromFile) surface = decodeFile(path);
     if (!surface) return nullptr;
     SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer.getSdlRenderer(), surface);
@@ -91,7 +94,7 @@ SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
 
 void Texture::invalidateUploads() {
     for (const Upload& upload : uploads) {
-        if (Renderer::isLive(upload.rendererSerial)) SDL_DestroyTexture(upload.texture);
+        Renderer::releaseTexture(upload.rendererSerial, upload.texture);
     }
     uploads.clear();
 }

@@ -41,9 +41,12 @@ public:
     // On (the default) for tests and tools that read pixels back.
     static void setKeepsPixels(bool value);
 
-    // The upload for `renderer`, made on first use; null with a log line if the renderer refuses it.
+    // The upload for `renderer`, made on first use; null with a log line if the renderer
+    // refuses it. Called on the thread that draws through `renderer`, while the texture
+    // is kept alive by the main thread.
     SDL_Texture* getTextureFor(Renderer& renderer);
-    // Drops every upload, e.g. after the pixels were changed in place.
+    // Drops every upload, e.g. after the pixels were changed in place. Main thread, and
+    // never while a submitted frame still draws this texture.
     void invalidateUploads();
 
 private:

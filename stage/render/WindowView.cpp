@@ -13,22 +13,29 @@ std::unique_ptr<WindowView> WindowView::create(const std::string& title, int wid
         log("WindowView: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    // No vsync: the loop paces frames itself and must not block in present while input waits.
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-        log("WindowView: cannot draw into the window: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
-        return nullptr;
-    }
-    return std::unique_ptr<WindowView>(new WindowView(window, sdlRenderer));
+    std::unique_ptr<WindowView> view(new WindowView(window));
+    // Made on the render thread, so a GL context is current there. No vsync: presenting
+    // must not hold the next frame back while input waits.
+    bool started = view->startRenderThread([window]() {
+        SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+        if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer) log("WindowView: cannot draw into the window: %s", SDL_GetError());
+        return sdlRenderer;
+    });
+    return started ? std::move(view) : nullptr;
 }
 
-WindowView::WindowView(SDL_Window* window, SDL_Renderer* sdlRenderer) : RendererView(sdlRenderer), window(window) {}
+WindowView::WindowView(SDL_Window* window) : window(window) {}
 
 WindowView::~WindowView() {
-    destroyRenderer();
+    stopRenderThread();
     SDL_DestroyWindow(window);
+}
+
+Size WindowView::getFrameSize() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    return Size(float(width), float(height));
 }
 
 Size WindowView::getWindowSize() const {
@@ -36,7 +43,5 @@ Size WindowView::getWindowSize() const {
     SDL_GetWindowSize(window, &width, &height);
     return Size(float(width), float(height));
 }
-
-void WindowView::present() { SDL_RenderPresent(getSdlRenderer()); }
 
 }  // namespace stage

@@ -16,14 +16,16 @@ public:
     static std::unique_ptr<WindowView> create(const std::string& title, int width, int height);
     ~WindowView() override;
 
+    // The drawable's size in pixels.
+    Size getFrameSize() const override;
+
     SDL_Window* getWindow() const { return window; }
     // The window's size in window coordinates (what mouse events report), which a
     // high-DPI window's pixels outnumber.
     Size getWindowSize() const;
 
 private:
-    WindowView(SDL_Window* window, SDL_Renderer* sdlRenderer);
-    void present() override;
+    explicit WindowView(SDL_Window* window);
 
     SDL_Window* window;  // owned
 };
