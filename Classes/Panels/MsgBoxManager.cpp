@@ -25,13 +25,7 @@ stage::MenuItemSprite* pictureItem(const char* normal, const char* pressed, stag
 }  // namespace
 
 MsgBoxManager* MsgBoxManager::create() {
-    auto* box = new MsgBoxManager();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return initialised(new MsgBoxManager());
 }
 
 bool MsgBoxManager::init() {

@@ -71,13 +71,7 @@ T* childNamed(stage::Node* parent, const std::string& name) {
 }  // namespace
 
 RecordLayer* RecordLayer::create() {
-    auto* layer = new RecordLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new RecordLayer());
 }
 
 bool RecordLayer::init() {

@@ -62,13 +62,7 @@ T* childNamed(stage::Node* parent, const char* name) {
 }  // namespace
 
 SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new SettingLayer());
 }
 
 bool SettingLayer::init() {

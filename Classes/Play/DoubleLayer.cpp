@@ -25,13 +25,7 @@ constexpr float kBarScale = 0.8f;
 DoubleLayer::DoubleLayer() { curScaleX = 1.0f; }
 
 DoubleLayer* DoubleLayer::create() {
-    auto* screen = new DoubleLayer();
-    if (!screen->init()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new DoubleLayer());
 }
 
 bool DoubleLayer::init() {

@@ -26,13 +26,7 @@ const stage::Vec2 kListCardPosition(886, 629);
 PkLayer::PkLayer() { curScaleX = 1.0f; }
 
 PkLayer* PkLayer::create() {
-    auto* screen = new PkLayer();
-    if (!screen->init()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new PkLayer());
 }
 
 bool PkLayer::init() {

@@ -15,13 +15,7 @@
 SingleLayer::SingleLayer() { curScaleX = 1.0f; }
 
 SingleLayer* SingleLayer::create() {
-    auto* screen = new SingleLayer();
-    if (!screen->init()) {
-        delete screen;
-        return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return initialised(new SingleLayer());
 }
 
 bool SingleLayer::init() {

@@ -39,13 +39,7 @@ const char* screenName(int index) {
 }  // namespace
 
 GameScene* GameScene::createScene() {
-    GameScene* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialised(new GameScene());
 }
 
 bool GameScene::init() {

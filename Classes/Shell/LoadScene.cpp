@@ -33,13 +33,7 @@ stage::Scene* LoadScene::createScene() {
 }
 
 LoadScene* LoadScene::create() {
-    LoadScene* layer = new LoadScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new LoadScene());
 }
 
 bool LoadScene::init() {

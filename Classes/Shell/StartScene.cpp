@@ -37,13 +37,7 @@ stage::Scene* StartScene::createScene() {
 }
 
 StartScene* StartScene::create() {
-    StartScene* layer = new StartScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new StartScene());
 }
 
 bool StartScene::init() {

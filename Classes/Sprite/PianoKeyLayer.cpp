@@ -21,13 +21,7 @@ constexpr int kLabelTag = 777;
 }  // namespace
 
 PianoKeyLayer* PianoKeyLayer::create() {
-    PianoKeyLayer* layer = new PianoKeyLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new PianoKeyLayer());
 }
 
 bool PianoKeyLayer::init() {

@@ -5,13 +5,7 @@
 namespace stage {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initialised(new Layer());
 }
 
 bool Layer::init() {

@@ -29,13 +29,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initialised(new Node());
 }
 
 size_t Node::getLiveNodeCount() { return liveNodes; }

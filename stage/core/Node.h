@@ -141,6 +141,18 @@ protected:
     Node();
     ~Node() override;
 
+    // What every create() does with a new node: initialise it and hand it to the pool,
+    // or give it up and answer null when init() fails.
+    template <class T>
+    static T* initialised(T* node) {
+        if (!static_cast<Node*>(node)->init()) {
+            node->release();
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
+    }
+
 private:
     void sortChildren() const;
     bool isAncestorOf(const Node* node) const;

@@ -5,13 +5,7 @@
 namespace stage {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initialised(new Scene());
 }
 
 bool Scene::init() {

@@ -3,12 +3,8 @@
 namespace stage {
 
 Button* Button::create(const Picture& normalPicture, const Picture& pressedPicture, const Picture& disabledPicture) {
-    Button* button = new Button();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
+    Button* button = initialised(new Button());
+    if (!button) return nullptr;
     button->setNormalPicture(normalPicture);
     button->setPressedPicture(pressedPicture);
     button->setDisabledPicture(disabledPicture);

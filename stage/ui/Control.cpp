@@ -7,13 +7,7 @@
 namespace stage {
 
 Control* Control::create() {
-    Control* control = new Control();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return initialised(new Control());
 }
 
 bool Control::init() {

@@ -5,12 +5,8 @@
 namespace stage {
 
 ImageView* ImageView::create(const Picture& picture) {
-    ImageView* image = new ImageView();
-    if (!image->init()) {
-        delete image;
-        return nullptr;
-    }
-    image->autorelease();
+    ImageView* image = initialised(new ImageView());
+    if (!image) return nullptr;
     image->setPicture(picture);
     return image;
 }

@@ -3,13 +3,7 @@
 namespace stage {
 
 LayoutSprite* LayoutSprite::create() {
-    LayoutSprite* sprite = new LayoutSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return initialised(new LayoutSprite());
 }
 
 }  // namespace stage

@@ -18,13 +18,7 @@ constexpr Color4B kScrollBarColor{128, 128, 128, 160};
 }  // namespace
 
 ListView* ListView::create() {
-    ListView* list = new ListView();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
+    return initialised(new ListView());
 }
 
 ListView::ListView() { setTouchEnabled(true); }

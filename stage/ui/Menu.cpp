@@ -9,12 +9,8 @@ namespace stage {
 Menu* Menu::create() { return createWithItems({}); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItemSprite*>& items) {
-    Menu* menu = new Menu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
+    Menu* menu = initialised(new Menu());
+    if (!menu) return nullptr;
     for (MenuItemSprite* item : items) menu->addChild(item);
     return menu;
 }

@@ -5,13 +5,7 @@
 namespace stage {
 
 Panel* Panel::create() {
-    Panel* panel = new Panel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return initialised(new Panel());
 }
 
 bool Panel::setBackgroundPicture(const Picture& value) {

@@ -9,13 +9,7 @@
 namespace stage {
 
 Widget* Widget::create() {
-    Widget* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return initialised(new Widget());
 }
 
 // --- touches ---------------------------------------------------------------------------
