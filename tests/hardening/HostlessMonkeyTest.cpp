@@ -19,6 +19,7 @@
 #include "stage/render/TextureCache.h"
 #include "tests/hardening/AppLaunch.h"
 #include "tests/hardening/Monkey.h"
+#include "tests/hardening/OffscreenAppTest.h"
 #include "tests/hardening/ScratchFolder.h"
 
 namespace {
@@ -31,31 +32,17 @@ int eventCount() {
     return text && *text ? std::atoi(text) : kEvents;
 }
 
-class HostlessMonkeyTest : public ::testing::Test {
+class HostlessMonkeyTest : public OffscreenAppTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(stage::JniHelper::getInstance().getJavaVM(), nullptr);
-        ASSERT_FALSE(scratch.getPath().empty());
-        stage::SceneManager& manager = stage::SceneManager::getInstance();
-        manager.reset();
-        view = stage::OffscreenView::create(1280, 720);
-        ASSERT_NE(view, nullptr);
-        manager.setView(view.get());
-        stage::SpriteFrameCache::getInstance().removeAll();
-        stage::TextureCache::getInstance().removeAll();
-        stage::PreferenceStore::getInstance().setFilePath(scratch.file("preferences.xml"));
+        OffscreenAppTest::SetUp();
+        if (HasFatalFailure()) return;
         launchApp(nullptr, std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/Resources");
         ASSERT_TRUE(runUntilLoaded());
     }
-    void TearDown() override {
-        stage::TextureCache::getInstance().waitForAsyncLoads();
-        stage::SceneManager::getInstance().reset();
-        stage::PreferenceStore::getInstance().setFilePath("");
-    }
 
-    ScratchFolder scratch{"glissando-monkey"};
     stage::LogCapture logs{true};
-    std::unique_ptr<stage::OffscreenView> view;
 };
 
 TEST_F(HostlessMonkeyTest, RandomEventsWithoutAHostBreakNothing) {

@@ -24,6 +24,7 @@
 #include "stage/render/TextureCache.h"
 #include "tests/hardening/AppLaunch.h"
 #include "tests/hardening/Monkey.h"
+#include "tests/hardening/OffscreenAppTest.h"
 #include "tests/hardening/ScratchFolder.h"
 
 namespace {
@@ -34,24 +35,14 @@ constexpr int kMonkeyEvents = 2000;
 // By layout index.
 constexpr const char* kScreens[] = {"PkLayer", "SingleLayer", "DoubleLayer"};
 
-class ResourceFailureTest : public ::testing::Test {
+class ResourceFailureTest : public OffscreenAppTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch.getPath().empty());
-        stage::SceneManager& manager = stage::SceneManager::getInstance();
-        manager.reset();
-        view = stage::OffscreenView::create(1280, 720);
-        ASSERT_NE(view, nullptr);
-        manager.setView(view.get());
-        stage::SpriteFrameCache::getInstance().removeAll();
-        stage::TextureCache::getInstance().removeAll();
-        stage::PreferenceStore::getInstance().setFilePath(scratch.file("preferences.xml"));
+        OffscreenAppTest::SetUp();
         stage::SoundPlayer::setInstance(&sounds);
     }
     void TearDown() override {
-        stage::TextureCache::getInstance().waitForAsyncLoads();
-        stage::SceneManager::getInstance().reset();
-        stage::PreferenceStore::getInstance().setFilePath("");
+        OffscreenAppTest::TearDown();
         stage::SoundPlayer::setInstance(nullptr);
     }
 
@@ -73,7 +64,6 @@ protected:
         return scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
     }
 
-    ScratchFolder scratch{"glissando-resources"};
     // A sound player of this test's own: the process-wide one may have the samples cached.
     stage::MixerSoundPlayer sounds;
     stage::LogCapture logs{true};
