@@ -67,7 +67,6 @@ protected:
     // A sound player of this test's own: the process-wide one may have the samples cached.
     stage::MixerSoundPlayer sounds;
     stage::LogCapture logs{true};
-    std::unique_ptr<stage::OffscreenView> view;
 };
 
 // A sheet picture missing, on each of the three play screens.
