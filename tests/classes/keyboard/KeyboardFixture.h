@@ -6,7 +6,7 @@
 #include "Classes/Sprite/PianoKey.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "KeySheet.h"
-#include "RecordingSoundPlayer.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "stage/core/Scene.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
@@ -17,6 +17,8 @@ protected:
     void SetUp() override {
         manager().reset();
         stage::PreferenceStore::getInstance().setFilePath("");
+        // Anything but 1, so a press that skips setting the effect volume shows.
+        sound.setEffectsVolume(0.25f);
         stage::SoundPlayer::setInstance(&sound);
         keysheet::addFrames();
         scene = stage::Scene::create();

@@ -119,8 +119,8 @@ TEST_P(KeyboardPropertyTest, EveryFingerLiftedLeavesNothingHeld) {
     while (!fingers.empty()) lift(random, TouchPhase::Ended);
     for (int i = 0; i < kKeyCount; ++i) EXPECT_FALSE(key(layer, i)->isSelected()) << i;
     EXPECT_TRUE(layer->getPressedKeys().empty());
-    for (const RecordingSoundPlayer::Play& play : sound.plays) ASSERT_EQ(play.volume, 1.0f);
-    EXPECT_GT(sound.plays.size(), 100u) << "the fingers hardly played: the run proves little";
+    for (const RecordingSoundPlayer::Effect& play : sound.getEffects()) ASSERT_EQ(play.volume, 1.0f);
+    EXPECT_GT(sound.getEffects().size(), 100u) << "the fingers hardly played: the run proves little";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KeyboardPropertyTest, testing::Values(1u, 2u, 3u, 17u, 2024u, 31337u, 777u, 90001u));

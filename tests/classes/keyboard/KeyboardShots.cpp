@@ -8,7 +8,7 @@
 
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
-#include "RecordingSoundPlayer.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/core/Scene.h"
 #include "stage/core/SceneManager.h"

@@ -113,7 +113,7 @@ TEST_F(PianoKeyLayerTest, TwoFingersInOneEventPressTwoKeys) {
     EXPECT_EQ(held(), (Keys{10, 72}));
     EXPECT_EQ(key(layer, 10)->getTouchesId(), 0);
     EXPECT_EQ(key(layer, 72)->getTouchesId(), 1);
-    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "b_21.mp3"}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_11.mp3", "b_21.mp3"}));
     EXPECT_EQ(log.count("D/stage: break"), 2u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(PianoKeyLayerTest, SecondFingerOnAHeldBlackKeyPressesTheWhiteKeyUnderIt) 
     down({{1, onBlack(0, -20)}});
     EXPECT_EQ(held(), (Keys{0, 52}));
     EXPECT_EQ(key(layer, 0)->getTouchesId(), 1);
-    EXPECT_EQ(sound.names(), (Names{"b_1.mp3", "w_1.mp3"}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"b_1.mp3", "w_1.mp3"}));
 }
 
 TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEvent) {
@@ -134,10 +134,10 @@ TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEve
             EXPECT_EQ(held(), Keys{i}) << i << " " << dx;
         }
     }
-    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "w_12.mp3", "w_13.mp3", "w_14.mp3"}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_11.mp3", "w_12.mp3", "w_13.mp3", "w_14.mp3"}));
     up(3, onWhite(13));
     EXPECT_TRUE(held().empty());
-    EXPECT_EQ(sound.plays.size(), 4u);  // release is silent
+    EXPECT_EQ(sound.getEffects().size(), 4u);  // release is silent
 }
 
 TEST_F(PianoKeyLayerTest, GlidingToAndFroKeepsThePressedListShort) {
@@ -151,7 +151,7 @@ TEST_F(PianoKeyLayerTest, GlidingToAndFroKeepsThePressedListShort) {
     move({{0, onWhite(1)}});
     up(0, onWhite(1));
     EXPECT_TRUE(layer->getPressedKeys().empty());
-    EXPECT_EQ(sound.plays.size(), 402u);
+    EXPECT_EQ(sound.getEffects().size(), 402u);
 }
 
 TEST_F(PianoKeyLayerTest, LeftStripPressesNothingAndReleasesTheKeyItLeaves) {
@@ -163,10 +163,10 @@ TEST_F(PianoKeyLayerTest, LeftStripPressesNothingAndReleasesTheKeyItLeaves) {
     down({{0, onWhite(10)}});
     move({{0, strip}});
     EXPECT_TRUE(held().empty());
-    EXPECT_EQ(sound.plays.size(), 1u);
+    EXPECT_EQ(sound.getEffects().size(), 1u);
     move({{0, onWhite(11)}});
     EXPECT_EQ(held(), Keys{11});
-    EXPECT_EQ(sound.names(), (Names{"w_11.mp3", "w_12.mp3"}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_11.mp3", "w_12.mp3"}));
 }
 
 TEST_F(PianoKeyLayerTest, WhiteToBlackCrossing) {
@@ -179,7 +179,7 @@ TEST_F(PianoKeyLayerTest, WhiteToBlackCrossing) {
     EXPECT_EQ(held(), Keys{2});
     move({{0, {edge + 10, 400}}});  // onto the neighbouring white picture, still on the black key
     EXPECT_EQ(held(), Keys{53});
-    EXPECT_EQ(sound.names(), (Names{"w_3.mp3", "b_2.mp3"}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_3.mp3", "b_2.mp3"}));
 }
 
 TEST_F(PianoKeyLayerTest, RestingFingerDoesNotStopAnotherFingersGlide) {
@@ -190,7 +190,7 @@ TEST_F(PianoKeyLayerTest, RestingFingerDoesNotStopAnotherFingersGlide) {
     Names expected{"w_21.mp3", "w_16.mp3"};
     for (int i = 16; i <= 25; ++i)
         if (i != 20) expected.push_back(keySoundNames[i]);
-    EXPECT_EQ(sound.names(), expected);
+    EXPECT_EQ(sound.getEffectNames(), expected);
     EXPECT_EQ(key(layer, 20)->getTouchesId(), 0);
     EXPECT_TRUE(key(layer, 25)->isSelected());
     // The resting finger's scans drop the glider's entries, so keys it glided over may
@@ -260,7 +260,7 @@ TEST_F(PianoKeyLayerBuildTest, KeyWithoutPictureIsLeftOutAndTheRestPlays) {
     dispatcher().touchDown(0, onWhite(51) * 1.5f);
     dispatcher().touchMove(0, onWhite(50) * 1.5f);
     dispatcher().touchUp(0, onWhite(50) * 1.5f);
-    EXPECT_EQ(sound.names(), Names{"w_51.mp3"});
+    EXPECT_EQ(sound.getEffectNames(), Names{"w_51.mp3"});
 }
 
 TEST_F(PianoKeyLayerBuildTest, CallsBeforeBuildingAreHarmless) {
@@ -274,7 +274,7 @@ TEST_F(PianoKeyLayerBuildTest, CallsBeforeBuildingAreHarmless) {
     dispatcher().touchDown(0, Vec2(100, 100));
     dispatcher().touchMove(0, Vec2(300, 100));
     dispatcher().touchUp(0, Vec2(300, 100));
-    EXPECT_TRUE(sound.plays.empty());
+    EXPECT_TRUE(sound.getEffects().empty());
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(PianoKeyTest, BeginMoveAndEndRules) {
         EXPECT_EQ(result, s.result);
         EXPECT_EQ(key->isSelected(), s.selected);
         EXPECT_EQ(key->getTouchesId(), s.touchesId);
-        EXPECT_EQ(sound.plays.size(), s.plays);
+        EXPECT_EQ(sound.getEffects().size(), s.plays);
     }
 }
 
@@ -156,10 +156,10 @@ TEST_F(PianoKeyTest, EveryPressPlaysTheSampleOnceAtFullVolume) {
     PianoKey* key = addKey();
     key->touchesBegin(Vec2(160, 300), 0);
     key->touchesEnd(Vec2(160, 300), 0);
-    sound.volume = 0.3f;
+    sound.setEffectsVolume(0.3f);
     key->touchesMove(Vec2(160, 300), 4);
-    ASSERT_EQ(sound.plays.size(), 2u);
-    for (const RecordingSoundPlayer::Play& play : sound.plays) {
+    ASSERT_EQ(sound.getEffects().size(), 2u);
+    for (const RecordingSoundPlayer::Effect& play : sound.getEffects()) {
         EXPECT_EQ(play.name, "w_24.mp3");
         EXPECT_EQ(play.volume, 1.0f);
         EXPECT_FALSE(play.loop);

@@ -124,9 +124,9 @@ TEST_F(ZP_ControlLineTest, TouchTakenByTheBarNeverReachesTheKeyboardBeneath) {
     keyboard->setKeyNodePos(Vec2(0, 100));  // keys reach up to y 648, under the bar
     addBar();
     tap(along(300));
-    EXPECT_TRUE(sound.plays.empty());
+    EXPECT_TRUE(sound.getEffects().empty());
     tap(along(kTrack + 40));
-    EXPECT_EQ(sound.plays.size(), 1u);
+    EXPECT_EQ(sound.getEffects().size(), 1u);
 }
 
 TEST_F(ZP_ControlLineTest, SetValueClampsToTheValueRangeAndAlwaysSends) {
