@@ -4,7 +4,8 @@ include(GoogleTest)
 # A GoogleTest binary whose cases ctest runs one by one. JVM binaries host a real JVM:
 # sanitizer builds leave them out, and they carry the label "jvm". Every test process has
 # SDL_AUDIODRIVER=dummy, SDL_VIDEODRIVER=dummy, GLISSANDO_SOURCE_DIR and GLISSANDO_BUILD_DIR
-# set unless its environment already has them.
+# set unless its environment already has them, and a HOME, XDG folders and TMPDIR of its
+# own, removed when it exits.
 function(glissando_add_test)
     cmake_parse_arguments(T "JVM" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_JVM AND GLISSANDO_SANITIZE)
