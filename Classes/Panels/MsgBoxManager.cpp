@@ -47,7 +47,7 @@ void MsgBoxManager::initContentWithEditBox() {
     addChild(contentLayer);
     stage::Sprite* background = stage::Sprite::create("dialog_bg.png");
     if (!background) {
-        stage::log("MsgBoxManager: no dialog picture, the dialog shows no card");
+        stage::logWarning("MsgBoxManager: no dialog picture, the dialog shows no card");
         return;
     }
     background->setPosition(visibleSize.width / 2, visibleSize.height / 2);

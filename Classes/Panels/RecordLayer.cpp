@@ -94,7 +94,7 @@ bool RecordLayer::loadLayout() {
     if (!root) return false;
     panelNode = root->getChildByName("Node_1");
     listView = childNamed<stage::ListView>(panelNode, "ListView");
-    if (!listView) stage::log("RecordLayer: MusicLayer.csb has no Node_1/ListView");
+    if (!listView) stage::logWarning("RecordLayer: MusicLayer.csb has no Node_1/ListView");
     return listView != nullptr;
 }
 

@@ -71,7 +71,7 @@ bool SettingLayer::init() {
     dim = stage::ColorLayer::create(stage::Color3B::black, 0);
     addChild(dim);
     if (!loadLayout() || !bindRows()) {
-        stage::log("SettingLayer: SetLayer.csb lacks the widgets of the panel");
+        stage::logWarning("SettingLayer: SetLayer.csb lacks the widgets of the panel");
         return false;
     }
     showTick(UserData::getInstance()->getTextVist());

@@ -29,7 +29,7 @@ ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage
                                                  stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"),
                                                  stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"));
     if (!bar) {
-        stage::log("play screen: scroll bar %s left out, its pictures are missing", name.c_str());
+        stage::logWarning("play screen: scroll bar %s left out, its pictures are missing", name.c_str());
         return nullptr;
     }
     bar->setPosition(centre);

@@ -67,7 +67,7 @@ void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
     if (texture) {
         stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(frameList, texture);
     } else {
-        stage::log("LoadScene: no picture for %s, its frames are left out", frameList.c_str());
+        stage::logWarning("LoadScene: no picture for %s, its frames are left out", frameList.c_str());
     }
     ++loadedCount;
 }

@@ -25,7 +25,7 @@ PianoKey* PianoKey::createWithSpriteFrameName(const std::string& normalName, con
 PianoKey* PianoKey::createWithSpriteFrame(stage::SpriteFrame* normalFrame, stage::SpriteFrame* selectedFrame,
                                           int index) {
     if (index < 0 || index >= kKeyCount) {
-        stage::log("PianoKey: no key with index %d", index);
+        stage::logWarning("PianoKey: no key with index %d", index);
         return nullptr;
     }
     if (!normalFrame) return nullptr;

@@ -57,7 +57,7 @@ void PianoKeyLayer::addWhiteKey(int index, std::vector<float>& rightEdges) {
     int shape = whiteKeyShapes[index];
     PianoKey* key = PianoKey::createWithSpriteFrameName(normalNameFor(shape), selectNameFor(shape), index);
     if (!key) {
-        stage::log("PianoKeyLayer: white key %d (%s) left out, its picture is missing", index, keyNoteNames[index]);
+        stage::logWarning("PianoKeyLayer: white key %d (%s) left out, its picture is missing", index, keyNoteNames[index]);
         return;
     }
     stage::Label* label = stage::Label::createWithSystemFont(keyNoteNames[index], "Arial", 35);
@@ -80,7 +80,7 @@ void PianoKeyLayer::addBlackKey(int number, const std::vector<float>& rightEdges
     int index = kWhiteKeyCount + number;
     PianoKey* key = PianoKey::createWithSpriteFrameName(normalNameB, selectNameB, index);
     if (!key) {
-        stage::log("PianoKeyLayer: black key %d left out, its picture is missing", index);
+        stage::logWarning("PianoKeyLayer: black key %d left out, its picture is missing", index);
         return;
     }
     key->setAnchorPoint(stage::Vec2(0.5f, 0));

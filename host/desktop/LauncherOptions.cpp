@@ -33,16 +33,20 @@ bool readCount(const std::string& text, int& count) {
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
            "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
-           "                 [--latency-report FILE]\n"
+           "                 [--latency-report FILE] [--verbose] [--help] [--version]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
            "  --fast            offscreen: run frames as fast as they go, not in real time\n"
            "  --audio-out FILE  also write the final sound mix to a WAV file\n"
            "  --resources DIR   the folder of the app's pictures, sounds and layouts\n"
-           "  --width, --height size of the window or image in pixels (1280 x 720)\n"
+           "  --width N         width of the window or image in pixels (1280)\n"
+           "  --height N        height of the window or image in pixels (720)\n"
            "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
            "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
-           "  --latency-report FILE  at the end, write how late key presses were heard\n";
+           "  --latency-report FILE  at the end, write how late key presses were heard\n"
+           "  --verbose         print the debug log too (as GLISSANDO_LOG=debug does)\n"
+           "  --help, -h        print this list and stop\n"
+           "  --version         print the version and stop\n";
 }
 
 bool LauncherOptions::fail(const std::string& message) {
@@ -52,7 +56,8 @@ bool LauncherOptions::fail(const std::string& message) {
 
 bool LauncherOptions::parse(int argc, const char* const* argv) {
     const std::map<std::string, bool*> flags = {
-        {"--offscreen", &offscreen}, {"--fast", &fast}, {"--help", &help}, {"-h", &help}};
+        {"--offscreen", &offscreen}, {"--fast", &fast},  {"--help", &help},
+        {"-h", &help},              {"--version", &version}, {"--verbose", &verbose}};
     const std::map<std::string, std::string*> paths = {{"--script", &scriptPath},
                                                        {"--audio-out", &audioOutPath},
                                                        {"--latency-report", &latencyReportPath},
@@ -80,7 +85,7 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
                         value + "\"");
         }
     }
-    if (help) return true;
+    if (help || version) return true;
     if (offscreen && scriptPath.empty())
         return fail("--offscreen needs --script FILE: with no window, only a script can drive it");
     if (fast && !offscreen) return fail("--fast works offscreen only");

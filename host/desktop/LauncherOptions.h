@@ -11,6 +11,9 @@ public:
     static const char* getUsage();
 
     bool isHelpRequested() const { return help; }
+    bool isVersionRequested() const { return version; }
+    // The engine's debug lines on the console too, not only warnings and errors.
+    bool isVerbose() const { return verbose; }
     bool isOffscreen() const { return offscreen; }
     bool isFast() const { return fast; }
     const std::string& getScriptPath() const { return scriptPath; }
@@ -29,6 +32,8 @@ private:
     bool fail(const std::string& message);
 
     bool help = false;
+    bool version = false;
+    bool verbose = false;
     bool offscreen = false;
     bool fast = false;
     std::string scriptPath;

@@ -17,6 +17,7 @@
 #include "stage/core/SceneManager.h"
 #include "stage/desktop/DesktopProgram.h"
 #include "stage/platform/FileLocator.h"
+#include "stage/platform/Log.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/platform/PreferenceStore.h"
 #include "stage/platform/WavFileTap.h"
@@ -61,6 +62,11 @@ void preloadSample(size_t index) {
     stage::SceneManager::getInstance().runOnMainThread([index] { preloadSample(index + 1); });
 }
 
+bool debugLogWanted() {
+    const char* level = std::getenv("GLISSANDO_LOG");
+    return level && std::string(level) == "debug";
+}
+
 int runApp(const LauncherOptions& options) {
     stage::FileLocator::getInstance().setDefaultRoot(options.getResourcesDir());
     stage::WavFileTap audioOut;
@@ -92,13 +98,18 @@ int runApp(const LauncherOptions& options) {
 int main(int argc, char** argv) {
     LauncherOptions options;
     if (!options.parse(argc, argv)) {
-        std::fprintf(stderr, "glissando: %s\n%s", options.getError().c_str(), LauncherOptions::getUsage());
+        std::fprintf(stderr, "glissando: %s\nglissando --help lists the options.\n", options.getError().c_str());
         return stage::DesktopProgram::BadInput;
     }
     if (options.isHelpRequested()) {
         std::fputs(LauncherOptions::getUsage(), stdout);
         return 0;
     }
+    if (options.isVersionRequested()) {
+        std::puts("glissando " GLISSANDO_VERSION);
+        return 0;
+    }
+    if (options.isVerbose() || debugLogWanted()) stage::setLogThreshold(stage::LogPriority::Debug);
     int result = runApp(options);
     SDL_Quit();
     return result;

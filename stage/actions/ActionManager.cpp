@@ -10,13 +10,13 @@ namespace stage {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) {
-        log("ActionManager::addAction: null %s refused", action ? "target" : "action");
+        logWarning("ActionManager::addAction: null %s refused", action ? "target" : "action");
         return;
     }
     bool running = std::any_of(entries.begin(), entries.end(),
                                [&](const Entry& e) { return !e.removed && e.action == action; });
     if (running) {
-        log("ActionManager::addAction: the action is already running, refused");
+        logWarning("ActionManager::addAction: the action is already running, refused");
         return;
     }
     entries.push_back({RefPtr<Action>(action), target, false, false});

@@ -8,7 +8,7 @@ namespace stage {
 
 EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
     if (!inner || rate <= 0) {
-        log("EaseOut::create: needs an inner action and a positive rate");
+        logWarning("EaseOut::create: needs an inner action and a positive rate");
         return nullptr;
     }
     return static_cast<EaseOut*>((new EaseOut(inner, rate))->autorelease());

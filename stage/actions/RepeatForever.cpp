@@ -6,7 +6,7 @@ namespace stage {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
     if (!inner) {
-        log("RepeatForever::create: null action refused");
+        logWarning("RepeatForever::create: null action refused");
         return nullptr;
     }
     return static_cast<RepeatForever*>((new RepeatForever(inner))->autorelease());

@@ -12,7 +12,7 @@ std::vector<RefPtr<FiniteTimeAction>> nonNull(std::initializer_list<FiniteTimeAc
     std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* a : actions) {
         if (a) kept.emplace_back(a);
-        else log("%s::create: null action skipped", who);
+        else logWarning("%s::create: null action skipped", who);
     }
     return kept;
 }

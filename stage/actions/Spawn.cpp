@@ -10,7 +10,7 @@ std::vector<RefPtr<FiniteTimeAction>> nonNull(std::initializer_list<FiniteTimeAc
     std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* a : actions) {
         if (a) kept.emplace_back(a);
-        else log("Spawn::create: null action skipped");
+        else logWarning("Spawn::create: null action skipped");
     }
     return kept;
 }

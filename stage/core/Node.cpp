@@ -21,7 +21,7 @@ Node::Node() { ++liveNodes; }
 
 Node::~Node() {
     size_t dropped = manager().getEventDispatcher().removeListenersForNode(this);
-    if (dropped > 0 && !everRunning) log("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
+    if (dropped > 0 && !everRunning) logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
     manager().getScheduler().unscheduleAll(this);
     manager().getActionManager().removeAllActionsFromTarget(this);
     for (const RefPtr<Node>& child : children) child->parent = nullptr;
@@ -40,15 +40,15 @@ uint64_t Node::getGraphVersion() { return graphVersion; }
 
 void Node::addChild(Node* child) {
     if (!child) {
-        log("Node::addChild: null child refused");
+        logWarning("Node::addChild: null child refused");
         return;
     }
     if (child->parent) {
-        log("Node::addChild: \"%s\" already has a parent, refused", child->name.c_str());
+        logWarning("Node::addChild: \"%s\" already has a parent, refused", child->name.c_str());
         return;
     }
     if (child == this || child->isAncestorOf(this)) {
-        log("Node::addChild: \"%s\" would become its own descendant, refused", child->name.c_str());
+        logWarning("Node::addChild: \"%s\" would become its own descendant, refused", child->name.c_str());
         return;
     }
     child->arrivalOrder = nextArrival++;
@@ -76,7 +76,7 @@ void Node::addChild(Node* child, int z, const std::string& childName) {
 
 void Node::removeChild(Node* child) {
     if (!child || child->parent != this) {
-        log("Node::removeChild: not a child of \"%s\"", name.c_str());
+        logWarning("Node::removeChild: not a child of \"%s\"", name.c_str());
         return;
     }
     // The caller may still be using the child (a node removing itself): it lives

@@ -48,7 +48,7 @@ void SceneManager::runWithScene(Scene* scene) { replaceScene(scene); }
 
 void SceneManager::replaceScene(Scene* scene) {
     if (!scene) {
-        log("SceneManager: null scene refused");
+        logWarning("SceneManager: null scene refused");
         return;
     }
     fade.reset();
@@ -57,7 +57,7 @@ void SceneManager::replaceScene(Scene* scene) {
 
 void SceneManager::replaceSceneWithFade(Scene* scene, float duration) {
     if (!scene) {
-        log("SceneManager: null scene refused");
+        logWarning("SceneManager: null scene refused");
         return;
     }
     if (!runningScene && !fade) return replaceScene(scene);

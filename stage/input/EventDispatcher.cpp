@@ -44,11 +44,11 @@ bool hasClaimed(const std::vector<RefPtr<Touch>>& claimed, const Touch* touch) {
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        log("EventDispatcher::addListener: %s refused", listener ? "a listener without a node" : "a null listener");
+        logWarning("EventDispatcher::addListener: %s refused", listener ? "a listener without a node" : "a null listener");
         return;
     }
     if (listener->node && !listener->removed) {
-        log("EventDispatcher::addListener: the listener is already added, refused");
+        logWarning("EventDispatcher::addListener: the listener is already added, refused");
         return;
     }
     if (listener->listed && listener->removed) --removedCount;

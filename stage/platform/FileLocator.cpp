@@ -157,12 +157,12 @@ bool FileLocator::isDirectory(const std::string& path) const {
 std::optional<std::string> FileLocator::readFile(const std::string& path) const {
     std::string full = fullPathFor(path);
     if (full.empty()) {
-        log("FileLocator: \"%s\" not found", path.c_str());
+        logWarning("FileLocator: \"%s\" not found", path.c_str());
         return std::nullopt;
     }
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (!file) {
-        log("FileLocator: cannot open \"%s\": %s", full.c_str(), std::strerror(errno));
+        logWarning("FileLocator: cannot open \"%s\": %s", full.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     std::string bytes;
@@ -172,7 +172,7 @@ std::optional<std::string> FileLocator::readFile(const std::string& path) const 
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        log("FileLocator: cannot read \"%s\"", full.c_str());
+        logWarning("FileLocator: cannot read \"%s\"", full.c_str());
         return std::nullopt;
     }
     return bytes;
@@ -180,13 +180,13 @@ std::optional<std::string> FileLocator::readFile(const std::string& path) const 
 
 bool FileLocator::writeFileAtomically(const std::string& path, const std::string& bytes) {
     if (path.empty()) {
-        log("FileLocator: cannot write a file without a name");
+        logWarning("FileLocator: cannot write a file without a name");
         return false;
     }
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        log("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+        logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
     bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -200,13 +200,13 @@ bool FileLocator::writeFileAtomically(const std::string& path, const std::string
     }
     if (written) error = errno;
     ::unlink(temp.c_str());
-    log("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(error));
+    logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(error));
     return false;
 }
 
 bool FileLocator::removeFile(const std::string& path) {
     bool removed = ::unlink(path.c_str()) == 0;
-    if (!removed) log("FileLocator: cannot remove \"%s\": %s", path.c_str(), std::strerror(errno));
+    if (!removed) logWarning("FileLocator: cannot remove \"%s\": %s", path.c_str(), std::strerror(errno));
     std::lock_guard lock(mutex);
     forgetLookups();
     return removed;
@@ -214,17 +214,17 @@ bool FileLocator::removeFile(const std::string& path) {
 
 bool FileLocator::renameFile(const std::string& folder, const std::string& oldName, const std::string& newName) {
     if (!isPlainName(oldName) || !isPlainName(newName)) {
-        log("FileLocator: rename \"%s\" to \"%s\" refused: not a plain file name", oldName.c_str(), newName.c_str());
+        logWarning("FileLocator: rename \"%s\" to \"%s\" refused: not a plain file name", oldName.c_str(), newName.c_str());
         return false;
     }
     std::string from = join(folder, oldName), to = join(folder, newName);
     struct stat status {};
     if (::lstat(to.c_str(), &status) == 0) {
-        log("FileLocator: rename to \"%s\" refused: it exists", to.c_str());
+        logWarning("FileLocator: rename to \"%s\" refused: it exists", to.c_str());
         return false;
     }
     bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
-    if (!renamed) log("FileLocator: cannot rename \"%s\": %s", from.c_str(), std::strerror(errno));
+    if (!renamed) logWarning("FileLocator: cannot rename \"%s\": %s", from.c_str(), std::strerror(errno));
     std::lock_guard lock(mutex);
     forgetLookups();
     return renamed;

@@ -14,6 +14,7 @@ struct LogState {
     std::vector<std::string> captured;
     int captureDepth = 0;
     int muteDepth = 0;
+    LogPriority threshold = LogPriority::Info;
 };
 
 LogState& state() {
@@ -38,7 +39,7 @@ void logWrite(LogPriority priority, const char* tag, const char* message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.captureDepth > 0) s.captured.push_back(line);
-    if (s.muteDepth == 0) {
+    if (s.muteDepth == 0 && priority >= s.threshold) {
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
@@ -65,10 +66,23 @@ void logPrint(LogPriority priority, const char* tag, const char* format, ...) {
     va_end(args);
 }
 
+void setLogThreshold(LogPriority lowest) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.threshold = lowest;
+}
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
     logPrintV(LogPriority::Debug, kEngineLogTag, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logPrintV(LogPriority::Warn, kEngineLogTag, format, args);
     va_end(args);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Collects every log line written while it lives, for tests and tools that read
-// what the program said. Lines still go to stderr unless muted.
+// Collects every log line written while it lives, debug lines included whatever the
+// console's threshold, for tests and tools that read what the program said. Lines at
+// or above the threshold still go to stderr unless muted.
 #include <string>
 #include <vector>
 

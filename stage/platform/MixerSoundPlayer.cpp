@@ -24,18 +24,18 @@ bool MixerSoundPlayer::open() {
     if (state != State::Closed) return state == State::Open;
     std::string error;
     if (!openDevice(error)) {
-        log("No audio device (%s); trying the dummy driver", error.c_str());
+        logWarning("No audio device (%s); trying the dummy driver", error.c_str());
         // An override beats SDL_AUDIODRIVER from the environment, which may be what failed.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         bool opened = openDevice(error);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!opened) {
-            log("No audio output at all (%s); sound stays off", error.c_str());
+            logWarning("No audio output at all (%s); sound stays off", error.c_str());
             state = State::Silent;
             return false;
         }
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) log("No MP3 decoder: %s", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logWarning("No MP3 decoder: %s", Mix_GetError());
     Mix_AllocateChannels(kVoiceCount);
     Mix_SetPostMix(onPostMix, this);
     state = State::Open;
@@ -97,7 +97,7 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     Mix_Chunk* chunk = loadEffect(name);
     if (!chunk) return -1;
     if (pitch != 1.0f && !pitchWarned) {
-        log("Pitch %.2f is not supported; playing at 1.0", pitch);
+        logWarning("Pitch %.2f is not supported; playing at 1.0", pitch);
         pitchWarned = true;
     }
     int voice = pickVoice();
@@ -108,7 +108,7 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     Mix_Volume(voice, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
     applyPan(voice, pan);
     if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
-        log("Cannot play sound %s: %s", name.c_str(), Mix_GetError());
+        logWarning("Cannot play sound %s: %s", name.c_str(), Mix_GetError());
         return -1;
     }
     voiceStartOrder[voice] = ++playCount;
@@ -124,12 +124,12 @@ Mix_Chunk* MixerSoundPlayer::loadEffect(const std::string& name) {
     if (cached != effects.end()) return cached->second;
     std::string path = FileLocator::getInstance().fullPathFor(name);
     if (path.empty()) {
-        log("Sound file not found: %s", name.c_str());
+        logWarning("Sound file not found: %s", name.c_str());
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        log("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     effects.emplace(name, chunk);
@@ -160,11 +160,11 @@ bool MixerSoundPlayer::playMusic(const std::string& path) {
     stopMusic();
     music = Mix_LoadMUS(path.c_str());
     if (!music) {
-        log("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
     if (Mix_PlayMusic(music, 0) < 0) {
-        log("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
+        logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
         stopMusic();
         return false;
     }
@@ -188,7 +188,7 @@ void MixerSoundPlayer::addMixTap(MixTap* tap) {
         MixTap* expected = nullptr;
         if (slot.compare_exchange_strong(expected, tap)) return;
     }
-    log("Too many mix taps (%d); one more is ignored", kMaxMixTaps);
+    logWarning("Too many mix taps (%d); one more is ignored", kMaxMixTaps);
 }
 
 void MixerSoundPlayer::removeMixTap(MixTap* tap) {

@@ -68,10 +68,10 @@ void PreferenceStore::setFilePath(const std::string& path) {
     entries.clear();
     std::string aside = filePath + ".corrupt";
     if (std::rename(filePath.c_str(), aside.c_str()) == 0)
-        log("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; starting empty", filePath.c_str(),
+        logWarning("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; starting empty", filePath.c_str(),
             aside.c_str());
     else
-        log("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty", filePath.c_str(),
+        logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty", filePath.c_str(),
             std::strerror(errno));
 }
 
@@ -85,7 +85,7 @@ void PreferenceStore::removeLeftoverTemporaries() const {
         const std::string name = entry.path().filename().string();
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (std::filesystem::remove(entry.path(), error))
-            log("PreferenceStore: removed \"%s\", left by an interrupted save", name.c_str());
+            logWarning("PreferenceStore: removed \"%s\", left by an interrupted save", name.c_str());
     }
 }
 
@@ -123,7 +123,7 @@ std::string PreferenceStore::serialise() const {
 bool PreferenceStore::flush() {
     if (!dirty || filePath.empty()) return true;
     if (!FileLocator::getInstance().writeFileAtomically(filePath, serialise())) {
-        log("PreferenceStore: cannot save \"%s\"; the values stay in memory", filePath.c_str());
+        logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", filePath.c_str());
         return false;
     }
     dirty = false;

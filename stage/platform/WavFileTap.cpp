@@ -64,12 +64,12 @@ WavFileTap::~WavFileTap() { stop(); }
 
 bool WavFileTap::start(const std::string& file) {
     if (isWriting()) {
-        log("Already writing the mix to %s", path.c_str());
+        logWarning("Already writing the mix to %s", path.c_str());
         return false;
     }
     fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("Cannot create WAV file %s: %s", file.c_str(), std::strerror(errno));
+        logWarning("Cannot create WAV file %s: %s", file.c_str(), std::strerror(errno));
         return false;
     }
     path = file;
@@ -82,7 +82,7 @@ bool WavFileTap::start(const std::string& file) {
     // A placeholder until stop() knows the format and the length.
     auto header = wavHeader(2, 48000, 0);
     if (!writeAll(fd, header.data(), header.size())) {
-        log("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
         writeFailed = true;
     }
     writer = std::thread([this] { writerLoop(); });
@@ -97,10 +97,10 @@ void WavFileTap::stop() {
     stopRequested.store(true, std::memory_order_release);
     writer.join();
     completeHeader();
-    if (::close(fd) != 0 && !writeFailed) log("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+    if (::close(fd) != 0 && !writeFailed) logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
     fd = -1;
     size_t dropped = ring.getDropped() - droppedAtStart;
-    if (dropped > 0) log("WAV file %s misses %zu samples: the writer fell behind", path.c_str(), dropped);
+    if (dropped > 0) logWarning("WAV file %s misses %zu samples: the writer fell behind", path.c_str(), dropped);
 }
 
 void WavFileTap::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -130,7 +130,7 @@ void WavFileTap::writeSamples(const int16_t* samples, size_t count) {
     if (writeFailed) return;  // keep draining so the ring never backs up
     size_t bytes = count * sizeof(int16_t);
     if (!writeAll(fd, samples, bytes)) {
-        log("Cannot write WAV file %s: %s; writing stops", path.c_str(), std::strerror(errno));
+        logWarning("Cannot write WAV file %s: %s; writing stops", path.c_str(), std::strerror(errno));
         writeFailed = true;
         return;
     }
@@ -142,7 +142,7 @@ void WavFileTap::completeHeader() {
     int rate = sampleRate.load();
     auto header = wavHeader(frameChannels ? frameChannels : 2, rate ? rate : 48000, dataBytes);
     if (::pwrite(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
-        log("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));
 }
 
 }  // namespace stage

@@ -36,8 +36,8 @@ FontLibrary& FontLibrary::getInstance() {
 }
 
 FontLibrary::FontLibrary() {
-    if (!FcInit()) log("FontLibrary: fontconfig did not start");
-    if (TTF_Init() != 0) log("FontLibrary: SDL_ttf did not start: %s", TTF_GetError());
+    if (!FcInit()) logWarning("FontLibrary: fontconfig did not start");
+    if (TTF_Init() != 0) logWarning("FontLibrary: SDL_ttf did not start: %s", TTF_GetError());
 }
 
 FontLibrary::Face FontLibrary::findFace(const std::string& family) {
@@ -58,7 +58,7 @@ FontLibrary::Face FontLibrary::findFace(const std::string& family) {
         }
         FcPatternDestroy(pattern);
     }
-    if (face.file.empty()) log("FontLibrary: no font for \"%s\"", family.c_str());
+    if (face.file.empty()) logWarning("FontLibrary: no font for \"%s\"", family.c_str());
     families[family] = face;
     return face;
 }
@@ -98,7 +98,7 @@ TTF_Font* FontLibrary::getFont(const Face& face, int pixelSize) {
     auto known = fonts.find(key);
     if (known != fonts.end()) return known->second;
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    if (!font) log("FontLibrary: cannot open font \"%s\": %s", face.file.c_str(), TTF_GetError());
+    if (!font) logWarning("FontLibrary: cannot open font \"%s\": %s", face.file.c_str(), TTF_GetError());
     fonts[key] = font;
     return font;
 }

@@ -141,7 +141,7 @@ void Label::rasterise() {
     int pixelSize = std::max(1, int(std::lround(fontSize)));
     TTF_Font* primary = face.file.empty() ? nullptr : library.getFont(face, pixelSize);
     if (!primary) {
-        log("Label: font \"%s\" missing; \"%s\" is not drawn", fontFamily.c_str(), text.c_str());
+        logWarning("Label: font \"%s\" missing; \"%s\" is not drawn", fontFamily.c_str(), text.c_str());
         return;
     }
     SDL_Surface* pixels = text.empty() ? nullptr : renderRuns(splitIntoRuns(text, primary, pixelSize));

@@ -10,13 +10,13 @@ namespace stage {
 std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!image) {
-        log("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
+        logWarning("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<OffscreenView> view(new OffscreenView(image));
     bool started = view->startRenderThread([image, width, height]() {
         SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(image);
-        if (!sdlRenderer) log("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
+        if (!sdlRenderer) logWarning("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
         return sdlRenderer;
     });
     return started ? std::move(view) : nullptr;
@@ -42,7 +42,7 @@ Color4B OffscreenView::readPixel(int x, int y) const {
 bool OffscreenView::savePng(const std::string& path) {
     waitForFrame();
     if (IMG_SavePNG(image, path.c_str()) != 0) {
-        log("Screenshot: cannot save \"%s\": %s", path.c_str(), IMG_GetError());
+        logWarning("Screenshot: cannot save \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

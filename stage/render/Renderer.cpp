@@ -155,7 +155,7 @@ void Renderer::flush() {
     if (!batchTexture || sdlTexture) {
         if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()), indices.data(),
                                int(indices.size())) != 0) {
-            log("Renderer: drawing failed: %s", SDL_GetError());
+            logWarning("Renderer: drawing failed: %s", SDL_GetError());
         }
         ++drawCalls;
     }
@@ -171,7 +171,7 @@ void Renderer::pushClip(const Rect& designRect) {
 
 void Renderer::popClip() {
     if (clips.size() <= 1) {
-        log("Renderer: popClip without pushClip");
+        logWarning("Renderer: popClip without pushClip");
         return;
     }
     flush();

@@ -103,7 +103,7 @@ bool RendererView::writePng(const std::string& path) {
         pixels &&
         SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0 &&
         IMG_SavePNG(pixels, path.c_str()) == 0;
-    if (!saved) log("Screenshot: cannot save \"%s\": %s", path.c_str(), SDL_GetError());
+    if (!saved) logWarning("Screenshot: cannot save \"%s\": %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(pixels);
     return saved;
 }

@@ -55,7 +55,7 @@ bool Sprite::init() { return Node::init(); }
 bool Sprite::initWithFile(const std::string& file) {
     Texture* texture = TextureCache::getInstance().getTexture(file);
     if (!texture) {
-        log("Sprite: no picture \"%s\"", file.c_str());
+        logWarning("Sprite: no picture \"%s\"", file.c_str());
         return false;
     }
     return initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
@@ -63,12 +63,12 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     if (!texture) {
-        log("Sprite: no texture");
+        logWarning("Sprite: no texture");
         return false;
     }
     Rect bounds(Vec2(), texture->getContentSize());
     if (!bounds.containsPoint(rect.origin) || !bounds.containsPoint(Vec2(rect.getMaxX(), rect.getMaxY()))) {
-        log("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height, rect.origin.x,
+        logWarning("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height, rect.origin.x,
             rect.origin.y, texture->getPath().c_str());
         return false;
     }
@@ -77,7 +77,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* newFrame) {
     if (!newFrame) {
-        log("Sprite: no sprite frame");
+        logWarning("Sprite: no sprite frame");
         return false;
     }
     if (!init()) return false;
@@ -88,7 +88,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* newFrame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!found) {
-        log("Sprite: no sprite frame named \"%s\"", name.c_str());
+        logWarning("Sprite: no sprite frame named \"%s\"", name.c_str());
         return false;
     }
     return initWithSpriteFrame(found);
@@ -102,7 +102,7 @@ void Sprite::setSpriteFrame(SpriteFrame* newFrame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!found) {
-        log("Sprite: no sprite frame named \"%s\"", name.c_str());
+        logWarning("Sprite: no sprite frame named \"%s\"", name.c_str());
         return;
     }
     setSpriteFrame(found);

@@ -42,7 +42,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, Tex
     FrameListParser::Result list;
     if (!readList(plistName, path, list)) return false;
     if (!texture) {
-        log("SpriteFrameCache: no texture for frame list \"%s\"", path.c_str());
+        logWarning("SpriteFrameCache: no texture for frame list \"%s\"", path.c_str());
         return false;
     }
     return addFrames(path, list, texture);
@@ -56,7 +56,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         list.textureFileName.empty() ? withExtension(path, ".png") : siblingPath(path, list.textureFileName);
     Texture* texture = TextureCache::getInstance().getTexture(picture);
     if (!texture) {
-        log("SpriteFrameCache: no texture for frame list \"%s\"", path.c_str());
+        logWarning("SpriteFrameCache: no texture for frame list \"%s\"", path.c_str());
         return false;
     }
     return addFrames(path, list, texture);
@@ -67,16 +67,16 @@ bool SpriteFrameCache::readList(const std::string& plistName, std::string& path,
     std::optional<std::string> bytes;
     if (!path.empty()) bytes = FileLocator::getInstance().readFile(path);
     if (!bytes) {
-        log("SpriteFrameCache: cannot read frame list \"%s\"", plistName.c_str());
+        logWarning("SpriteFrameCache: cannot read frame list \"%s\"", plistName.c_str());
         return false;
     }
     list = FrameListParser::parse(bytes->data(), bytes->size());
     if (!list.error.empty()) {
-        log("SpriteFrameCache: frame list \"%s\" unreadable: %s", path.c_str(), list.error.c_str());
+        logWarning("SpriteFrameCache: frame list \"%s\" unreadable: %s", path.c_str(), list.error.c_str());
         return false;
     }
     for (const std::string& message : list.skipped) {
-        log("SpriteFrameCache: frame list \"%s\": %s", path.c_str(), message.c_str());
+        logWarning("SpriteFrameCache: frame list \"%s\": %s", path.c_str(), message.c_str());
     }
     return true;
 }
@@ -85,7 +85,7 @@ bool SpriteFrameCache::addFrames(const std::string& path, const FrameListParser:
     size_t added = 0;
     for (const FrameListParser::Frame& frame : list.frames) {
         if (!fitsTexture(frame, *texture)) {
-            log("SpriteFrameCache: frame list \"%s\": frame \"%s\" lies outside its %dx%d texture", path.c_str(),
+            logWarning("SpriteFrameCache: frame list \"%s\": frame \"%s\" lies outside its %dx%d texture", path.c_str(),
                 frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }

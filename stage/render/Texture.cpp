@@ -21,12 +21,12 @@ void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
 SDL_Surface* Texture::decodeFile(const std::string& path) {
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (!decoded) {
-        log("Texture: cannot decode \"%s\": %s", path.c_str(), IMG_GetError());
+        logWarning("Texture: cannot decode \"%s\": %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba) log("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
+    if (!rgba) logWarning("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
     return rgba;
 }
 
@@ -43,14 +43,14 @@ Texture* Texture::createWithDecodedFile(SDL_Surface* surface, const std::string&
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& path) {
     if (!surface) {
-        log("Texture: no pixels for \"%s\"", path.c_str());
+        logWarning("Texture: no pixels for \"%s\"", path.c_str());
         return nullptr;
     }
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
         if (!rgba) {
-            log("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
+            logWarning("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());
             return nullptr;
         }
         surface = rgba;
@@ -79,7 +79,7 @@ SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
     if (!surface) return nullptr;
     SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer.getSdlRenderer(), surface);
     if (!uploaded) {
-        log("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
+        logWarning("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);

@@ -40,7 +40,7 @@ TextureCache::TextureCache() {
 Texture* TextureCache::getTexture(const std::string& name) {
     std::string path = FileLocator::getInstance().fullPathFor(name);
     if (path.empty()) {
-        log("TextureCache: cannot find \"%s\"", name.c_str());
+        logWarning("TextureCache: cannot find \"%s\"", name.c_str());
         return nullptr;
     }
     auto found = textures.find(path);
@@ -58,7 +58,7 @@ Texture* TextureCache::getCachedTexture(const std::string& name) const {
 void TextureCache::loadTextureAsync(const std::string& name, std::function<void(Texture*)> done) {
     Request request{FileLocator::getInstance().fullPathFor(name), std::move(done)};
     // Still handed back through the loader, so every completion arrives the same way.
-    if (request.path.empty()) log("TextureCache: cannot find \"%s\"", name.c_str());
+    if (request.path.empty()) logWarning("TextureCache: cannot find \"%s\"", name.c_str());
     std::lock_guard lock(mutex);
     if (!loader.joinable()) loader = std::thread([this] { loaderMain(); });
     requests.push_back(std::move(request));

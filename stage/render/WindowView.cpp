@@ -10,7 +10,7 @@ std::unique_ptr<WindowView> WindowView::create(const std::string& title, int wid
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        log("WindowView: cannot open a window: %s", SDL_GetError());
+        logWarning("WindowView: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<WindowView> view(new WindowView(window));
@@ -19,7 +19,7 @@ std::unique_ptr<WindowView> WindowView::create(const std::string& title, int wid
     bool started = view->startRenderThread([window]() {
         SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
         if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdlRenderer) log("WindowView: cannot draw into the window: %s", SDL_GetError());
+        if (!sdlRenderer) logWarning("WindowView: cannot draw into the window: %s", SDL_GetError());
         return sdlRenderer;
     });
     return started ? std::move(view) : nullptr;

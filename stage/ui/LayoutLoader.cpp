@@ -168,14 +168,14 @@ private:
         if (!fileName) refuse(at, "neither \"frame\" nor \"file\"");
         Picture found = Picture::file(readString(*fileName, at + ".file"));
         if (staysInside(found.name)) return found;
-        log("LayoutLoader: \"%s\": %s: picture file \"%s\" lies outside the resources, left out", file.c_str(),
+        logWarning("LayoutLoader: \"%s\": %s: picture file \"%s\" lies outside the resources, left out", file.c_str(),
             at.c_str(), found.name.c_str());
         return {};
     }
 
     void reportMissing(bool found, const Picture& wanted, const std::string& where, const char* key) {
         if (!found)
-            log("LayoutLoader: \"%s\": %s.%s: picture \"%s\" not found, shown without it", file.c_str(), where.c_str(),
+            logWarning("LayoutLoader: \"%s\": %s.%s: picture \"%s\" not found, shown without it", file.c_str(), where.c_str(),
                 key, wanted.name.c_str());
     }
 
@@ -301,12 +301,12 @@ void checkHeader(const json& document) {
 Node* LayoutLoader::loadLayout(const std::string& name) {
     std::string path = FileLocator::getInstance().fullPathFor(name);
     if (path.empty()) {
-        log("LayoutLoader: no layout file \"%s\"", name.c_str());
+        logWarning("LayoutLoader: no layout file \"%s\"", name.c_str());
         return nullptr;
     }
     std::optional<std::string> bytes = FileLocator::getInstance().readFile(path);
     if (!bytes) {
-        log("LayoutLoader: \"%s\" cannot be read", name.c_str());
+        logWarning("LayoutLoader: \"%s\" cannot be read", name.c_str());
         return nullptr;
     }
     return loadLayoutFromBytes(*bytes, name);
@@ -321,9 +321,9 @@ Node* LayoutLoader::loadLayoutFromBytes(std::string_view bytes, const std::strin
         checkHeader(document);
         return TreeBuilder(nameForLog).build(document["root"], "root");
     } catch (const Refusal& refusal) {
-        log("LayoutLoader: \"%s\" refused: %s", nameForLog.c_str(), refusal.message.c_str());
+        logWarning("LayoutLoader: \"%s\" refused: %s", nameForLog.c_str(), refusal.message.c_str());
     } catch (const std::exception& e) {
-        log("LayoutLoader: \"%s\" refused: %s", nameForLog.c_str(), e.what());
+        logWarning("LayoutLoader: \"%s\" refused: %s", nameForLog.c_str(), e.what());
     }
     return nullptr;
 }

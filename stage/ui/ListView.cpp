@@ -27,7 +27,7 @@ ListView::ListView() { setTouchEnabled(true); }
 
 void ListView::pushBackDefaultItem() {
     if (!itemModel) {
-        log("ListView \"%s\": no item model to copy", getName().c_str());
+        logWarning("ListView \"%s\": no item model to copy", getName().c_str());
         return;
     }
     if (Widget* copy = itemModel->clone()) pushBackCustomItem(copy);
@@ -35,7 +35,7 @@ void ListView::pushBackDefaultItem() {
 
 Widget* ListView::getItem(size_t index) const {
     if (index >= items.size()) {
-        log("ListView \"%s\": no item %zu among %zu", getName().c_str(), index, items.size());
+        logWarning("ListView \"%s\": no item %zu among %zu", getName().c_str(), index, items.size());
         return nullptr;
     }
     return items[index].get();

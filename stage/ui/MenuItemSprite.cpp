@@ -18,7 +18,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, H
 bool MenuItemSprite::initWithImages(Node* normal, Node* selectedPicture, Handler onActivate) {
     if (!Node::init()) return false;
     if (!normal) {
-        log("MenuItemSprite: no normal picture");
+        logWarning("MenuItemSprite: no normal picture");
         return false;
     }
     setAnchorPoint(Vec2(0.5f, 0.5f));

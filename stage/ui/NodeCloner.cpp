@@ -30,7 +30,7 @@ Node* cloneOwnNode(const Node* node) {
         return cloneSprite(static_cast<const Sprite&>(*node), copy);
     }
     if (type == typeid(Sprite)) return cloneSprite(static_cast<const Sprite&>(*node), Sprite::create());
-    log("NodeCloner: \"%s\" is of a class that cannot be copied, left out", node->getName().c_str());
+    logWarning("NodeCloner: \"%s\" is of a class that cannot be copied, left out", node->getName().c_str());
     return nullptr;
 }
 

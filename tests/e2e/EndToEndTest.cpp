@@ -177,7 +177,7 @@ protected:
         fs::create_directories(folder / "data");
         std::ofstream(folder / "script.txt") << kScript;
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    std::string(GLISSANDO_PROGRAM) + " --offscreen --script '" +
+                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
                                     (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
                                     "' 2>'" + (folder / "log.txt").string() + "' >/dev/null";
         const int status = std::system(command.c_str());

@@ -18,7 +18,7 @@ public:
     KilledRun(const KilledRun&) = delete;
     KilledRun& operator=(const KilledRun&) = delete;
 
-    // Starts `program --offscreen --script <folder>/script.txt --data-dir <folder>/data`,
+    // Starts `program --verbose --offscreen --script <folder>/script.txt --data-dir <folder>/data`,
     // its output in <folder>/log.txt. False when it cannot be started.
     bool start(const std::string& program);
 

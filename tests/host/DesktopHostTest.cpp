@@ -219,7 +219,7 @@ TEST_F(DesktopHostTest, NetworkMethodsOnlyLog) {
     for (const char* method : {"LinkVelmoraApps", "RateForUS", "showEnterAd", "ShowInterstitialGame"}) {
         log.clear();
         bridge->getStaticMethod(kAppActivityClass, method);
-        EXPECT_TRUE(log.contains(std::string("I/AppActivity: ") + method)) << method;
+        EXPECT_TRUE(log.contains(std::string("D/AppActivity: ") + method)) << method;
         EXPECT_TRUE(log.contains("jni:Have this fun")) << method;
     }
 }

@@ -33,7 +33,7 @@ Mp3Recorder::~Mp3Recorder() { stop(); }
 bool Mp3Recorder::start(const std::string& file) {
     stop();
     if (!createUnnamed(file)) {
-        stage::log("Cannot create recording %s: %s", file.c_str(), std::strerror(errno));
+        stage::logWarning("Cannot create recording %s: %s", file.c_str(), std::strerror(errno));
         return false;
     }
     path = file;
@@ -74,7 +74,7 @@ void Mp3Recorder::giveName() {
     named = true;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
-    stage::log("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
+    stage::logWarning("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
                std::strerror(errno));
     writeFailed = true;
     recording.store(false);
@@ -88,7 +88,7 @@ void Mp3Recorder::stop() {
     finishFile();
     recording.store(false);
     size_t dropped = ring.getDropped() - droppedAtStart;
-    if (dropped > 0) stage::log("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
+    if (dropped > 0) stage::logWarning("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
 }
 
 void Mp3Recorder::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -116,12 +116,12 @@ void Mp3Recorder::encoderLoop() {
 
 bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
     if (frameChannels != 1 && frameChannels != 2) {
-        stage::log("Recording %s: cannot encode %d channels", path.c_str(), frameChannels);
+        stage::logWarning("Recording %s: cannot encode %d channels", path.c_str(), frameChannels);
         return false;
     }
     lame = lame_init();
     if (!lame) {
-        stage::log("Recording %s: the MP3 encoder does not start", path.c_str());
+        stage::logWarning("Recording %s: the MP3 encoder does not start", path.c_str());
         return false;
     }
     lame_set_in_samplerate(lame, rate);
@@ -132,7 +132,7 @@ bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
     lame_set_write_id3tag_automatic(lame, 0);
     lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
-        stage::log("Recording %s: the MP3 encoder refuses %d Hz, %d channels", path.c_str(), rate, frameChannels);
+        stage::logWarning("Recording %s: the MP3 encoder refuses %d Hz, %d channels", path.c_str(), rate, frameChannels);
         lame_close(lame);
         lame = nullptr;
         return false;
@@ -154,7 +154,7 @@ void Mp3Recorder::encode(const int16_t* samples, size_t count) {
     int n = encoderChannels == 2 ? lame_encode_buffer_interleaved(lame, pcm, frames, mp3, sizeof mp3)
                                  : lame_encode_buffer(lame, pcm, pcm, frames, mp3, sizeof mp3);
     if (n < 0) {
-        stage::log("Recording %s: MP3 encoding failed (%d); the recording ends here", path.c_str(), n);
+        stage::logWarning("Recording %s: MP3 encoding failed (%d); the recording ends here", path.c_str(), n);
         writeFailed = true;
         recording.store(false);
         return;
@@ -188,12 +188,12 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
         ssize_t n = ::write(fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            stage::log("Recording %s: write failed (%s); the recording ends here", path.c_str(),
+            stage::logWarning("Recording %s: write failed (%s); the recording ends here", path.c_str(),
                        n < 0 ? std::strerror(errno) : "nothing written");
             // Every write is whole frames: cutting back to the last whole write leaves
             // no partial frame at the end.
             if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
-                stage::log("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
+                stage::logWarning("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
             writeFailed = true;
             recording.store(false);
             return;
@@ -218,7 +218,7 @@ void Mp3Recorder::finishFile() {
         unsigned char tag[2880];
         size_t n = lame_get_lametag_frame(lame, tag, sizeof tag);
         if (n > 0 && ::pwrite(fd, tag, n, 0) != static_cast<ssize_t>(n))
-            stage::log("Recording %s: cannot write the length header (%s)", path.c_str(), std::strerror(errno));
+            stage::logWarning("Recording %s: cannot write the length header (%s)", path.c_str(), std::strerror(errno));
     }
     if (lame) lame_close(lame);
     lame = nullptr;
@@ -226,6 +226,6 @@ void Mp3Recorder::finishFile() {
     // A recording that failed before any frame reached the file leaves none behind.
     if (fileBytes > 0 || !writeFailed) giveName();
     if (::close(fd) != 0 && !writeFailed)
-        stage::log("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
+        stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
     fd = -1;
 }

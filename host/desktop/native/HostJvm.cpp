@@ -41,7 +41,7 @@ std::string jarNextToExecutable() {
 JNIEnv* HostJvm::start(const Options& options) {
     const std::string jar = options.hostJar.empty() ? jarNextToExecutable() : options.hostJar;
     if (access(jar.c_str(), R_OK) != 0) {
-        stage::log("HostJvm: no host jar at %s", jar.c_str());
+        stage::logWarning("HostJvm: no host jar at %s", jar.c_str());
         return nullptr;
     }
     JNIEnv* env = stage::EmbeddedJvm::start(jar);
@@ -53,7 +53,7 @@ JNIEnv* HostJvm::start(const Options& options) {
     if (!nativeMedia || !JniHelper::getInstance().setClassLoaderFrom(nativeMedia) ||
         !HostNatives::registerWith(env, nativeMedia) || !configureHost(env, options)) {
         JniHelper::takeException(env);
-        stage::log("HostJvm: %s does not hold a working desktop host", jar.c_str());
+        stage::logWarning("HostJvm: %s does not hold a working desktop host", jar.c_str());
         return nullptr;
     }
     started = true;

@@ -22,7 +22,7 @@ Mp3Recorder& recorder() {
 void pushQuitEvent() {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    if (SDL_PushEvent(&quit) < 0) stage::log("HostNatives: cannot ask the loop to quit: %s", SDL_GetError());
+    if (SDL_PushEvent(&quit) < 0) stage::logWarning("HostNatives: cannot ask the loop to quit: %s", SDL_GetError());
 }
 
 std::function<void()>& quitHandler() {
@@ -46,8 +46,9 @@ jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::second
 
 void requestQuit(JNIEnv*, jclass) { quitHandler()(); }
 
+template <stage::LogPriority priority>
 void logLine(JNIEnv* env, jclass, jstring message) {
-    stage::logPrint(stage::LogPriority::Info, "AppActivity", "%s", JniHelper::toUtf8(env, message).c_str());
+    stage::logPrint(priority, "AppActivity", "%s", JniHelper::toUtf8(env, message).c_str());
 }
 
 template <class F>
@@ -65,10 +66,12 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
         bind("stopPlayback", "()V", stopPlayback),
         bind("duration", "(Ljava/lang/String;)D", duration),
         bind("requestQuit", "()V", requestQuit),
-        bind("log", "(Ljava/lang/String;)V", logLine),
+        bind("log", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Info>),
+        bind("warn", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Warn>),
+        bind("debug", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Debug>),
     };
     if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
-    stage::log("HostNatives: cannot register the native media methods: %s",
+    stage::logWarning("HostNatives: cannot register the native media methods: %s",
                JniHelper::takeException(env).value_or("refused").c_str());
     return false;
 }

@@ -36,7 +36,7 @@ bool vmAlreadyRunning() {
 
 JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     if (vmAlreadyRunning()) {
-        log("EmbeddedJvm: a Java VM runs already in this process");
+        logWarning("EmbeddedJvm: a Java VM runs already in this process");
         return nullptr;
     }
     preferUtf8Environment();
@@ -69,7 +69,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     std::setlocale(LC_ALL, locale.c_str());
     for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], &handlers[i], nullptr);
     if (result != JNI_OK) {
-        log("EmbeddedJvm: the Java VM did not start (error %d)", static_cast<int>(result));
+        logWarning("EmbeddedJvm: the Java VM did not start (error %d)", static_cast<int>(result));
         return nullptr;
     }
     JniHelper::getInstance().setJavaVM(vm);

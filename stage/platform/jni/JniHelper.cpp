@@ -39,14 +39,14 @@ void JniHelper::setJavaVM(JavaVM* javaVm) { vm = javaVm; }
 
 JNIEnv* JniHelper::getEnv() {
     if (!vm) {
-        log("JniHelper: no Java VM");
+        logWarning("JniHelper: no Java VM");
         return nullptr;
     }
     void* env = nullptr;
     const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (state == JNI_OK) return static_cast<JNIEnv*>(env);
     if (state != JNI_EDETACHED || vm->AttachCurrentThreadAsDaemon(&env, nullptr) != JNI_OK) {
-        log("JniHelper: cannot attach this thread to the Java VM");
+        logWarning("JniHelper: cannot attach this thread to the Java VM");
         return nullptr;
     }
     attachment.vm = vm;
@@ -62,7 +62,7 @@ bool JniHelper::setClassLoaderFrom(jclass hostClass) {
     env->DeleteLocalRef(classClass);
     clearQuietly(env);
     if (!loader) {
-        log("JniHelper: the host class has no class loader of its own");
+        logWarning("JniHelper: the host class has no class loader of its own");
         return false;
     }
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");

@@ -60,7 +60,7 @@ protected:
     int run() {
         const std::string command = "cd " + folder.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy" +
                                     " XDG_MUSIC_DIR=" + (folder / "music").string() + " " + GLISSANDO_PROGRAM +
-                                    " --offscreen --script script.txt --data-dir " + (folder / "data").string() +
+                                    " --verbose --offscreen --script script.txt --data-dir " + (folder / "data").string() +
                                     " 2>" + (folder / "log.txt").string() + " >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

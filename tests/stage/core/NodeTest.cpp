@@ -228,7 +228,7 @@ TEST_F(NodeTest, BadHierarchyRequestsAreRefusedWithALogLine) {
     child->addChild(first.get());  // its own ancestor
     first->addChild(nullptr);
     second->removeChild(child);  // not its child
-    EXPECT_EQ(log.count("D/stage: Node::"), 5u) << ::testing::PrintToString(log.getLines());
+    EXPECT_EQ(log.count("W/stage: Node::"), 5u) << ::testing::PrintToString(log.getLines());
     EXPECT_EQ(first->getChildrenCount(), 1u);
     EXPECT_EQ(second->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), first.get());

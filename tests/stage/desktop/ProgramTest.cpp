@@ -107,12 +107,52 @@ TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
         {"--offscreen --fast --script " + (folder / "none.txt").string(), 2, "none.txt"},
         {"--offscreen", 2, "--offscreen needs --script"},
         {"--width wide", 2, "--width"},
-        {"--colour", 2, "unknown option \"--colour\""},
+        {"--colour", 2, "unknown option \"--colour\"\nglissando --help lists the options."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), c.exitCode) << c.arguments;
         EXPECT_NE(errors().find(c.message), std::string::npos) << c.arguments << " said: " << errors();
     }
+}
+
+// Debug lines reach the console only when asked for; warnings always do.
+TEST_F(ProgramTest, TheConsoleShowsDebugLinesOnlyWhenAskedFor) {
+    struct Case {
+        std::string option;
+        std::string environment;
+        bool debug;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"--verbose", "", true},
+        {"", "GLISSANDO_LOG=debug", true},
+        {"", "GLISSANDO_LOG=quiet", false},
+    };
+    const std::string path = script("wait 2.6\ndown 0 300 100\nup 0 300 100\ntap no_such_node\n");
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.option + " --offscreen --fast --script " + path, "-u DISPLAY " + c.environment), 1);
+        const std::string said = errors();
+        EXPECT_EQ(said.find("D/stage: break") != std::string::npos, c.debug) << c.option << c.environment << said;
+        EXPECT_EQ(said.find("D/main: ") != std::string::npos, c.debug) << said;
+        EXPECT_NE(said.find("E/stage: script line 4"), std::string::npos) << said;
+    }
+}
+
+TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
+    std::string help = "glissando-help.txt";
+    ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --help >" + (folder / help).string()).c_str()), 0);
+    std::ifstream in(folder / help);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* option : {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height",
+                               "--data-dir", "--gift-count", "--latency-report", "--verbose", "--help", "--version"})
+        EXPECT_NE(text.str().find(std::string("\n  ") + option), std::string::npos) << option;
+
+    ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --version >" + (folder / help).string()).c_str()), 0);
+    std::ifstream version(folder / help);
+    std::string line;
+    std::getline(version, line);
+    EXPECT_EQ(line, "glissando " GLISSANDO_VERSION);
 }
 
 TEST_F(ProgramTest, TapOnAMissingNodeFailsNamingTheLine) {

@@ -21,17 +21,17 @@ public final class AppActivity {
     }
 
     public static void KeyBackClick() {
-        NativeMedia.log("KeyBackClick: quitting");
+        NativeMedia.debug("KeyBackClick: quitting");
         NativeMedia.requestQuit();
     }
 
-    public static void showEnterAd() { NativeMedia.log("showEnterAd: no advertisement on the desktop"); }
+    public static void showEnterAd() { NativeMedia.debug("showEnterAd: no advertisement on the desktop"); }
 
-    public static void ShowInterstitialGame() { NativeMedia.log("ShowInterstitialGame: no advertisement on the desktop"); }
+    public static void ShowInterstitialGame() { NativeMedia.debug("ShowInterstitialGame: no advertisement on the desktop"); }
 
-    public static void LinkVelmoraApps() { NativeMedia.log("LinkVelmoraApps: no store on the desktop"); }
+    public static void LinkVelmoraApps() { NativeMedia.debug("LinkVelmoraApps: no store on the desktop"); }
 
-    public static void RateForUS() { NativeMedia.log("RateForUS: no rating page on the desktop"); }
+    public static void RateForUS() { NativeMedia.debug("RateForUS: no rating page on the desktop"); }
 
     public static synchronized int getGiftNum() { return giftNum; }
 
@@ -44,7 +44,7 @@ public final class AppActivity {
 
     public static void initPlayerWithFile(String name) {
         Path file = Recordings.file(name);
-        if (!NativeMedia.playFile(file.toString())) NativeMedia.log("initPlayerWithFile: cannot play " + file);
+        if (!NativeMedia.playFile(file.toString())) NativeMedia.warn("initPlayerWithFile: cannot play " + file);
     }
 
     public static void stopMusic() { NativeMedia.stopPlayback(); }
@@ -55,7 +55,7 @@ public final class AppActivity {
     public static void shareRecord(String name) {
         Path source = Recordings.file(name);
         if (!Files.isRegularFile(source)) {
-            NativeMedia.log("shareRecord: no recording " + source);
+            NativeMedia.warn("shareRecord: no recording " + source);
             return;
         }
         try {
@@ -63,7 +63,7 @@ public final class AppActivity {
             Path target = UniqueFile.make(folder, name, path -> copyWhole(source, path));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
         } catch (IOException e) {
-            NativeMedia.log("shareRecord: cannot copy " + source + ": " + e);
+            NativeMedia.warn("shareRecord: cannot copy " + source + ": " + e);
         }
     }
 

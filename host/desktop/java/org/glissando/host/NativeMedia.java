@@ -18,6 +18,10 @@ final class NativeMedia {
     static native double duration(String path);
     /** Ends the program through its own loop, as closing the window does. */
     static native void requestQuit();
-    /** An info line of the program's log, under the tag "AppActivity". */
+    /** A line of the program's log under the tag "AppActivity", for the person to read. */
     static native void log(String message);
+    /** Something failed and the program goes on: a warning under "AppActivity". */
+    static native void warn(String message);
+    /** A debug line under "AppActivity", on the console only when asked for. */
+    static native void debug(String message);
 }

@@ -33,7 +33,7 @@ final class Recordings {
         try {
             Files.createDirectories(folder);
         } catch (IOException e) {
-            NativeMedia.log("cannot make the recordings folder " + folder + ": " + e);
+            NativeMedia.warn("cannot make the recordings folder " + folder + ": " + e);
         }
         return folder;
     }
@@ -46,7 +46,7 @@ final class Recordings {
             Path target = UniqueFile.make(folder(), name, Recordings::capture);
             NativeMedia.log("recording into " + target);
         } catch (IOException e) {
-            NativeMedia.log("cannot start a recording: " + e);
+            NativeMedia.warn("cannot start a recording: " + e);
         }
     }
 
