@@ -133,12 +133,10 @@ void PianoKeyLayer::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
     for (stage::Touch* touch : touches) {
         stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
-        for (const stage::RefPtr<PianoKey>& key : keys) {
-            if (!key->touchesBegin(position, touch->getId())) continue;
-            stage::log("break");
-            pressedKeys.push_back(key);
-            break;
-        }
+        PianoKey* key = takeKey(&PianoKey::touchesBegin, position, touch->getId());
+        if (!key) continue;
+        stage::log("break");
+        pressedKeys.emplace_back(key);
     }
 }
 
@@ -150,14 +148,14 @@ void PianoKeyLayer::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
 void PianoKeyLayer::moveTouch(stage::Touch* touch) {
     stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
     int touchId = touch->getId();
-    if (isHeldKeyUnder(position, touchId)) return;
-    for (const stage::RefPtr<PianoKey>& key : keys) {
-        if (key->touchesMove(position, touchId)) {
-            slideOntoKey(key.get(), position, touchId);
-            return;
-        }
-        removeFirstPressedEntry(key.get());
-    }
+    PianoKey* key = isHeldKeyUnder(position, touchId) ? nullptr : takeKey(&PianoKey::touchesMove, position, touchId);
+    // The new key already sounds. Keys the finger has left let go in the same event, also
+    // while it rests on another key it holds; a key whose picture it is still on stays down.
+    for (const stage::RefPtr<PianoKey>& held : pressedKeys)
+        if (held->getTouchesId() == touchId && !held->getBoundingBox().containsPoint(position))
+            held->touchesMove(position, touchId);
+    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return !held->isSelected(); });
+    if (key) pressedKeys.emplace_back(key);
 }
 
 // Anywhere on the picture keeps the key, not just its hit area: a finger wobbling
@@ -168,19 +166,22 @@ bool PianoKeyLayer::isHeldKeyUnder(stage::Vec2 position, int touchId) const {
     });
 }
 
-// The new key already sounds; the keys the finger held before let go in the same event.
-void PianoKeyLayer::slideOntoKey(PianoKey* key, stage::Vec2 position, int touchId) {
-    for (const stage::RefPtr<PianoKey>& held : pressedKeys)
-        if (held->getTouchesId() == touchId) held->touchesMove(position, touchId);
-    // Entries of keys let go here would otherwise stay: a finger gliding to and fro
-    // between two keys added one per pass, without end, even after it lifted.
-    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return !held->isSelected(); });
-    pressedKeys.emplace_back(key);
+// The first key in hit order that the decision gives to the finger. A held key the
+// finger is on hides the keys beneath it: passing over it would sound the white key
+// under another finger's black one.
+PianoKey* PianoKeyLayer::takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position,
+                                 int touchId) const {
+    for (const stage::RefPtr<PianoKey>& key : keys) {
+        if ((key.get()->*decision)(position, touchId)) return key.get();
+        if (key->isSelected() && isOnKey(*key, position)) return nullptr;
+    }
+    return nullptr;
 }
 
-void PianoKeyLayer::removeFirstPressedEntry(const PianoKey* key) {
-    auto entry = std::find(pressedKeys.begin(), pressedKeys.end(), key);
-    if (entry != pressedKeys.end()) pressedKeys.erase(entry);
+// Where a finger can be while it holds the key: the picture, and the hit area, which
+// reaches a little above the picture's top.
+bool PianoKeyLayer::isOnKey(const PianoKey& key, stage::Vec2 position) {
+    return key.getBoundingBox().containsPoint(position) || key.getHitArea().containsPoint(position);
 }
 
 void PianoKeyLayer::onTouchesEnded(const std::vector<stage::Touch*>& touches) {

@@ -55,8 +55,7 @@ public:
     // Black keys high to low, then white keys high to low: a black key wins over the
     // white key beneath it.
     const std::vector<stage::RefPtr<PianoKey>>& getKeys() const { return keys; }
-    // Keys touches have pressed, each at most once. A held key may be missing: another
-    // finger's scan passing over it drops its entry.
+    // Every key a touch holds, each once, in the order they were pressed.
     const std::vector<stage::RefPtr<PianoKey>>& getPressedKeys() const { return pressedKeys; }
 
 protected:
@@ -73,8 +72,8 @@ private:
     const std::string& selectNameFor(int shape) const;
     void moveTouch(stage::Touch* touch);
     bool isHeldKeyUnder(stage::Vec2 position, int touchId) const;
-    void slideOntoKey(PianoKey* key, stage::Vec2 position, int touchId);
-    void removeFirstPressedEntry(const PianoKey* key);
+    PianoKey* takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position, int touchId) const;
+    static bool isOnKey(const PianoKey& key, stage::Vec2 position);
 
     std::string normalName1, selectName1;
     std::string normalName2, selectName2;

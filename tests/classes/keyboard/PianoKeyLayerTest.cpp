@@ -117,13 +117,21 @@ TEST_F(PianoKeyLayerTest, TwoFingersInOneEventPressTwoKeys) {
     EXPECT_EQ(log.count("D/stage: break"), 2u);
 }
 
-TEST_F(PianoKeyLayerTest, SecondFingerOnAHeldBlackKeyPressesTheWhiteKeyUnderIt) {
-    // Black key 0 stands on the edge between white keys 0 and 1.
-    down({{0, onBlack(0)}});
-    down({{1, onBlack(0, -20)}});
-    EXPECT_EQ(held(), (Keys{0, 52}));
-    EXPECT_EQ(key(layer, 0)->getTouchesId(), 1);
-    EXPECT_EQ(sound.getEffectNames(), (Names{"b_1.mp3", "w_1.mp3"}));
+TEST_F(PianoKeyLayerTest, AHeldKeyHidesTheKeysBeneathItFromOtherFingers) {
+    // Black key 0 stands on the edge between white keys 0 and 1. Every point is on its
+    // picture or hit area and inside a white key's hit area beneath it.
+    for (Vec2 at : {onBlack(0, -20), onBlack(0, 20), onBlack(0, -39), Vec2(keysheet::blackCentre(0) - 20, 551)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        sound.clear();
+        down({{0, onBlack(0)}});
+        down({{1, at}});
+        move({{2, at}});
+        down({{3, onWhite(10)}});
+        move({{3, at}});
+        EXPECT_EQ(held(), (Keys{52}));
+        EXPECT_EQ(sound.getEffectNames(), (Names{"b_1.mp3", "w_11.mp3"}));
+        for (int id = 0; id < 4; ++id) up(id, at);
+    }
 }
 
 TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEvent) {
@@ -186,34 +194,46 @@ TEST_F(PianoKeyLayerTest, RestingFingerDoesNotStopAnotherFingersGlide) {
     down({{0, onWhite(20)}});
     down({{1, onWhite(15)}});
     // The resting finger comes in every move event, as the platform reports all fingers.
-    for (int i = 16; i <= 25; ++i) move({{1, onWhite(i)}, {0, onWhite(20) + Vec2(3, 0)}});
+    for (int i = 16; i <= 25; ++i) {
+        move({{1, onWhite(i)}, {0, onWhite(20) + Vec2(3, 0)}});
+        // Onto the key the other finger holds: the glider lets go and takes nothing.
+        EXPECT_EQ(held(), i == 20 ? Keys{20} : (i < 20 ? Keys{i, 20} : Keys{20, i})) << i;
+    }
     Names expected{"w_21.mp3", "w_16.mp3"};
     for (int i = 16; i <= 25; ++i)
         if (i != 20) expected.push_back(keySoundNames[i]);
     EXPECT_EQ(sound.getEffectNames(), expected);
     EXPECT_EQ(key(layer, 20)->getTouchesId(), 0);
-    EXPECT_TRUE(key(layer, 25)->isSelected());
-    // The resting finger's scans drop the glider's entries, so keys it glided over may
-    // stay down behind it; lifting it lets go of all of them.
-    up(1, onWhite(25));
-    EXPECT_EQ(held(), Keys{20});
-    up(0, onWhite(20));
-    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(layer->getPressedKeys().size(), 2u);
+}
+
+TEST_F(PianoKeyLayerTest, ARestingFingerKeepsItsBlackKeyWhileAnotherGlides) {
+    // Finger 0 rests on black key 0 left of its centre line, over white key 0's hit area.
+    down({{0, onBlack(0, -20)}});
+    down({{1, onWhite(30)}});
+    move({{1, onWhite(31)}});
+    move({{0, onBlack(0, -21)}, {1, onWhite(32)}});
+    move({{0, onBlack(0, -19)}});
+    EXPECT_EQ(held(), (Keys{32, 52}));
+    EXPECT_EQ(sound.getEffectNames(), (Names{"b_1.mp3", "w_31.mp3", "w_32.mp3", "w_33.mp3"}));
+    EXPECT_EQ(layer->getPressedKeys().size(), 2u);
 }
 
 TEST_F(PianoKeyLayerTest, LiftingOrCancellingReleasesEverythingTheFingerHolds) {
+    // Just above the top edge, on black key 1 and on white key 2 under it: the white key
+    // a finger holds stays held there, and the black key it reaches is pressed too.
+    float edge = keysheet::blackCentre(2);
+    Vec2 overTheTop(edge - 10, keysheet::kWhiteHeight + 2);
     for (TouchPhase phase : {TouchPhase::Ended, TouchPhase::Cancelled}) {
         SCOPED_TRACE(phase == TouchPhase::Ended ? "lifted" : "cancelled");
-        // Finger 0 rests on black key 0; finger 1's glide scans past it, dropping its
-        // entry, so finger 0 creeping onto the white key beneath then holds two keys.
-        down({{0, onBlack(0, 5)}, {1, onWhite(30)}});
-        move({{1, onWhite(31)}});
-        move({{0, onBlack(0, -15)}});
-        EXPECT_EQ(held(), (Keys{0, 31, 52}));
+        down({{0, {edge - 10, 100}}, {1, onWhite(30)}});
+        move({{0, overTheTop}});
+        EXPECT_EQ(held(), (Keys{2, 30, 53}));
         dispatcher().dispatchTouches(phase, {{0, onWhite(40)}});
-        EXPECT_EQ(held(), Keys{31});
-        up(1, onWhite(31));
+        EXPECT_EQ(held(), Keys{30});
+        up(1, onWhite(30));
         EXPECT_TRUE(held().empty());
+        EXPECT_TRUE(layer->getPressedKeys().empty());
     }
 }
 
