@@ -3,6 +3,7 @@
 #include "stage/platform/LogCapture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -86,6 +87,15 @@ void logWarning(const char* format, ...) {
     va_end(args);
 }
 
+// The build maps source paths to the project root, but a compiler cache with a base
+// folder hands the compiler "../Classes/..." from a build folder inside the project.
+namespace {
+const char* projectRelative(const char* file) {
+    while (std::strncmp(file, "../", 3) == 0) file += 3;
+    return file;
+}
+}  // namespace
+
 void reportAssert(const char* file, const char* function, int line, const char* format, ...) {
     char message[1024];
     va_list args;
@@ -93,7 +103,7 @@ void reportAssert(const char* file, const char* function, int line, const char* 
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     logPrint(LogPriority::Debug, kEngineLogTag, "Assert failed: %s", message);
-    logPrint(LogPriority::Error, kEngineLogTag, "%s function:%s line:%d", file, function, line);
+    logPrint(LogPriority::Error, kEngineLogTag, "%s function:%s line:%d", projectRelative(file), function, line);
 }
 
 LogCapture::LogCapture(bool muteStderr) {
