@@ -6,15 +6,15 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "stage/desktop/ScriptReader.h"
+#include "host/desktop/program/ScriptReader.h"
 
 namespace {
 
-using Kind = stage::ScriptCommand::Kind;
+using Kind = desktop::ScriptCommand::Kind;
 
 bool isTouch(Kind kind) { return kind == Kind::Down || kind == Kind::Move || kind == Kind::Up || kind == Kind::Cancel; }
 
-void checkCommand(const stage::ScriptCommand& command) {
+void checkCommand(const desktop::ScriptCommand& command) {
     if (command.kind == Kind::Wait)
         fuzzCheck(std::isfinite(command.seconds) && command.seconds >= 0, "a wait lasts a finite time, 0 or more");
     if (isTouch(command.kind)) {
@@ -34,14 +34,14 @@ void checkCommand(const stage::ScriptCommand& command) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string script(reinterpret_cast<const char*>(data), size);
-    const stage::ScriptReader::Result result = stage::ScriptReader::parse(script);
+    const desktop::ScriptReader::Result result = desktop::ScriptReader::parse(script);
     if (!result.error.empty()) {
         fuzzCheck(result.commands.empty(), "a refused script yields no commands");
         fuzzCheck(result.error.starts_with("line "), "a refusal names the line");
         return 0;
     }
     int previousLine = 0;
-    for (const stage::ScriptCommand& command : result.commands) {
+    for (const desktop::ScriptCommand& command : result.commands) {
         fuzzCheck(command.line > previousLine, "commands come in line order, one a line");
         previousLine = command.line;
         checkCommand(command);

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/program/DesktopLoop.h"
+#include "host/desktop/program/InputTranslator.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/core/SceneManager.h"
-#include "stage/desktop/DesktopLoop.h"
-#include "stage/desktop/InputTranslator.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/render/Label.h"
@@ -25,6 +25,7 @@
 #include "stage/render/Sprite.h"
 #include "stage/render/WindowView.h"
 
+using namespace desktop;
 using namespace stage;
 
 namespace {

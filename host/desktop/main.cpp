@@ -13,9 +13,9 @@
 #include "Classes/Sprite/KeyTables.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/program/DesktopProgram.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
-#include "stage/desktop/DesktopProgram.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/MixerSoundPlayer.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-stage::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
-    stage::DesktopProgram::Settings settings;
+desktop::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
+    desktop::DesktopProgram::Settings settings;
     settings.offscreen = options.isOffscreen();
     settings.fast = options.isFast();
     settings.width = options.getWidth();
@@ -75,7 +75,7 @@ int runApp(const LauncherOptions& options) {
         if (auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance())) mixer->open();
         if (!audioOut.start(options.getAudioOutPath())) {
             std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", options.getAudioOutPath().c_str());
-            return stage::DesktopProgram::Failed;
+            return desktop::DesktopProgram::Failed;
         }
     }
     // As the Android runtime does before it loads the app: without a host, every host
@@ -87,7 +87,7 @@ int runApp(const LauncherOptions& options) {
     // From the second frame on, so the first shows the loading picture at once.
     stage::SceneManager::getInstance().runOnMainThread(
         [] { stage::SceneManager::getInstance().runOnMainThread([] { preloadSample(0); }); });
-    int result = stage::DesktopProgram(settingsFrom(options)).run(*stage::Application::getInstance());
+    int result = desktop::DesktopProgram(settingsFrom(options)).run(*stage::Application::getInstance());
     HostJvm::shutdown();
     audioOut.stop();
     return result;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     LauncherOptions options;
     if (!options.parse(argc, argv)) {
         std::fprintf(stderr, "glissando: %s\nglissando --help lists the options.\n", options.getError().c_str());
-        return stage::DesktopProgram::BadInput;
+        return desktop::DesktopProgram::BadInput;
     }
     if (options.isHelpRequested()) {
         std::fputs(LauncherOptions::getUsage(), stdout);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "stage/desktop/ScriptReader.h"
+#include "host/desktop/program/ScriptReader.h"
 #include "tests/fuzz-regressions/FuzzFixture.h"
 
-using stage::ScriptReader;
+using desktop::ScriptReader;
 
 namespace {
 

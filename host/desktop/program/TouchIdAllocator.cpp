@@ -1,8 +1,8 @@
-#include "stage/desktop/TouchIdAllocator.h"
+#include "host/desktop/program/TouchIdAllocator.h"
 
 #include <set>
 
-namespace stage {
+namespace desktop {
 
 int TouchIdAllocator::acquire(int64_t finger) {
     if (auto known = find(finger)) return *known;
@@ -26,4 +26,4 @@ std::optional<int> TouchIdAllocator::release(int64_t finger) {
     return id;
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "stage/desktop/ScriptReader.h"
+#include "host/desktop/program/ScriptReader.h"
 
-using namespace stage;
+using namespace desktop;
+using stage::Vec2;
 using Kind = ScriptCommand::Kind;
 
 namespace {

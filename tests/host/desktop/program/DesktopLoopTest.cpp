@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "host/desktop/program/DesktopLoop.h"
 #include "stage/core/Application.h"
-#include "stage/desktop/DesktopLoop.h"
 #include "tests/stage/support/StageFixture.h"
 
+using namespace desktop;
 using namespace stage;
 
 namespace {

@@ -1,16 +1,16 @@
-#include "stage/desktop/DesktopLoop.h"
+#include "host/desktop/program/DesktopLoop.h"
 
 #include <chrono>
 #include <thread>
 
 #include <SDL_timer.h>
 
+#include "host/desktop/program/InputTranslator.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
-#include "stage/desktop/InputTranslator.h"
 #include "stage/render/WindowView.h"
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
@@ -28,7 +28,7 @@ Clock::time_point arrivalOf(const SDL_Event& event) {
 
 }  // namespace
 
-DesktopLoop::DesktopLoop(WindowView& window, InputTranslator& input) : window(&window), input(&input) {}
+DesktopLoop::DesktopLoop(stage::WindowView& window, InputTranslator& input) : window(&window), input(&input) {}
 
 DesktopLoop::DesktopLoop(bool paced) : paced(paced) {}
 
@@ -43,11 +43,11 @@ void DesktopLoop::run() {
 
 void DesktopLoop::frame(double dt) {
     if (frameHook) frameHook(dt);
-    if (!quitting) SceneManager::getInstance().step(float(dt));
+    if (!quitting) stage::SceneManager::getInstance().step(float(dt));
 }
 
 void DesktopLoop::runOffscreen() {
-    SceneManager& manager = SceneManager::getInstance();
+    stage::SceneManager& manager = stage::SceneManager::getInstance();
     Clock::time_point start = Clock::now();
     for (long frames = 1; !quitting; ++frames) {
         // Pumping is also what turns a caught SIGTERM into SDL_QUIT.
@@ -67,7 +67,7 @@ void DesktopLoop::runOffscreen() {
 }
 
 void DesktopLoop::runWindowed() {
-    SceneManager& manager = SceneManager::getInstance();
+    stage::SceneManager& manager = stage::SceneManager::getInstance();
     Clock::time_point last = Clock::now();
     Clock::time_point due = last;
     while (!quitting) {
@@ -108,7 +108,7 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
 }
 
 void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
-    Application* app = Application::getInstance();
+    stage::Application* app = stage::Application::getInstance();
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: quit(); return;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -129,4 +129,4 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "stage/desktop/LatencyReport.h"
+#include "host/desktop/program/LatencyReport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 
 #include "stage/platform/MixerSoundPlayer.h"
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool LatencyReport::write(const std::string& path) {
     collect();
     std::vector<double> sorted = delaysMs;
     std::sort(sorted.begin(), sorted.end());
-    MixerSoundPlayer::DeviceFormat device = mixer.getDeviceFormat();
+    stage::MixerSoundPlayer::DeviceFormat device = mixer.getDeviceFormat();
     double periodMs = device.sampleRate > 0 ? 1000.0 * device.periodFrames / device.sampleRate : 0;
     std::ofstream out(path);
     out << "# sound device: \"" << device.driver << "\"\n"
@@ -45,4 +45,4 @@ bool LatencyReport::write(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "stage/desktop/TouchIdAllocator.h"
+#include "host/desktop/program/TouchIdAllocator.h"
 
-using namespace stage;
+using namespace desktop;
 
 namespace {
 

@@ -11,9 +11,12 @@
 #include <SDL_events.h>
 
 namespace stage {
+class WindowView;
+}  // namespace stage
+
+namespace desktop {
 
 class InputTranslator;
-class WindowView;
 
 class DesktopLoop {
 public:
@@ -28,7 +31,7 @@ public:
     using InputTimeHook = std::function<void(std::optional<Clock::time_point> arrival)>;
 
     // A window loop; neither argument is owned.
-    DesktopLoop(WindowView& window, InputTranslator& input);
+    DesktopLoop(stage::WindowView& window, InputTranslator& input);
     // An offscreen loop, with no events at all.
     explicit DesktopLoop(bool paced);
 
@@ -49,7 +52,7 @@ private:
     void frame(double dt);
     void handleWindowEvent(const SDL_WindowEvent& event);
 
-    WindowView* window = nullptr;      // not owned; null offscreen
+    stage::WindowView* window = nullptr;      // not owned; null offscreen
     InputTranslator* input = nullptr;  // not owned; null offscreen
     bool paced = true;
     bool quitting = false;
@@ -59,4 +62,4 @@ private:
     InputTimeHook inputTimeHook;
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -7,14 +7,16 @@
 
 #include <SDL_events.h>
 
+#include "host/desktop/program/TextInputEvent.h"
+#include "host/desktop/program/TouchIdAllocator.h"
 #include "stage/core/Size.h"
 #include "stage/core/Vec2.h"
-#include "stage/desktop/TextInputEvent.h"
-#include "stage/desktop/TouchIdAllocator.h"
 
 namespace stage {
-
 class View;
+}  // namespace stage
+
+namespace desktop {
 
 class InputTranslator {
 public:
@@ -22,11 +24,11 @@ public:
     using TextInputHandler = std::function<bool(const TextInputEvent&)>;
 
     // `view` is not owned and must outlive the translator.
-    explicit InputTranslator(View& view);
+    explicit InputTranslator(stage::View& view);
 
     // Window coordinates (what mouse events report) map onto the view's pixels through
     // this size; the view's frame size until set.
-    void setWindowSize(const Size& size) { windowSize = size; }
+    void setWindowSize(const stage::Size& size) { windowSize = size; }
     void setTextInputHandler(TextInputHandler handler) { textInputHandler = std::move(handler); }
     // Hands text to the handler; false when there is none or no entry took it.
     bool sendText(const TextInputEvent& event);
@@ -37,19 +39,19 @@ public:
     void cancelAllTouches();
 
 private:
-    Vec2 windowToDesign(float x, float y) const;
-    Vec2 normalisedToDesign(float x, float y) const;
+    stage::Vec2 windowToDesign(float x, float y) const;
+    stage::Vec2 normalisedToDesign(float x, float y) const;
     void handleMouseButton(const SDL_MouseButtonEvent& button, bool down);
     void handleMouseMotion(const SDL_MouseMotionEvent& motion);
     void handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
 
-    View& view;
-    Size windowSize;
+    stage::View& view;
+    stage::Size windowSize;
     TouchIdAllocator ids;
     TextInputHandler textInputHandler;
     bool returnTaken = false;     // the text entry took the last Return press, so not its release
     bool backspaceTaken = false;  // likewise for Backspace
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -5,16 +5,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include "host/desktop/program/InputTranslator.h"
+#include "host/desktop/program/ScriptPlayer.h"
+#include "host/desktop/program/ScriptReader.h"
 #include "stage/core/ColorLayer.h"
-#include "stage/desktop/InputTranslator.h"
-#include "stage/desktop/ScriptPlayer.h"
-#include "stage/desktop/ScriptReader.h"
 #include "stage/input/KeyCode.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/render/OffscreenView.h"
-#include "tests/stage/desktop/InputRecorder.h"
+#include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/stage/support/StageFixture.h"
 
+using namespace desktop;
 using namespace stage;
 
 namespace {

@@ -6,8 +6,10 @@
 #include <string>
 
 namespace stage {
-
 class Application;
+}  // namespace stage
+
+namespace desktop {
 
 class DesktopProgram {
 public:
@@ -30,10 +32,10 @@ public:
     explicit DesktopProgram(Settings settings) : settings(std::move(settings)) {}
 
     // `app` is not owned; its hooks run on this thread.
-    int run(Application& app);
+    int run(stage::Application& app);
 
 private:
     Settings settings;
 };
 
-}  // namespace stage
+}  // namespace desktop

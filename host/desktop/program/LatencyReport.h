@@ -8,13 +8,15 @@
 #include <vector>
 
 namespace stage {
-
 class MixerSoundPlayer;
+}  // namespace stage
+
+namespace desktop {
 
 class LatencyReport {
 public:
     // `mixer` is not owned.
-    explicit LatencyReport(MixerSoundPlayer& mixer) : mixer(mixer) {}
+    explicit LatencyReport(stage::MixerSoundPlayer& mixer) : mixer(mixer) {}
 
     // Moves the delays measured so far out of the player's bounded queue; every frame
     // is often enough.
@@ -23,8 +25,8 @@ public:
     bool write(const std::string& path);
 
 private:
-    MixerSoundPlayer& mixer;
+    stage::MixerSoundPlayer& mixer;
     std::vector<double> delaysMs;
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "stage/desktop/InputTranslator.h"
+#include "host/desktop/program/InputTranslator.h"
 
 #include <limits>
 
@@ -7,29 +7,29 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
 // The mouse shares the finger ids with the touchscreen under an identity no touch has.
 constexpr int64_t kMouseFinger = std::numeric_limits<int64_t>::min();
 
-EventDispatcher& dispatcher() { return SceneManager::getInstance().getEventDispatcher(); }
+stage::EventDispatcher& dispatcher() { return stage::SceneManager::getInstance().getEventDispatcher(); }
 
 }  // namespace
 
-InputTranslator::InputTranslator(View& view) : view(view), windowSize(view.getFrameSize()) {}
+InputTranslator::InputTranslator(stage::View& view) : view(view), windowSize(view.getFrameSize()) {}
 
-Vec2 InputTranslator::windowToDesign(float x, float y) const {
-    Size frame = view.getFrameSize();
+stage::Vec2 InputTranslator::windowToDesign(float x, float y) const {
+    stage::Size frame = view.getFrameSize();
     float scaleX = windowSize.width > 0 ? frame.width / windowSize.width : 1;
     float scaleY = windowSize.height > 0 ? frame.height / windowSize.height : 1;
-    return view.convertToDesign(Vec2(x * scaleX, y * scaleY));
+    return view.convertToDesign(stage::Vec2(x * scaleX, y * scaleY));
 }
 
-Vec2 InputTranslator::normalisedToDesign(float x, float y) const {
-    Size frame = view.getFrameSize();
-    return view.convertToDesign(Vec2(x * frame.width, y * frame.height));
+stage::Vec2 InputTranslator::normalisedToDesign(float x, float y) const {
+    stage::Size frame = view.getFrameSize();
+    return view.convertToDesign(stage::Vec2(x * frame.width, y * frame.height));
 }
 
 bool InputTranslator::sendText(const TextInputEvent& event) { return textInputHandler && textInputHandler(event); }
@@ -52,31 +52,31 @@ bool InputTranslator::handle(const SDL_Event& event) {
 
 void InputTranslator::handleMouseButton(const SDL_MouseButtonEvent& button, bool down) {
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
-    Vec2 location = windowToDesign(float(button.x), float(button.y));
+    stage::Vec2 location = windowToDesign(float(button.x), float(button.y));
     if (down) {
-        dispatcher().dispatchTouches(TouchPhase::Began, {{ids.acquire(kMouseFinger), location}});
+        dispatcher().dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(kMouseFinger), location}});
     } else if (auto id = ids.release(kMouseFinger)) {
-        dispatcher().dispatchTouches(TouchPhase::Ended, {{*id, location}});
+        dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
     }
 }
 
 void InputTranslator::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
     if (auto id = ids.find(kMouseFinger)) {
-        dispatcher().dispatchTouches(TouchPhase::Moved, {{*id, windowToDesign(float(motion.x), float(motion.y))}});
+        dispatcher().dispatchTouches(stage::TouchPhase::Moved, {{*id, windowToDesign(float(motion.x), float(motion.y))}});
     }
 }
 
 void InputTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
     // Touches SDL makes up from the mouse would double the mouse finger.
     if (finger.touchId == SDL_MOUSE_TOUCHID) return;
-    Vec2 location = normalisedToDesign(finger.x, finger.y);
+    stage::Vec2 location = normalisedToDesign(finger.x, finger.y);
     if (type == SDL_FINGERDOWN) {
-        dispatcher().dispatchTouches(TouchPhase::Began, {{ids.acquire(finger.fingerId), location}});
+        dispatcher().dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(finger.fingerId), location}});
     } else if (type == SDL_FINGERMOTION) {
-        if (auto id = ids.find(finger.fingerId)) dispatcher().dispatchTouches(TouchPhase::Moved, {{*id, location}});
+        if (auto id = ids.find(finger.fingerId)) dispatcher().dispatchTouches(stage::TouchPhase::Moved, {{*id, location}});
     } else if (auto id = ids.release(finger.fingerId)) {
-        dispatcher().dispatchTouches(TouchPhase::Ended, {{*id, location}});
+        dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
     }
 }
 
@@ -84,15 +84,15 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat) return;
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: dispatcher().dispatchKey(KeyCode::Back, down); return;
+        case SDLK_AC_BACK: dispatcher().dispatchKey(stage::KeyCode::Back, down); return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (down) returnTaken = sendText({TextInputEvent::Kind::Return, ""});
-            if (!returnTaken) dispatcher().dispatchKey(KeyCode::Enter, down);
+            if (!returnTaken) dispatcher().dispatchKey(stage::KeyCode::Enter, down);
             return;
         case SDLK_BACKSPACE:
             if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
-            if (!backspaceTaken) dispatcher().dispatchKey(KeyCode::Backspace, down);
+            if (!backspaceTaken) dispatcher().dispatchKey(stage::KeyCode::Backspace, down);
             return;
         default: return;
     }
@@ -103,4 +103,4 @@ void InputTranslator::cancelAllTouches() {
     dispatcher().cancelAllTouches();
 }
 
-}  // namespace stage
+}  // namespace desktop

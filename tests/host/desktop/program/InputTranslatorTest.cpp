@@ -3,12 +3,13 @@
 #include <cstring>
 #include <optional>
 
-#include "stage/desktop/InputTranslator.h"
+#include "host/desktop/program/InputTranslator.h"
 #include "stage/input/KeyCode.h"
-#include "tests/stage/desktop/InputRecorder.h"
+#include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/stage/support/RecordingView.h"
 #include "tests/stage/support/StageFixture.h"
 
+using namespace desktop;
 using namespace stage;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-namespace stage {
+namespace desktop {
 
 class TouchIdAllocator {
 public:
@@ -22,4 +22,4 @@ private:
     std::map<int64_t, int> ids;
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "stage/desktop/ScriptCommand.h"
+#include "host/desktop/program/ScriptCommand.h"
 #include "stage/input/TouchPoint.h"
 
 namespace stage {
-
-class InputTranslator;
 class Node;
 class RendererView;
+}  // namespace stage
+
+namespace desktop {
+
+class InputTranslator;
 
 class ScriptPlayer {
 public:
@@ -27,7 +30,7 @@ public:
 
     // Screenshots are saved below `folder`. `input` (text for `type`) and `view`
     // (screenshots) are not owned; either may be null, and then those commands fail.
-    ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input, RendererView* view);
+    ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input, stage::RendererView* view);
 
     void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
 
@@ -47,7 +50,7 @@ public:
 
     // The first visible, running node called `name`, searched from the topmost drawn
     // down; null when there is none.
-    static Node* findTopmostNamed(Node* root, const std::string& name);
+    static stage::Node* findTopmostNamed(stage::Node* root, const std::string& name);
 
 private:
     void runDueCommands();
@@ -55,13 +58,13 @@ private:
     void tap(const ScriptCommand& command);
     void fail(const ScriptCommand& command, const std::string& message);
     int freeTouchId() const;
-    void dispatchTouch(TouchPhase phase, int touchId, Vec2 location);
+    void dispatchTouch(stage::TouchPhase phase, int touchId, stage::Vec2 location);
     void dispatchKeyClick(int keyCode);
 
     std::vector<ScriptCommand> commands;
     std::string folder;
     InputTranslator* input;  // not owned
-    RendererView* view;      // not owned
+    stage::RendererView* view;      // not owned
     InputTimeHook inputTimeHook;
     size_t next = 0;
     double clock = 0;
@@ -75,8 +78,8 @@ private:
     struct PendingLift {
         bool active = false;
         int touchId = 0;
-        Vec2 location;
+        stage::Vec2 location;
     } pendingLift;  // the second half of a tap
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,39 +1,39 @@
-#include "stage/desktop/ScriptPlayer.h"
+#include "host/desktop/program/ScriptPlayer.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 
+#include "host/desktop/program/InputTranslator.h"
 #include "stage/core/Node.h"
 #include "stage/core/SceneManager.h"
-#include "stage/desktop/InputTranslator.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 #include "stage/platform/Log.h"
 #include "stage/render/RendererView.h"
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
 // Frame steps add up in floating point; a command due within this is due now.
 constexpr double kClockSlack = 1e-6;
 
-EventDispatcher& dispatcher() { return SceneManager::getInstance().getEventDispatcher(); }
+stage::EventDispatcher& dispatcher() { return stage::SceneManager::getInstance().getEventDispatcher(); }
 
-TouchPhase phaseOf(ScriptCommand::Kind kind) {
+stage::TouchPhase phaseOf(ScriptCommand::Kind kind) {
     switch (kind) {
-        case ScriptCommand::Kind::Down: return TouchPhase::Began;
-        case ScriptCommand::Kind::Move: return TouchPhase::Moved;
-        case ScriptCommand::Kind::Up: return TouchPhase::Ended;
-        default: return TouchPhase::Cancelled;
+        case ScriptCommand::Kind::Down: return stage::TouchPhase::Began;
+        case ScriptCommand::Kind::Move: return stage::TouchPhase::Moved;
+        case ScriptCommand::Kind::Up: return stage::TouchPhase::Ended;
+        default: return stage::TouchPhase::Cancelled;
     }
 }
 
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input,
-                           RendererView* view)
+                           stage::RendererView* view)
     : commands(std::move(commands)), folder(std::move(folder)), input(input), view(view) {}
 
 void ScriptPlayer::advance(double dt) {
@@ -58,7 +58,7 @@ void ScriptPlayer::runDueCommands() {
         if (pendingLift.active) {
             pendingLift.active = false;
             fingersDown.erase(pendingLift.touchId);
-            dispatchTouch(TouchPhase::Ended, pendingLift.touchId, pendingLift.location);
+            dispatchTouch(stage::TouchPhase::Ended, pendingLift.touchId, pendingLift.location);
             continue;
         }
         if (next == commands.size()) {
@@ -81,12 +81,12 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             if (command.kind == Kind::Up || command.kind == Kind::Cancel) fingersDown.erase(command.touchId);
             dispatchTouch(phaseOf(command.kind), command.touchId, command.location);
             return;
-        case Kind::KeyBack: dispatchKeyClick(KeyCode::Back); return;
-        case Kind::KeyEnter: dispatchKeyClick(KeyCode::Enter); return;
+        case Kind::KeyBack: dispatchKeyClick(stage::KeyCode::Back); return;
+        case Kind::KeyEnter: dispatchKeyClick(stage::KeyCode::Enter); return;
         case Kind::Tap: tap(command); return;
         case Kind::Type:
             if (!input || !input->sendText({TextInputEvent::Kind::Insert, command.text})) {
-                log("Script line %d: no text entry took \"%s\"", command.line, command.text.c_str());
+                stage::log("Script line %d: no text entry took \"%s\"", command.line, command.text.c_str());
             }
             return;
         case Kind::Screenshot:
@@ -102,19 +102,19 @@ void ScriptPlayer::run(const ScriptCommand& command) {
 }
 
 void ScriptPlayer::tap(const ScriptCommand& command) {
-    Node* target = findTopmostNamed(SceneManager::getInstance().getRunningScene(), command.text);
+    stage::Node* target = findTopmostNamed(stage::SceneManager::getInstance().getRunningScene(), command.text);
     if (!target) return fail(command, "no visible node named \"" + command.text + "\"");
-    const Size& size = target->getContentSize();
-    Vec2 centre = target->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    const stage::Size& size = target->getContentSize();
+    stage::Vec2 centre = target->convertToWorldSpace(stage::Vec2(size.width / 2, size.height / 2));
     int id = freeTouchId();
     fingersDown.insert(id);
-    dispatchTouch(TouchPhase::Began, id, centre);
+    dispatchTouch(stage::TouchPhase::Began, id, centre);
     pendingLift = {true, id, centre};
     resumeAt = clock + kTapHold;
 }
 
 // Every command run in one go was due when the wait before it ended.
-void ScriptPlayer::dispatchTouch(TouchPhase phase, int touchId, Vec2 location) {
+void ScriptPlayer::dispatchTouch(stage::TouchPhase phase, int touchId, stage::Vec2 location) {
     if (inputTimeHook) inputTimeHook(resumeAt);
     dispatcher().dispatchTouches(phase, {{touchId, location}});
     if (inputTimeHook) inputTimeHook(std::nullopt);
@@ -134,24 +134,24 @@ int ScriptPlayer::freeTouchId() const {
 
 void ScriptPlayer::fail(const ScriptCommand& command, const std::string& message) {
     error = "script line " + std::to_string(command.line) + ": " + message;
-    logPrint(LogPriority::Error, kEngineLogTag, "%s", error.c_str());
+    stage::logPrint(stage::LogPriority::Error, stage::kEngineLogTag, "%s", error.c_str());
     finished = true;
 }
 
-Node* ScriptPlayer::findTopmostNamed(Node* root, const std::string& name) {
+stage::Node* ScriptPlayer::findTopmostNamed(stage::Node* root, const std::string& name) {
     if (!root || !root->isVisible()) return nullptr;
     const auto& children = root->getChildren();
     // Reverse drawing order: children at z >= 0 are drawn after their parent, the others before.
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         if ((*child)->getLocalZOrder() < 0) continue;
-        if (Node* found = findTopmostNamed(child->get(), name)) return found;
+        if (stage::Node* found = findTopmostNamed(child->get(), name)) return found;
     }
     if (root->getName() == name && root->isRunning()) return root;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         if ((*child)->getLocalZOrder() >= 0) continue;
-        if (Node* found = findTopmostNamed(child->get(), name)) return found;
+        if (stage::Node* found = findTopmostNamed(child->get(), name)) return found;
     }
     return nullptr;
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "stage/desktop/ScriptCommand.h"
+#include "host/desktop/program/ScriptCommand.h"
 
-namespace stage {
+namespace desktop {
 
 class ScriptReader {
 public:
@@ -27,4 +27,4 @@ public:
     static Result parse(const std::string& script);
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -2,7 +2,7 @@
 // What the keyboard sends to a focused text entry.
 #include <string>
 
-namespace stage {
+namespace desktop {
 
 struct TextInputEvent {
     enum class Kind { Insert, Compose, Backspace, Return };
@@ -10,4 +10,4 @@ struct TextInputEvent {
     std::string text;  // UTF-8, for Insert (committed) and Compose (still being composed)
 };
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "stage/desktop/DesktopProgram.h"
+#include "host/desktop/program/DesktopProgram.h"
 
 #include <SDL.h>
 
@@ -13,20 +13,20 @@
 #include <sstream>
 #include <thread>
 
+#include "host/desktop/program/DesktopLoop.h"
+#include "host/desktop/program/InputTranslator.h"
+#include "host/desktop/program/LatencyReport.h"
+#include "host/desktop/program/ScriptPlayer.h"
+#include "host/desktop/program/ScriptReader.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
-#include "stage/desktop/DesktopLoop.h"
-#include "stage/desktop/InputTranslator.h"
-#include "stage/desktop/LatencyReport.h"
-#include "stage/desktop/ScriptPlayer.h"
-#include "stage/desktop/ScriptReader.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/Texture.h"
 #include "stage/render/WindowView.h"
 #include "stage/ui/TextInput.h"
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
@@ -65,7 +65,7 @@ std::optional<std::vector<ScriptCommand>> readScript(const std::string& path) {
 // plain keys stay keys the rest of the time.
 void connectTextEntry(InputTranslator& input, bool window) {
     input.setTextInputHandler([](const TextInputEvent& event) {
-        TextInput& entry = TextInput::getInstance();
+        stage::TextInput& entry = stage::TextInput::getInstance();
         if (!entry.isActive()) return false;
         switch (event.kind) {
             case TextInputEvent::Kind::Insert: entry.insertText(event.text); break;
@@ -77,7 +77,7 @@ void connectTextEntry(InputTranslator& input, bool window) {
     });
     if (!window) return;
     SDL_StopTextInput();
-    TextInput::getInstance().setPlatformHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    stage::TextInput::getInstance().setPlatformHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
 }
 
 // Where the script's clock stands in real time, fixed at each frame: the script time
@@ -94,7 +94,7 @@ struct ScriptTime {
 
 }  // namespace
 
-int DesktopProgram::run(Application& app) {
+int DesktopProgram::run(stage::Application& app) {
     std::optional<std::vector<ScriptCommand>> commands;
     if (!settings.scriptPath.empty()) {
         commands = readScript(settings.scriptPath);
@@ -102,9 +102,9 @@ int DesktopProgram::run(Application& app) {
     }
 
     // Only the mixer measures when a sound starts.
-    MixerSoundPlayer* mixer = nullptr;
+    stage::MixerSoundPlayer* mixer = nullptr;
     if (!settings.latencyReportPath.empty()) {
-        mixer = dynamic_cast<MixerSoundPlayer*>(&SoundPlayer::getInstance());
+        mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
         if (!mixer) {
             std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
             return Failed;
@@ -118,14 +118,14 @@ int DesktopProgram::run(Application& app) {
     // Offscreen too, a quit request (the host's back key, SIGTERM) arrives as an event.
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     app.initSurfaceAttributes();
-    std::unique_ptr<WindowView> window;
-    std::unique_ptr<OffscreenView> image;
-    RendererView* view = nullptr;
+    std::unique_ptr<stage::WindowView> window;
+    std::unique_ptr<stage::OffscreenView> image;
+    stage::RendererView* view = nullptr;
     if (settings.offscreen) {
-        image = OffscreenView::create(settings.width, settings.height);
+        image = stage::OffscreenView::create(settings.width, settings.height);
         view = image.get();
     } else {
-        window = WindowView::create(settings.title, settings.width, settings.height);
+        window = stage::WindowView::create(settings.title, settings.width, settings.height);
         view = window.get();
     }
     if (!view) {
@@ -134,8 +134,8 @@ int DesktopProgram::run(Application& app) {
     }
 
     // One renderer draws everything: its uploads are the only copy of the pictures needed.
-    Texture::setKeepsPixels(false);
-    SceneManager& manager = SceneManager::getInstance();
+    stage::Texture::setKeepsPixels(false);
+    stage::SceneManager& manager = stage::SceneManager::getInstance();
     manager.setView(view);
     InputTranslator input(*view);
     if (window) input.setWindowSize(window->getWindowSize());
@@ -192,7 +192,7 @@ int DesktopProgram::run(Application& app) {
         std::fprintf(stderr, "glissando: cannot write the latency report \"%s\"\n", settings.latencyReportPath.c_str());
         result = Failed;
     }
-    TextInput::getInstance().setPlatformHook({});
+    stage::TextInput::getInstance().setPlatformHook({});
     manager.reset();
     manager.setView(nullptr);
     if (player && !player->getError().empty()) {
@@ -202,4 +202,4 @@ int DesktopProgram::run(Application& app) {
     return result;
 }
 
-}  // namespace stage
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "stage/desktop/ScriptReader.h"
+#include "host/desktop/program/ScriptReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-namespace stage {
+namespace desktop {
 
 namespace {
 
@@ -68,7 +68,7 @@ LineReading touchCommand(ScriptCommand::Kind kind, const std::vector<std::string
     ScriptCommand command;
     command.kind = kind;
     command.touchId = *id;
-    command.location = Vec2(*x, *y);
+    command.location = stage::Vec2(*x, *y);
     return {command, ""};
 }
 
@@ -145,4 +145,4 @@ ScriptReader::Result ScriptReader::parse(const std::string& script) {
     return result;
 }
 
-}  // namespace stage
+}  // namespace desktop

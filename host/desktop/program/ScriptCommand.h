@@ -4,7 +4,7 @@
 
 #include "stage/core/Vec2.h"
 
-namespace stage {
+namespace desktop {
 
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Cancel, KeyBack, KeyEnter, Tap, Type, Screenshot, Quit };
@@ -13,8 +13,8 @@ struct ScriptCommand {
     int line = 0;        // 1-based, in the script's text
     double seconds = 0;  // Wait
     int touchId = 0;     // Down, Move, Up, Cancel
-    Vec2 location;       // Down, Move, Up, Cancel: design points, origin at the bottom left
+    stage::Vec2 location;       // Down, Move, Up, Cancel: design points, origin at the bottom left
     std::string text;    // Tap: node name; Type: the text; Screenshot: the file name
 };
 
-}  // namespace stage
+}  // namespace desktop
