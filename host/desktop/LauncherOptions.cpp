@@ -6,15 +6,20 @@
 #include <map>
 #include <system_error>
 
+#include "host/desktop/native/ProgramFiles.h"
+
 namespace {
 
 constexpr int kMaxSide = 16384;
 
-// Next to an installed executable first, then the source tree it was built from.
+// Beside the executable, then the installed share folder, then the source tree it was
+// built from.
 std::string findResources() {
     std::error_code ignored;
-    std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "Resources";
+    const std::filesystem::path beside = ProgramFiles::getExecutableFolder() / "Resources";
     if (std::filesystem::is_directory(beside, ignored)) return beside.string();
+    const std::filesystem::path installed = ProgramFiles::getShareFolder();
+    if (std::filesystem::is_directory(installed / "res", ignored)) return installed.string();
     return GLISSANDO_RESOURCES_DIR;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/art/ArtBook.h"
 
+#include "tools/art/AppIconPainter.h"
 #include "tools/art/DialogArtPainter.h"
 #include "tools/art/GameArtPainter.h"
 #include "tools/art/KeyPainter.h"
@@ -14,4 +15,5 @@ void ArtBook::paintAll(PictureSet& set) const {
     PanelArtPainter(bold).paintAll(set);
     SceneArtPainter(regular, bold).paintAll(set);
     DialogArtPainter(bold).paintAll(set);
+    AppIconPainter::paintAll(set);
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/desktop/native/HostNatives.h"
+#include "host/desktop/native/ProgramFiles.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/EmbeddedJvm.h"
@@ -17,6 +18,7 @@ using stage::JniHelper;
 namespace {
 
 constexpr const char* kHostActivityClass = "org/glissando/host/AppActivity";
+constexpr const char* kHostJarName = "glissando-host.jar";
 
 bool started = false;
 
@@ -29,17 +31,18 @@ bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
     return !JniHelper::takeException(env);
 }
 
-std::string jarNextToExecutable() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "glissando-host.jar";
-    return (executable.parent_path() / "glissando-host.jar").string();
+// Beside the executable in a build, in its share folder once installed.
+std::string findHostJar() {
+    std::error_code ignored;
+    const std::filesystem::path beside = ProgramFiles::getExecutableFolder() / kHostJarName;
+    if (std::filesystem::exists(beside, ignored)) return beside.string();
+    return (ProgramFiles::getShareFolder() / kHostJarName).string();
 }
 
 }  // namespace
 
 JNIEnv* HostJvm::start(const Options& options) {
-    const std::string jar = options.hostJar.empty() ? jarNextToExecutable() : options.hostJar;
+    const std::string jar = options.hostJar.empty() ? findHostJar() : options.hostJar;
     if (access(jar.c_str(), R_OK) != 0) {
         stage::logWarning("HostJvm: no host jar at %s", jar.c_str());
         return nullptr;

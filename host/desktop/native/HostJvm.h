@@ -12,7 +12,7 @@ public:
     struct Options {
         std::string dataDir;  // --data-dir; empty: the XDG data folder
         int giftCount = 0;    // --gift-count
-        std::string hostJar;  // empty: glissando-host.jar next to the executable
+        std::string hostJar;  // empty: glissando-host.jar next to the executable, else in the share folder
     };
 
     // Starts the VM, binds the natives, hands the options to the host and leaves the JNI
