@@ -72,11 +72,12 @@ TEST_F(InstallTest, RunsAnOffscreenScriptFromAnotherFolderWithTheInstalledFiles)
     fs::remove(prefix() / "share/glissando/res/picture/loading.jpg");
     const fs::path elsewhere = folder / "elsewhere";
     fs::create_directories(elsewhere);
-    std::ofstream(elsewhere / "script.txt") << "wait 2.6\nscreenshot shot.png\ndown 0 300 100\nup 0 300 100\nquit\n";
+    // In real time, so the sheets have loaded and the play screen is up when the finger lands.
+    std::ofstream(elsewhere / "script.txt") << "wait 3\nscreenshot shot.png\ndown 0 300 100\nup 0 300 100\nquit\n";
 
     const int exitCode = exitCodeOf("cd '" + elsewhere.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                                     (prefix() / "bin/glissando").string() +
-                                    "' --verbose --offscreen --fast --script script.txt --data-dir data 2>log.txt");
+                                    "' --verbose --offscreen --script script.txt --data-dir data 2>log.txt");
     const std::string log = readAll(elsewhere / "log.txt");
     ASSERT_EQ(exitCode, 0) << log;
     EXPECT_TRUE(fs::is_regular_file(elsewhere / "shot.png"));

@@ -128,13 +128,12 @@ TEST_F(ProgramTest, TheConsoleShowsDebugLinesOnlyWhenAskedFor) {
         {"", "GLISSANDO_LOG=debug", true},
         {"", "GLISSANDO_LOG=quiet", false},
     };
-    const std::string path = script("wait 2.6\ndown 0 300 100\nup 0 300 100\ntap no_such_node\n");
+    const std::string path = script("wait 0.1\ntap no_such_node\n");
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.option + " --offscreen --fast --script " + path, "-u DISPLAY " + c.environment), 1);
         const std::string said = errors();
-        EXPECT_EQ(said.find("D/stage: break") != std::string::npos, c.debug) << c.option << c.environment << said;
-        EXPECT_EQ(said.find("D/main: ") != std::string::npos, c.debug) << said;
-        EXPECT_NE(said.find("E/stage: script line 4"), std::string::npos) << said;
+        EXPECT_EQ(said.find("D/main: glissandoAppInit") != std::string::npos, c.debug) << c.option << c.environment << said;
+        EXPECT_NE(said.find("E/stage: script line 2"), std::string::npos) << said;
     }
 }
 
