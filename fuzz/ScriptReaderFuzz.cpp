@@ -22,8 +22,8 @@ void checkCommand(const desktop::ScriptCommand& command) {
         fuzzCheck(std::isfinite(command.location.x) && std::isfinite(command.location.y),
                   "a touch lands at a finite point");
     }
-    if (command.kind == Kind::Tap || command.kind == Kind::Type)
-        fuzzCheck(!command.text.empty(), "tap and type carry text");
+    if (command.kind == Kind::Tap || command.kind == Kind::WaitFor || command.kind == Kind::Type)
+        fuzzCheck(!command.text.empty(), "tap, waitfor and type carry text");
     if (command.kind == Kind::Screenshot)
         fuzzCheck(command.text.size() > 4 && command.text.ends_with(".png") &&
                       command.text.find_first_of(" \t\r\n") == std::string::npos,

@@ -46,7 +46,10 @@ constexpr float kEarlierSingle = 0.3f;
 // The single screen's bar lies along y 588, its track from x 320 to 960. A finger
 // beginning near an end or moved past it puts the thumb at that end; a cancelled touch
 // writes nothing more, so the drag writes exactly two values.
-constexpr const char* kLoaded = "wait 3.5\n";
+// The script goes on once the screen is there and its fade (0.3 s) is over, however
+// long loading took: a drag begun on the loading scene wrote nothing, and that run was
+// never killed.
+constexpr const char* kLoaded = "waitfor SingleLayer\nwait 0.5\n";
 std::string dragScript(int moves) {
     std::string script = std::string(kLoaded) + "down 1 950 588\n";
     for (int i = 0; i < moves; ++i) script += i % 2 ? "move 1 1280 588\nwait 0.017\n" : "move 1 0 588\nwait 0.017\n";

@@ -36,7 +36,7 @@ constexpr const char* kFileSystemSize = "size=32k";
 // A recording, the bar dragged to both ends, then the list opened and its first row
 // played (the list's card is at (865, 615) on the single screen).
 std::string script() {
-    std::string text = "wait 3.5\ntap Button_record\n";
+    std::string text = "waitfor SingleLayer\nwait 0.5\ntap Button_record\n";
     for (int i = 0; i < 10; ++i) text += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
     return text +
            "tap Button_record\nwait 0.3\n"

@@ -39,8 +39,11 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string fold
 void ScriptPlayer::advance(double dt) {
     frameClock += dt;
     clock = std::max(clock, frameClock);
+    // A screenshot asked for between frames is taken by the frame about to be drawn, so
+    // what follows it runs only once that frame is done.
+    const bool shotThisFrame = waitForFrame && view && view->hasPendingScreenshots();
     waitForFrame = false;
-    runDueCommands();
+    if (!shotThisFrame) runDueCommands();
 }
 
 void ScriptPlayer::runDueBy(double time) {
@@ -84,6 +87,7 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         case Kind::KeyBack: dispatchKeyClick(stage::KeyCode::Back); return;
         case Kind::KeyEnter: dispatchKeyClick(stage::KeyCode::Enter); return;
         case Kind::Tap: tap(command); return;
+        case Kind::WaitFor: waitFor(command); return;
         case Kind::Type:
             if (!input || !input->sendText({TextInputEvent::Kind::Insert, command.text})) {
                 stage::log("Script line %d: no text entry took \"%s\"", command.line, command.text.c_str());
@@ -111,6 +115,20 @@ void ScriptPlayer::tap(const ScriptCommand& command) {
     dispatchTouch(stage::TouchPhase::Began, id, centre);
     pendingLift = {true, id, centre};
     resumeAt = clock + kTapHold;
+}
+
+void ScriptPlayer::waitFor(const ScriptCommand& command) {
+    if (findTopmostNamed(stage::SceneManager::getInstance().getRunningScene(), command.text)) {
+        waitingSince.reset();
+        return;
+    }
+    if (!waitingSince) waitingSince = clock;
+    if (clock - *waitingSince >= kWaitForLimit)
+        return fail(command, "no visible node named \"" + command.text + "\" came within " +
+                                 std::to_string(int(kWaitForLimit)) + " s");
+    // Only a frame can bring the node: look again at the next one.
+    --next;
+    waitForFrame = true;
 }
 
 // Every command run in one go was due when the wait before it ended.

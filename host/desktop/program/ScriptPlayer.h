@@ -24,6 +24,8 @@ class ScriptPlayer {
 public:
     // How long `tap` holds its finger down, in seconds.
     static constexpr double kTapHold = 0.1;
+    // How long `waitfor` waits for its node before the script fails, in script seconds.
+    static constexpr double kWaitForLimit = 60;
     // Hears the script time each touch or key was due just before it is dispatched,
     // and nullopt right after: e.g. to stamp the sounds the input starts.
     using InputTimeHook = std::function<void(std::optional<double> due)>;
@@ -40,7 +42,7 @@ public:
     // due by then. The next advance() still ends where the frames alone would.
     void runDueBy(double time);
     // The script time the next command is due; infinity while nothing can run before
-    // the coming frame (finished, or a screenshot waits for it).
+    // the coming frame (finished, or a screenshot or `waitfor` waits for it).
     double getNextDueTime() const;
     // Ran its last command, hit `quit` or failed.
     bool isFinished() const { return finished; }
@@ -56,6 +58,7 @@ private:
     void runDueCommands();
     void run(const ScriptCommand& command);
     void tap(const ScriptCommand& command);
+    void waitFor(const ScriptCommand& command);
     void fail(const ScriptCommand& command, const std::string& message);
     int freeTouchId() const;
     void dispatchTouch(stage::TouchPhase phase, int touchId, stage::Vec2 location);
@@ -70,7 +73,8 @@ private:
     double clock = 0;
     double frameClock = 0;  // the sum of the frames' dt
     double resumeAt = 0;
-    bool waitForFrame = false;  // a screenshot is written by the coming frame
+    bool waitForFrame = false;  // a screenshot or a `waitfor` needs the coming frame
+    std::optional<double> waitingSince;  // when the running `waitfor` began
     bool finished = false;
     bool quitRequested = false;
     std::string error;

@@ -112,6 +112,7 @@ LineReading readLine(const std::string& raw) {
     }
     std::string argument = args.empty() ? "" : trim(rest.substr(0, rest.find('#')));
     if (verb == "tap") return textCommand(ScriptCommand::Kind::Tap, argument, "a node name");
+    if (verb == "waitfor") return textCommand(ScriptCommand::Kind::WaitFor, argument, "a node name");
     if (verb == "screenshot") {
         if (args.size() != 1 || !endsWith(args[0], ".png")) return {{}, "expects one file name ending in .png"};
         return textCommand(ScriptCommand::Kind::Screenshot, args[0], "a file name");

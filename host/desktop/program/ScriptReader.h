@@ -5,6 +5,7 @@
 //   down|move|up|cancel ID X Y touch ID (0..999) at design point (X, Y)
 //   key back | key enter
 //   tap NAME                   down and up on the named node
+//   waitfor NAME               until a visible node of that name is on screen
 //   type TEXT                  UTF-8 text for the focused entry
 //   screenshot NAME.png        relative to the script's folder
 //   quit

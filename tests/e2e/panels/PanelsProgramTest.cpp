@@ -33,7 +33,7 @@ std::string tapAt(const char* point) {
     return std::string("down 0 ") + point + "\nup 0 " + point + "\nwait 0.3\n";
 }
 
-const std::string kScript = std::string("wait 3\n") +
+const std::string kScript = std::string("waitfor SingleLayer\nwait 0.5\n") +
     "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.3\n"
     "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.5\n"
     "tap Button_list\nwait 0.7\nscreenshot recordings.png\n" +

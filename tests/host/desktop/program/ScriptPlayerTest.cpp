@@ -10,6 +10,7 @@
 #include "host/desktop/program/ScriptReader.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/input/KeyCode.h"
+#include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/render/OffscreenView.h"
 #include "tests/host/desktop/program/InputRecorder.h"
@@ -172,6 +173,55 @@ TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
     SDL_FreeSurface(shot);
     manager().setView(nullptr);
     std::filesystem::remove_all(folder);
+}
+
+// Paced, the screenshot falls due between frames: the frame after it shows the finger
+// still down, and the lift right behind it in the script waits until that frame is drawn.
+TEST_F(ScriptPlayerTest, ScreenshotBetweenFramesShowsEveryCommandBeforeItAndNoneAfter) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-script-paced-shot";
+    std::filesystem::create_directories(folder);
+    auto view = OffscreenView::create(128, 72);
+    manager().setView(view.get());
+    ColorLayer* layer = ColorLayer::create(Color3B{0, 0, 0}, 255);
+    scene->addChild(layer);
+    auto* touches = TouchAllAtOnceListener::create();
+    touches->onTouchesBegan = [layer](const auto&) { layer->setColor(Color3B{255, 0, 0}); };
+    touches->onTouchesEnded = [layer](const auto&) { layer->setColor(Color3B{0, 0, 0}); };
+    manager().getEventDispatcher().addListener(touches, layer);
+
+    ScriptPlayer player = load("down 0 5 5\nwait 0.02\nscreenshot held.png\nup 0 5 5\nquit\n", nullptr, view.get(),
+                               folder.string());
+    while (!player.isFinished()) {
+        player.advance(kFrame);
+        step();
+        if (std::isfinite(player.getNextDueTime())) player.runDueBy(player.getNextDueTime());
+    }
+    EXPECT_TRUE(player.isQuitRequested());
+
+    SDL_Surface* shot = IMG_Load((folder / "held.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* pixel = static_cast<const uint8_t*>(rgba->pixels);
+    EXPECT_EQ(int(pixel[0]), 255) << "the picture shows the finger down";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    manager().setView(nullptr);
+}
+
+// `waitfor` holds the script frame by frame until the node shows, and fails it, naming
+// the line, when the node never comes.
+TEST_F(ScriptPlayerTest, WaitForHoldsTheScriptUntilTheNodeShows) {
+    ScriptPlayer player = load("waitfor late\nkey back\nwaitfor never\n");
+    for (int frame = 0; frame < 5; ++frame) player.advance(kFrame);
+    EXPECT_TRUE(recorder->take().empty());
+    EXPECT_TRUE(std::isinf(player.getNextDueTime())) << "only a frame can bring the node";
+    addBox(scene, "late", Rect(0, 0, 10, 10));
+    player.advance(kFrame);
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"key down 6", "key up 6"}));
+    play(player, int(ScriptPlayer::kWaitForLimit / kFrame) + 2);
+    EXPECT_TRUE(player.isFinished());
+    EXPECT_NE(player.getError().find("line 3"), std::string::npos) << player.getError();
+    EXPECT_NE(player.getError().find("never"), std::string::npos);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(ScriptReaderTest, ReadsEveryCommand) {
         {"key enter", Kind::KeyEnter},
         {"tap Button_Start", Kind::Tap, 0, 0, {}, "Button_Start"},
         {"tap  record button  # a name with a space", Kind::Tap, 0, 0, {}, "record button"},
+        {"waitfor SingleLayer", Kind::WaitFor, 0, 0, {}, "SingleLayer"},
         {"type 我的 录音 #1", Kind::Type, 0, 0, {}, "我的 录音 #1"},
         {"screenshot shots/menu.png", Kind::Screenshot, 0, 0, {}, "shots/menu.png"},
         {"quit\r", Kind::Quit},
@@ -58,7 +59,7 @@ TEST(ScriptReaderTest, MalformedLineIsNamedWithItsNumberAndText) {
         "wait", "wait soon", "wait -1", "wait 1 2", "wait nan",
         "down 0 1", "down 0 1 2 3", "down x 1 2", "down -1 1 2", "down 1000 1 2",
         "move 0 1 y", "up 1.5 1 2", "key", "key home", "key back twice",
-        "tap", "tap   # nothing", "type", "screenshot", "screenshot menu.jpg",
+        "tap", "tap   # nothing", "waitfor", "type", "screenshot", "screenshot menu.jpg",
         "screenshot a.png b.png", "quit now", "jump 1 2", "Wait 1",
     };
     for (const char* line : malformed) {
