@@ -1,5 +1,10 @@
 #include "Classes/Settings/UserData.h"
 
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "stage/platform/Log.h"
 #include "stage/platform/PreferenceStore.h"
 
 namespace {
@@ -18,7 +23,39 @@ constexpr const char* kSgScaleKey = "sgScale";
 constexpr const char* kPkScaleKey = "pkScale";
 constexpr const char* kDbScaleKey = "dbScale";
 
-float getFloat(const char* key) { return store().getFloat(key); }
+constexpr int kFirstRunIndex = 1;
+constexpr float kFirstRunPosition = 0.5f;
+constexpr float kFirstRunScale = 1.0f;
+// The zoom buttons of the settings panel never store a scale outside these.
+constexpr float kLeastScale = 0.1836969f;
+constexpr float kMostScale = 1.5f;
+
+// A stored value no screen can use (edited by hand, restored from elsewhere, written by
+// an older build, or missing) gives way to the first-run value of its key alone. The
+// caller keeps the repair in memory, so it is logged once and written with the next
+// save, and every other entry of the file stays as it was.
+void warnUnusable(const char* key, const char* firstRun) {
+    if (store().contains(key))
+        stage::logPrint(stage::LogPriority::Warn, stage::kEngineLogTag,
+                        "UserData: \"%s\" holds \"%s\", which no screen can use; using %s", key,
+                        store().getString(key).c_str(), firstRun);
+    else
+        stage::logPrint(stage::LogPriority::Warn, stage::kEngineLogTag, "UserData: \"%s\" is missing; using %s", key,
+                        firstRun);
+}
+
+float getFloat(const char* key, float firstRun, float least, float most) {
+    const float value = store().getFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (value >= least && value <= most) return value;  // false for NaN
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(firstRun));
+    warnUnusable(key, text);
+    store().setFloat(key, firstRun);
+    return firstRun;
+}
+
+float getPosition(const char* key) { return getFloat(key, kFirstRunPosition, 0.0f, 1.0f); }
+float getScale(const char* key) { return getFloat(key, kFirstRunScale, kLeastScale, kMostScale); }
 
 void setFloat(const char* key, float value) {
     store().setFloat(key, value);
@@ -36,46 +73,58 @@ bool UserData::isHaveSaveFile() {
     if (store().getBool(kSavedKey)) return true;
     store().setBool(kSavedKey, true);
     store().setBool(kTextKey, false);
-    store().setFloat(kSingleKey, 0.5f);
-    store().setFloat(kPk1Key, 0.5f);
-    store().setFloat(kPk2Key, 0.5f);
-    store().setFloat(kDouble1Key, 0.5f);
-    store().setFloat(kDouble2Key, 0.5f);
-    store().setFloat(kSgScaleKey, 1.0f);
-    store().setFloat(kPkScaleKey, 1.0f);
-    store().setFloat(kDbScaleKey, 1.0f);
-    store().setInt(kCurIndexKey, 1);
+    store().setFloat(kSingleKey, kFirstRunPosition);
+    store().setFloat(kPk1Key, kFirstRunPosition);
+    store().setFloat(kPk2Key, kFirstRunPosition);
+    store().setFloat(kDouble1Key, kFirstRunPosition);
+    store().setFloat(kDouble2Key, kFirstRunPosition);
+    store().setFloat(kSgScaleKey, kFirstRunScale);
+    store().setFloat(kPkScaleKey, kFirstRunScale);
+    store().setFloat(kDbScaleKey, kFirstRunScale);
+    store().setInt(kCurIndexKey, kFirstRunIndex);
     store().flush();
     return false;
 }
 
-bool UserData::getTextVist() { return store().getBool(kTextKey, false); }
+bool UserData::getTextVist() {
+    const std::string text = store().getString(kTextKey);
+    if (text == "true" || text == "false") return text == "true";
+    warnUnusable(kTextKey, "false");
+    store().setBool(kTextKey, false);
+    return false;
+}
 
 void UserData::setTextVist(bool value) {
     store().setBool(kTextKey, value);
     store().flush();
 }
 
-int UserData::getCurIndex() { return store().getInt(kCurIndexKey); }
+int UserData::getCurIndex() {
+    const int value = store().getInt(kCurIndexKey, -1);
+    if (value >= 0 && value <= 2) return value;
+    warnUnusable(kCurIndexKey, std::to_string(kFirstRunIndex).c_str());
+    store().setInt(kCurIndexKey, kFirstRunIndex);
+    return kFirstRunIndex;
+}
 
 void UserData::setCurIndex(int value) {
     store().setInt(kCurIndexKey, value);
     store().flush();
 }
 
-float UserData::getSingle() { return getFloat(kSingleKey); }
+float UserData::getSingle() { return getPosition(kSingleKey); }
 void UserData::setSingle(float value) { setFloat(kSingleKey, value); }
-float UserData::getPk1() { return getFloat(kPk1Key); }
+float UserData::getPk1() { return getPosition(kPk1Key); }
 void UserData::setPk1(float value) { setFloat(kPk1Key, value); }
-float UserData::getPk2() { return getFloat(kPk2Key); }
+float UserData::getPk2() { return getPosition(kPk2Key); }
 void UserData::setPk2(float value) { setFloat(kPk2Key, value); }
-float UserData::getDouble1() { return getFloat(kDouble1Key); }
+float UserData::getDouble1() { return getPosition(kDouble1Key); }
 void UserData::setDouble1(float value) { setFloat(kDouble1Key, value); }
-float UserData::getDouble2() { return getFloat(kDouble2Key); }
+float UserData::getDouble2() { return getPosition(kDouble2Key); }
 void UserData::setDouble2(float value) { setFloat(kDouble2Key, value); }
-float UserData::getSgScale() { return getFloat(kSgScaleKey); }
+float UserData::getSgScale() { return getScale(kSgScaleKey); }
 void UserData::setSgScale(float value) { setFloat(kSgScaleKey, value); }
-float UserData::getPkScale() { return getFloat(kPkScaleKey); }
+float UserData::getPkScale() { return getScale(kPkScaleKey); }
 void UserData::setPkScale(float value) { setFloat(kPkScaleKey, value); }
-float UserData::getDbScale() { return getFloat(kDbScaleKey); }
+float UserData::getDbScale() { return getScale(kDbScaleKey); }
 void UserData::setDbScale(float value) { setFloat(kDbScaleKey, value); }

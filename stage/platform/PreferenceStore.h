@@ -18,6 +18,7 @@ public:
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return filePath; }
 
+    bool contains(const std::string& key) const { return find(key) != nullptr; }
     // A missing key, or a value that does not read as the type asked for, gives the default.
     bool getBool(const std::string& key, bool defaultValue = false) const;
     int getInt(const std::string& key, int defaultValue = 0) const;

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "Classes/Settings/UserData.h"
+#include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 
 namespace {
@@ -30,6 +33,24 @@ std::string describe() {
     return text;
 }
 
+std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Every stored entry's text but one key's, as the store holds them, read by no getter.
+std::string entriesBut(const std::string& key) {
+    std::string texts;
+    for (const char* name : {"isHaveSaveFileXml", "isText", "curIndex", "single", "pk1", "pk2", "double1", "double2",
+                             "sgScale", "pkScale", "dbScale", "note"})
+        if (name != key) texts += std::string(name) + "=" + store().getString(name) + "\n";
+    return texts;
+}
+
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,8 +69,9 @@ protected:
 };
 
 TEST_F(UserDataTest, FirstRunWritesTheDefaultsOnce) {
-    EXPECT_EQ(data().getSgScale(), 0.0f);
-    EXPECT_EQ(data().getCurIndex(), 0);
+    // Before the defaults exist, a getter gives its key's first-run value.
+    EXPECT_EQ(data().getSgScale(), 1.0f);
+    EXPECT_EQ(data().getCurIndex(), 1);
     EXPECT_FALSE(data().getTextVist());
 
     EXPECT_FALSE(data().isHaveSaveFile());
@@ -81,13 +103,87 @@ TEST_F(UserDataTest, EverySetterReachesTheFileAtOnce) {
         {"double2", [] { data().setDouble2(0.6f); }, [] { return data().getDouble2() == 0.6f; }},
         {"sgScale", [] { data().setSgScale(0.1836969f); }, [] { return data().getSgScale() == 0.1836969f; }},
         {"pkScale", [] { data().setPkScale(1.25f); }, [] { return data().getPkScale() == 1.25f; }},
-        {"dbScale", [] { data().setDbScale(1.5920398f); }, [] { return data().getDbScale() == 1.5920398f; }},
+        {"dbScale", [] { data().setDbScale(1.4925373f); }, [] { return data().getDbScale() == 1.4925373f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         c.set();
         store().setFilePath(file);  // drops memory, reloads the file
         EXPECT_TRUE(c.readBack());
+    }
+}
+
+// A file edited by hand or written by an older build: each value no screen can use reads
+// as its key's first-run value, with one warning naming the key and what it held; the
+// repair is written with the next save, and every other entry stays as it was.
+TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
+    struct Case {
+        const char* key;
+        const char* type;
+        const char* text;  // null: the key is missing
+        std::function<std::string()> read;
+        const char* firstRun;
+    };
+    auto number = [](float value) { return std::to_string(value); };
+    const auto sgScale = [&] { return number(data().getSgScale()); };
+    const Case cases[] = {
+        {"sgScale", "float", "0", sgScale, "1.000000"},
+        {"sgScale", "float", "nan", sgScale, "1.000000"},
+        {"sgScale", "float", "1000", sgScale, "1.000000"},
+        {"sgScale", "float", "-5", sgScale, "1.000000"},
+        {"sgScale", "float", "0.18", sgScale, "1.000000"},
+        {"sgScale", "float", "1e39", sgScale, "1.000000"},
+        {"sgScale", "float", "wide", sgScale, "1.000000"},
+        {"sgScale", "float", nullptr, sgScale, "1.000000"},
+        {"pkScale", "float", "inf", [&] { return number(data().getPkScale()); }, "1.000000"},
+        {"dbScale", "float", nullptr, [&] { return number(data().getDbScale()); }, "1.000000"},
+        {"single", "float", "nan", [&] { return number(data().getSingle()); }, "0.500000"},
+        {"pk1", "float", "1.0001", [&] { return number(data().getPk1()); }, "0.500000"},
+        {"pk2", "float", "-0.25", [&] { return number(data().getPk2()); }, "0.500000"},
+        {"double1", "float", nullptr, [&] { return number(data().getDouble1()); }, "0.500000"},
+        {"double2", "float", "-inf", [&] { return number(data().getDouble2()); }, "0.500000"},
+        {"curIndex", "int", "99999", [&] { return std::to_string(data().getCurIndex()); }, "1"},
+        {"curIndex", "int", "-7", [&] { return std::to_string(data().getCurIndex()); }, "1"},
+        {"curIndex", "int", "1.5", [&] { return std::to_string(data().getCurIndex()); }, "1"},
+        {"curIndex", "int", nullptr, [&] { return std::to_string(data().getCurIndex()); }, "1"},
+        {"isText", "bool", "yes", [&] { return std::to_string(data().getTextVist()); }, "0"},
+    };
+    stage::LogCapture log(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + (c.text ? c.text : "missing"));
+        // Valid except for the one key; "note" is no key of ours and must survive too.
+        data().isHaveSaveFile();
+        store().setString("note", "kept");
+        store().setFloat("pk1", 0.25f);
+        store().setFloat("sgScale", 1.25f);
+        store().setInt("curIndex", 2);
+        store().flush();
+        std::string text = read(file);
+        const std::string entry = std::string("<entry key=\"") + c.key + "\"";
+        const size_t at = text.find(entry);
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = text.find('\n', at);
+        text.replace(at, end - at,
+                     c.text ? entry + " type=\"" + c.type + "\">" + c.text + "</entry>" : std::string());
+        write(file, text);
+        store().setFilePath(file);
+        const std::string before = entriesBut(c.key);
+        log.clear();
+
+        EXPECT_EQ(c.read(), c.firstRun);
+        EXPECT_EQ(c.read(), c.firstRun);
+        EXPECT_EQ(log.count(std::string("\"") + c.key + "\""), 1u) << "one warning";
+        EXPECT_TRUE(log.contains(c.text ? std::string("\"") + c.text + "\"" : "missing"));
+        EXPECT_EQ(read(file), text) << "nothing is written before the next save";
+
+        data().setTextVist(false);  // the next save, whatever it changes
+        store().setFilePath(file);
+        EXPECT_EQ(entriesBut(c.key), before) << "the other entries are as they were";
+        EXPECT_EQ(c.read(), c.firstRun) << "the repair reached the file";
+        EXPECT_EQ(log.count(std::string("\"") + c.key + "\""), 1u);
+        store().setFilePath("");
+        fs::remove(file);
+        store().setFilePath(file);
     }
 }
 

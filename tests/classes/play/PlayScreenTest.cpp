@@ -67,18 +67,18 @@ TEST_F(PlayScreenTest, EveryScreenOpensCentredOnFirstRunWithItsPartsInOrder) {
 }
 
 TEST_F(PlayScreenTest, TheStoredPositionAndZoomComeBack) {
-    UserData::getInstance()->setSgScale(2.0f);
+    UserData::getInstance()->setSgScale(1.5f);
     auto* low = show<SingleLayer>();
     const float lowest = bar(low, "control")->getMinimumAllowedValue();
     UserData::getInstance()->setSingle(lowest);
     auto* screen = show<SingleLayer>();
     EXPECT_EQ(bar(screen, "control")->getValue(), lowest);
-    EXPECT_EQ(screen->getPianoSizeX(), 2 * kKeyboardWidth);
+    EXPECT_EQ(screen->getPianoSizeX(), 1.5f * kKeyboardWidth);
     EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), 0, 1e-3);
 
     UserData::getInstance()->setSingle(bar(screen, "control")->getMaximumAllowedValue());
     screen = show<SingleLayer>();
-    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(2 * kKeyboardWidth - kVisibleWidth), 0.01);
+    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(1.5f * kKeyboardWidth - kVisibleWidth), 0.01);
 }
 
 TEST_F(PlayScreenTest, ArrowsStepTheBarAndStopAtTheAllowedRange) {
@@ -126,11 +126,11 @@ TEST_F(PlayScreenTest, ZoomKeepsTheBarValueAndReplacesTheKeyboard) {
     auto* screen = show<SingleLayer>();
     ZP_ControlLine* control = bar(screen, "control");
     control->setValue(0.3f);
-    screen->setPianoScale(2.0f);
+    screen->setPianoScale(1.5f);
     EXPECT_EQ(control->getValue(), 0.3f);
-    EXPECT_EQ(UserData::getInstance()->getSgScale(), 2.0f);
+    EXPECT_EQ(UserData::getInstance()->getSgScale(), 1.5f);
     const float a = control->getMinimumAllowedValue(), b = control->getMaximumAllowedValue();
-    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(2 * kKeyboardWidth - kVisibleWidth) / (b - a) * (0.3f - a), 0.01);
+    EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(1.5f * kKeyboardWidth - kVisibleWidth) / (b - a) * (0.3f - a), 0.01);
 
     // A keyboard exactly as wide as the screen has nowhere to scroll.
     screen->setPianoScale(kVisibleWidth / kKeyboardWidth);

@@ -35,20 +35,20 @@ protected:
         auto* screen = show<Screen>();
         SCOPED_TRACE(screen->getName());
         bar(screen, "control2")->setValue(0.3f);
-        screen->setPianoScale(2.0f);
+        screen->setPianoScale(1.5f);
         screen->setTextVist(false);
-        EXPECT_EQ(screen->getPianoSizeX(), 2 * kKeyboardWidth);
-        EXPECT_EQ(stored(scale), 2.0f);
+        EXPECT_EQ(screen->getPianoSizeX(), 1.5f * kKeyboardWidth);
+        EXPECT_EQ(stored(scale), 1.5f);
         EXPECT_EQ(bar(screen, "control")->getValue(), 0.5f);
         EXPECT_EQ(bar(screen, "control2")->getValue(), 0.3f);
         for (const char* name : {"keyLayer1", "keyLayer2"}) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(keyboard(screen, name)->getKeyNodeSizeX(), 2 * kKeyboardWidth);
+            EXPECT_EQ(keyboard(screen, name)->getKeyNodeSizeX(), 1.5f * kKeyboardWidth);
             EXPECT_FALSE(keyboard(screen, name)->getKeys().back()->getText()->isVisible());
         }
-        EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(2 * kKeyboardWidth - kVisibleWidth) / 2, 0.01);
+        EXPECT_NEAR(keyNodeX(screen, "keyLayer1"), -(1.5f * kKeyboardWidth - kVisibleWidth) / 2, 0.01);
         EXPECT_LT(keyNodeX(screen, "keyLayer2"), 0);
-        EXPECT_GT(keyNodeX(screen, "keyLayer2"), -(2 * kKeyboardWidth - kVisibleWidth) / 2);
+        EXPECT_GT(keyNodeX(screen, "keyLayer2"), -(1.5f * kKeyboardWidth - kVisibleWidth) / 2);
     }
 };
 

@@ -33,21 +33,21 @@ TEST_F(GameSceneTest, TheStoredLayoutPicksTheScreenWhateverCameBefore) {
     struct Case {
         int stored;
         int before;
-        const char* screen;  // null: no screen
+        int index;
+        const char* screen;
     };
+    // A stored index no screen has reads as the first run's single screen.
     const Case cases[] = {
-        {2, 0, "DoubleLayer"}, {2, 1, "DoubleLayer"}, {2, 2, "DoubleLayer"},
-        {0, 1, "PkLayer"},     {1, 2, "SingleLayer"}, {7, 1, nullptr},
+        {2, 0, 2, "DoubleLayer"}, {2, 1, 2, "DoubleLayer"}, {2, 2, 2, "DoubleLayer"}, {0, 1, 0, "PkLayer"},
+        {1, 2, 1, "SingleLayer"}, {7, 0, 1, "SingleLayer"}, {-7, 2, 1, "SingleLayer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored * 10 + c.before);
         curIndex = c.before;
         GameScene* scene = runGameScene(c.stored);
-        EXPECT_EQ(curIndex, c.stored);
-        ASSERT_EQ(scene->getChildrenCount(), c.screen ? 1u : 0u);
-        if (c.screen) {
-            EXPECT_EQ(scene->getChildren()[0]->getName(), c.screen);
-        }
+        EXPECT_EQ(curIndex, c.index);
+        ASSERT_EQ(scene->getChildrenCount(), 1u);
+        EXPECT_EQ(scene->getChildren()[0]->getName(), c.screen);
     }
 }
 
@@ -76,9 +76,9 @@ TEST_F(GameSceneTest, TheBackKeyLooksOnlyAtTheScreenOfTheCurrentIndex) {
     curIndex = 1;
     clickKey(stage::KeyCode::Back);
     EXPECT_EQ(backClicks(), 0);
-    runGameScene(9);
+    runGameScene(99999);
     clickKey(stage::KeyCode::Back);
-    EXPECT_EQ(backClicks(), 0);
+    EXPECT_EQ(backClicks(), 1) << "the stored index no screen has gave the single screen";
 }
 
 }  // namespace
