@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "host/desktop/LauncherOptions.h"
@@ -46,12 +47,14 @@ std::filesystem::path dataFolder(const std::string& configured) {
     return fs::absolute(home && *home ? home : ".") / ".local/share/glissando";
 }
 
-// The preferences live in the data folder, made on first use.
+// The preferences live in the data folder, made on first use, and beside them the
+// program's own settings.
 void usePreferencesIn(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) std::fprintf(stderr, "glissando: cannot make the data folder \"%s\": %s\n", folder.c_str(), error.message().c_str());
     stage::PreferenceStore::getInstance().setFilePath((folder / "preferences.xml").string());
+    ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
 
 // One key sample decoded per frame, while the loading picture shows (88 frames, well

@@ -11,7 +11,11 @@ namespace stage {
 
 class PreferenceStore {
 public:
+    // The app's preferences. A program keeps settings of its own in a store of its own.
     static PreferenceStore& getInstance();
+    PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Loads the file ("" keeps the values in memory only, the state at start).
     // A missing file means an empty store.
@@ -43,7 +47,6 @@ private:
         std::string text;
         bool operator==(const Entry&) const = default;
     };
-    PreferenceStore() = default;
     void set(const std::string& key, Entry entry);
     const std::string* find(const std::string& key) const;
     bool load(const std::string& bytes);

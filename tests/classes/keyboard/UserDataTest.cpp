@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
@@ -185,6 +186,40 @@ TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
         fs::remove(file);
         store().setFilePath(file);
     }
+}
+
+// The program's own settings are off until set, and live beside the preferences in a
+// file of their own: the preference file keeps exactly its keys.
+TEST_F(UserDataTest, ProgramSettingsKeepAFileOfTheirOwn) {
+    ProgramSettings& settings = *ProgramSettings::getInstance();
+    const std::string own = (folder / ProgramSettings::kFileName).string();
+    settings.setFilePath(own);
+    EXPECT_FALSE(settings.getDamper());
+    EXPECT_FALSE(settings.getTouchVelocity());
+    EXPECT_EQ(settings.getKeyboardLevel(), ProgramSettings::kKeyboardLevelSteps);
+
+    data().isHaveSaveFile();
+    settings.setDamper(true);
+    settings.setTouchVelocity(true);
+    settings.setKeyboardLevel(99);
+    EXPECT_EQ(settings.getKeyboardLevel(), ProgramSettings::kKeyboardLevelSteps);
+    settings.setKeyboardLevel(3);
+    settings.setFilePath("");
+    EXPECT_FALSE(settings.getDamper());
+    settings.setFilePath(own);
+    EXPECT_TRUE(settings.getDamper());
+    EXPECT_TRUE(settings.getTouchVelocity());
+    EXPECT_EQ(settings.getKeyboardLevel(), 3);
+
+    store().setFilePath(file);
+    EXPECT_EQ(describe(), "isText 0\ncurIndex 1\nsingle 0x1p-1\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
+                          "double2 0x1p-1\nsgScale 0x1p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
+    std::ifstream preferences(file);
+    std::string line;
+    int entries = 0;
+    while (std::getline(preferences, line)) entries += line.find("<entry") != std::string::npos;
+    EXPECT_EQ(entries, 11);
+    settings.setFilePath("");
 }
 
 TEST_F(UserDataTest, ValuesWrittenAreReadBackByAFreshProcess) {

@@ -1,0 +1,38 @@
+#pragma once
+// The program's own settings, for what it offers beyond the app's preferences. They live
+// in a file of their own beside the preference file, so that one keeps exactly its keys.
+// Each is off (or at today's level) while absent, so nothing changes until the person
+// turns it on. Like UserData, every setter writes its key and saves at once. Main thread.
+#include <string>
+
+#include "stage/platform/PreferenceStore.h"
+
+class ProgramSettings {
+public:
+    // The name of the file, in the folder of the preference file.
+    static constexpr const char* kFileName = "settings.xml";
+    // The fixed level the computer keyboard plays at, in steps; the top step is the
+    // level every press has without touch velocity.
+    static constexpr int kKeyboardLevelSteps = 10;
+
+    // Created on first use, never deleted.
+    static ProgramSettings* getInstance();
+
+    // Loads the file; "" keeps the settings in memory only (the state at start).
+    void setFilePath(const std::string& path) { store.setFilePath(path); }
+
+    // A released key's sound fades out, unless sustain is held.
+    bool getDamper() const;
+    void setDamper(bool value);
+    // A press is louder towards the key's front edge (and harder where touch reports it).
+    bool getTouchVelocity() const;
+    void setTouchVelocity(bool value);
+    // 0..kKeyboardLevelSteps; out-of-range values read back clamped.
+    int getKeyboardLevel() const;
+    void setKeyboardLevel(int value);
+
+private:
+    ProgramSettings() = default;
+
+    stage::PreferenceStore store;
+};
