@@ -1,13 +1,14 @@
 include(GoogleTest)
 
-# glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [LABELS ...])
+# glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [LABELS ...] [RESOURCE_LOCK name])
 # A GoogleTest binary whose cases ctest runs one by one. JVM binaries host a real JVM:
-# sanitizer builds leave them out, and they carry the label "jvm". Every test process has
+# sanitizer builds leave them out, and they carry the label "jvm". Cases that hold the
+# same RESOURCE_LOCK never run at the same time. Every test process has
 # SDL_AUDIODRIVER=dummy, SDL_VIDEODRIVER=dummy, GLISSANDO_SOURCE_DIR and GLISSANDO_BUILD_DIR
 # set unless its environment already has them, and a HOME, XDG folders and TMPDIR of its
 # own, removed when it exits.
 function(glissando_add_test)
-    cmake_parse_arguments(T "JVM" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "JVM" "NAME;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_JVM AND GLISSANDO_SANITIZE)
         return()
     endif()
@@ -25,8 +26,15 @@ function(glissando_add_test)
     if(T_JVM)
         list(APPEND labels jvm)
     endif()
+    set(properties)
     if(labels)
-        set(properties PROPERTIES LABELS "${labels}")
+        list(APPEND properties LABELS "${labels}")
+    endif()
+    if(T_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+    if(properties)
+        set(properties PROPERTIES ${properties})
     endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

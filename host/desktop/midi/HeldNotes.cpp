@@ -1,0 +1,18 @@
+#include "host/desktop/midi/HeldNotes.h"
+
+bool HeldNotes::press(int note) {
+    if (note < 0 || note >= int(counts.size())) return false;
+    ++counts[note];
+    return true;
+}
+
+bool HeldNotes::release(int note) {
+    if (note < 0 || note >= int(counts.size()) || counts[note] == 0) return false;
+    --counts[note];
+    return true;
+}
+
+void HeldNotes::releaseAll(const std::function<void(int note)>& end) {
+    for (int note = 0; note < int(counts.size()); ++note)
+        for (; counts[note] > 0; --counts[note]) end(note);
+}

@@ -1,0 +1,75 @@
+#include "host/desktop/midi/MidiPorts.h"
+
+#include "host/desktop/midi/AlsaMidiClient.h"
+#include "host/desktop/midi/JackMidiClient.h"
+#include "stage/platform/Log.h"
+
+namespace {
+
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kNoteOff = 0x80;
+
+const char* systemsTried(MidiPorts::System system) {
+    switch (system) {
+        case MidiPorts::System::Alsa: return "ALSA sequencer";
+        case MidiPorts::System::Jack: return "JACK server";
+        default: return "ALSA sequencer or JACK server";
+    }
+}
+
+}  // namespace
+
+MidiPorts::MidiPorts() = default;
+
+MidiPorts::~MidiPorts() { close(); }
+
+bool MidiPorts::open(const Settings& settings, ArrivalHook onArrival) {
+    close();
+    arrivalHook = std::move(onArrival);
+    auto receiver = [this](const uint8_t* bytes, size_t size) { receive(bytes, size); };
+    if (settings.system != System::Jack) client = AlsaMidiClient::open(receiver);
+    if (!client && settings.system != System::Alsa) client = JackMidiClient::open(receiver);
+    if (!client) {
+        stage::logPrint(stage::LogPriority::Warn, "MIDI", "found no %s; playing on without MIDI",
+                        systemsTried(settings.system));
+        return false;
+    }
+    stage::logPrint(stage::LogPriority::Info, "MIDI", "client \"%s\" open with ports \"in\" and \"out\"",
+                    MidiClient::kName);
+    client->connectMatching(settings.inputMatch, settings.outputMatch);
+    return true;
+}
+
+void MidiPorts::close() {
+    if (!client) return;
+    sentNotes.releaseAll([this](int note) { send(kNoteOff, note, 0); });
+    client->flush();
+    client.reset();
+}
+
+void MidiPorts::receive(const uint8_t* bytes, size_t size) {
+    {
+        std::lock_guard lock(queueMutex);
+        parser.feed(bytes, size, queue);
+    }
+    if (arrivalHook) arrivalHook();
+}
+
+void MidiPorts::takeMessages(std::vector<MidiMessage>& messages) {
+    std::lock_guard lock(queueMutex);
+    messages.insert(messages.end(), queue.begin(), queue.end());
+    queue.clear();
+}
+
+void MidiPorts::sendNoteOn(int note, int velocity) {
+    if (client && sentNotes.press(note)) send(kNoteOn, note, velocity);
+}
+
+void MidiPorts::sendNoteOff(int note) {
+    if (client && sentNotes.release(note)) send(kNoteOff, note, 0);
+}
+
+void MidiPorts::send(uint8_t status, int note, int velocity) {
+    const uint8_t message[] = {status, uint8_t(note), uint8_t(velocity)};
+    client->send(message, sizeof message);
+}

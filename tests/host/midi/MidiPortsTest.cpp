@@ -1,0 +1,168 @@
+// The MIDI ports over a real JACK server on its dummy driver, with JACK's own example
+// clients at the other end: jack_midiseq sends, jack_midi_dump prints what it receives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/desktop/midi/MidiPorts.h"
+#include "stage/platform/LogCapture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/JackServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = MidiMessage::Kind;
+using Clock = std::chrono::steady_clock;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The "note on/off" lines jack_midi_dump printed, without its timestamps.
+std::vector<std::string> noteLines(const std::string& dump) {
+    std::vector<std::string> notes;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find("note o");
+        if (at != std::string::npos) notes.push_back(line.substr(at));
+    }
+    return notes;
+}
+
+class MidiPortsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glissando-midi-ports-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_TRUE(jack.start(folder.string())) << jack.getLog();
+    }
+    void TearDown() override {
+        ports.close();
+        clients.clear();
+        if (!HasFailure()) fs::remove_all(folder);
+    }
+
+    // An example client; stopped with the fixture.
+    ChildProcess& startClient(const std::vector<std::string>& arguments, const std::string& output = "") {
+        clients.emplace_back(std::make_unique<ChildProcess>());
+        EXPECT_TRUE(clients.back()->start(arguments, output.empty() ? "" : (folder / output).string()));
+        return *clients.back();
+    }
+
+    // Collects what arrives until `count` messages are in, or five seconds have passed.
+    std::vector<MidiMessage> receive(size_t count) {
+        std::vector<MidiMessage> messages;
+        for (auto deadline = Clock::now() + std::chrono::seconds(5); messages.size() < count && Clock::now() < deadline;) {
+            ports.takeMessages(messages);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return messages;
+    }
+
+    // Waits until jack_midi_dump has printed `count` notes (or five seconds).
+    std::vector<std::string> dumped(size_t count) {
+        std::vector<std::string> notes;
+        for (auto deadline = Clock::now() + std::chrono::seconds(5); Clock::now() < deadline;) {
+            notes = noteLines(readAll(folder / "dump.txt"));
+            if (notes.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return notes;
+    }
+
+    fs::path folder;
+    JackServer jack;
+    MidiPorts ports;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+};
+
+TEST_F(MidiPortsTest, OpensAClientWithVirtualPortsInAndOut) {
+    ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "", ""}));
+    EXPECT_TRUE(JackServer::waitForPort("Glissando:in", 5));
+    EXPECT_TRUE(JackServer::waitForPort("Glissando:out", 5));
+}
+
+TEST_F(MidiPortsTest, NotesSentIntoInArriveInOrder) {
+    ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "", ""}));
+    // E4 on at the start of each half second, off a quarter second later.
+    startClient({"jack_midiseq", "seq", "24000", "0", "64", "12000"});
+    ASSERT_TRUE(JackServer::waitForPort("seq:out", 5));
+    ASSERT_TRUE(JackServer::connect("seq:out", "Glissando:in"));
+    std::vector<MidiMessage> messages = receive(4);
+    ASSERT_GE(messages.size(), 4u);
+    // Connected at any point of the loop, the first message may be either.
+    size_t first = messages[0].kind == Kind::NoteOn ? 0 : 1;
+    EXPECT_EQ(messages[first], (MidiMessage{Kind::NoteOn, 0, 64, 64}));
+    EXPECT_EQ(messages[first + 1], (MidiMessage{Kind::NoteOff, 0, 64, 64}));
+    EXPECT_EQ(messages[first + 2], (MidiMessage{Kind::NoteOn, 0, 64, 64}));
+}
+
+TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn) {
+    ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "", ""}));
+    startClient({"jack_midi_dump"}, "dump.txt");
+    ASSERT_TRUE(JackServer::waitForPort("midi-monitor:input", 5));
+    ASSERT_TRUE(JackServer::connect("Glissando:out", "midi-monitor:input"));
+    ports.sendNoteOn(60, 100);
+    ports.sendNoteOn(64, 100);
+    ports.sendNoteOff(60);
+    ports.sendNoteOff(61);  // never sent on: nothing goes out
+    ports.close();
+    EXPECT_EQ(dumped(4), (std::vector<std::string>{
+                             "note on  (channel  0): pitch  60, velocity 100",
+                             "note on  (channel  0): pitch  64, velocity 100",
+                             "note off (channel  0): pitch  60, velocity   0",
+                             "note off (channel  0): pitch  64, velocity   0",
+                         }));
+}
+
+TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
+    startClient({"jack_midiseq", "seq", "24000", "0", "64", "12000"});
+    startClient({"jack_midi_dump"}, "dump.txt");
+    ASSERT_TRUE(JackServer::waitForPort("seq:out", 5));
+    ASSERT_TRUE(JackServer::waitForPort("midi-monitor:input", 5));
+    stage::LogCapture log(true);
+    ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "seq", "monitor"}));
+    EXPECT_TRUE(log.contains("connected to \"seq:out\"")) << ::testing::PrintToString(log.getLines());
+    EXPECT_TRUE(log.contains("connected to \"midi-monitor:input\""));
+    EXPECT_GE(receive(2).size(), 2u);
+    ports.sendNoteOn(72, 100);
+    ports.sendNoteOff(72);
+    EXPECT_EQ(dumped(2), (std::vector<std::string>{"note on  (channel  0): pitch  72, velocity 100",
+                                                   "note off (channel  0): pitch  72, velocity   0"}));
+}
+
+TEST_F(MidiPortsTest, APortNameNotFoundIsLoggedAndTheVirtualPortsStayOpen) {
+    stage::LogCapture log(true);
+    ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "no such keyboard", ""}));
+    EXPECT_TRUE(log.contains("no port whose name contains \"no such keyboard\""));
+    EXPECT_TRUE(JackServer::waitForPort("Glissando:in", 5));
+}
+
+// This machine has no sound card, so no ALSA sequencer either.
+TEST(MidiPortsWithoutJackTest, NoMidiSystemIsOneWarningAndNothingOpen) {
+    setenv("JACK_DEFAULT_SERVER", "glissando-test-no-such-server", 1);
+    stage::LogCapture log(true);
+    MidiPorts ports;
+    EXPECT_FALSE(ports.open({MidiPorts::System::Default, "", ""}));
+    EXPECT_FALSE(ports.isOpen());
+    ports.sendNoteOn(60, 100);  // nothing to send to, and no harm
+    std::vector<MidiMessage> messages;
+    ports.takeMessages(messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(log.count("W/"), 1u) << ::testing::PrintToString(log.getLines());
+    EXPECT_TRUE(log.contains("W/MIDI: found no ALSA sequencer or JACK server; playing on without MIDI"));
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
+}  // namespace

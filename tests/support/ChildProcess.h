@@ -1,0 +1,27 @@
+#pragma once
+// A program a test starts and stops, in a process group of its own. It is ended when the
+// object goes (a failed assertion too) and, through the kernel, when the test process
+// dies, so nothing a test starts outlives it.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+public:
+    // Starts `arguments` (the program first, looked up in PATH) with its output, both
+    // streams, into `outputPath` ("" for /dev/null). False when it cannot start.
+    bool start(const std::vector<std::string>& arguments, const std::string& outputPath = "");
+    // SIGTERM, then SIGKILL after a grace period; returns its exit status (-1 if none ran).
+    int stop();
+    bool isRunning() const { return pid > 0; }
+    // Waits for the program to end on its own, up to `seconds`; its exit status, or -1.
+    int waitFor(double seconds);
+
+    ChildProcess() = default;
+    ~ChildProcess() { stop(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+private:
+    pid_t pid = -1;
+};
