@@ -39,10 +39,12 @@ bool PkLayer::init() {
     addChild(keyboard1);
     keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     // Flipped about the middle of its strip, the top keyboard's front edges run along the
-    // screen's top edge and its black keys face the middle.
+    // screen's top edge and its black keys face the middle; its labels read upright to the
+    // player at that edge.
     keyboard2 = createKeyboard("keyLayer2", "pk_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
     keyboard2->setScaleY(-1);
+    keyboard2->setTextFlippedX(true);
     keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     keyboard2->setPosition(0, visible.height - kKeyboardHeight);
     addChild(keyboard2);

@@ -127,6 +127,11 @@ void PianoKeyLayer::setTextVist(bool visible) {
     for (const stage::RefPtr<PianoKey>& key : keys) key->setTextVisable(visible);
 }
 
+void PianoKeyLayer::setTextFlippedX(bool flipped) {
+    for (const stage::RefPtr<PianoKey>& key : keys)
+        if (stage::Label* label = key->getText()) label->setScaleX(flipped ? -1.0f : 1.0f);
+}
+
 // --- touches ---------------------------------------------------------------------------
 
 void PianoKeyLayer::onTouchesBegan(const std::vector<stage::Touch*>& touches) {

@@ -50,6 +50,10 @@ public:
     float getKeyNodeSizeX() const { return keyNodeSizeX; }
     void setKeyNodePos(stage::Vec2 position);
     void setTextVist(bool visible);
+    // Flips every label left to right. On a keyboard mirrored top to bottom the labels are
+    // mirror writing; flipped this way as well they are turned half a turn, upright to the
+    // player facing its keys.
+    void setTextFlippedX(bool flipped);
 
     stage::Node* getKeyNode() const { return keyNode.get(); }
     // Black keys high to low, then white keys high to low: a black key wins over the

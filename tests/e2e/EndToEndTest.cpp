@@ -4,7 +4,6 @@
 // screenshots, its preferences and its recording.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
 #include <mpg123.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
+#include "tests/e2e/Picture.h"
 
 namespace {
 
@@ -98,42 +98,6 @@ quit
 
 // What the recording covers: from the first tap on the record button to the second.
 constexpr double kRecordedSeconds = 0.5 + 0.4 + 0.4 + 2.0;
-
-struct Rgb {
-    int r, g, b;
-    int distance(const Rgb& other) const {
-        return std::abs(r - other.r) + std::abs(g - other.g) + std::abs(b - other.b);
-    }
-    int brightness() const { return (r + g + b) / 3; }
-};
-
-// A decoded PNG or JPEG; pixels addressed from the top left, as in the files.
-class Picture {
-public:
-    explicit Picture(const fs::path& path) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return;
-        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool isLoaded() const { return surface != nullptr; }
-    int width() const { return surface ? surface->w : 0; }
-    int height() const { return surface ? surface->h : 0; }
-    // At a design point (origin at the bottom left), as the script names it.
-    Rgb at(int x, int designY) const {
-        const int y = surface->h - 1 - designY;
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        const uint8_t* p = row + 4 * x;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    SDL_Surface* surface = nullptr;
-};
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -107,6 +107,33 @@ TEST_F(PianoKeyLayerTest, LabelsFollowTheStoredSettingWhenBuilt) {
     for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_TRUE(key(shown, i)->getText()->isVisible()) << i;
 }
 
+TEST_F(PianoKeyLayerTest, FlippedLabelsOnAMirroredKeyboardAreTurnedHalfATurn) {
+    layer->setScaleY(-1);
+    layer->setKeyNodeScale(0.5f);
+    // The label's middle, about which it turns.
+    auto middleOf = [](stage::Label* label) {
+        const stage::Size& size = label->getContentSize();
+        return label->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    };
+    std::vector<Vec2> middles;
+    for (int i = 0; i < kWhiteKeyCount; ++i) middles.push_back(middleOf(key(layer, i)->getText()));
+    layer->setTextFlippedX(true);
+    layer->setKeyNodeScale(1.5f);
+    layer->setKeyNodeScale(0.5f);
+    for (int i = 0; i < kWhiteKeyCount; ++i) {
+        stage::Label* label = key(layer, i)->getText();
+        stage::AffineTransform t = label->getNodeToWorldTransform();
+        // Both axes reversed and scaled alike: a rotation, not a mirror image.
+        EXPECT_EQ(t.a, -0.5f) << i;
+        EXPECT_EQ(t.d, -0.5f) << i;
+        EXPECT_EQ(t.b, 0.0f) << i;
+        EXPECT_EQ(t.c, 0.0f) << i;
+        EXPECT_EQ(middleOf(label), middles[i]) << i;
+    }
+    layer->setTextFlippedX(false);
+    for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_EQ(key(layer, i)->getText()->getScaleX(), 1.0f) << i;
+}
+
 TEST_F(PianoKeyLayerTest, TwoFingersInOneEventPressTwoKeys) {
     stage::LogCapture log(true);
     down({{0, onWhite(10)}, {1, onBlack(20)}});

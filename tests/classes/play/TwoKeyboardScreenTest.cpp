@@ -142,6 +142,15 @@ TEST_F(TwoKeyboardScreenTest, TheDuelTopKeyboardFacesThePlayerAtTheTopEdge) {
     EXPECT_EQ(a0->convertToWorldSpace({0, 0}), stage::Vec2(0, 720));
     EXPECT_EQ(a0->convertToWorldSpace({134, 0}), stage::Vec2(134, 720));
     EXPECT_EQ(a0->convertToWorldSpace({0, 260}), stage::Vec2(0, 460));
+    // Its labels are turned half a turn, so that player reads them; the bottom
+    // keyboard's stand upright.
+    for (const auto& [name, turned] : {std::pair{"keyLayer2", true}, std::pair{"keyLayer1", false}}) {
+        stage::AffineTransform label =
+            static_cast<PianoKey*>(keyboard(screen, name)->getKeyNode()->getChildByTag(23))->getText()->getNodeToWorldTransform();
+        EXPECT_EQ(label.a < 0, turned) << name;
+        EXPECT_EQ(label.d < 0, turned) << name;
+        EXPECT_GT(label.a * label.d - label.b * label.c, 0.0f) << name << " shows mirror writing";
+    }
 
     struct Touch {
         stage::Vec2 at;

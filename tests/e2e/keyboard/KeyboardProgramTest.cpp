@@ -1,0 +1,215 @@
+// The keyboard in the real program, offscreen. On the single screen at its smallest zoom
+// a finger holds C♯4 while a second finger lands on the same spot, or while another
+// finger glides and the first then moves a point: the mix the program writes must hold
+// no C4, the white key under C♯4. A finger truly on C4 shows the mix's C4 is heard. On
+// the duel screen the top keyboard's labels are drawn turned half a turn, as the player
+// at the top edge reads them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kC4 = 261.63, kCSharp4 = 277.18;
+constexpr int kRate = 48000;
+
+// Design points on the single screen at its smallest zoom, the keyboard across the whole
+// width: (588, 400) is on C♯4 and, beneath it, in C4's hit area; (628, 100) is E4, (652,
+// 100) F4 and (575, 100) C4, all below the black keys.
+struct Case {
+    const char* name;
+    const char* touches;
+    bool c4Heard;
+    size_t landingsThatTookAKey;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const Case kCases[] = {
+    {"SecondFingerOnTheHeldBlackKey",
+     "down 1 588 400\nwait 1.0\ndown 2 588 400\nwait 0.5\nmove 2 589 400\nwait 1.0\n"
+     "up 2 589 400\nup 1 588 400\n",
+     false, 1},
+    {"RestingFingerWhileAnotherGlides",
+     "down 1 588 400\nwait 0.5\ndown 2 628 100\nwait 0.3\nmove 2 652 100\nwait 0.5\nmove 1 589 400\nwait 1.0\n"
+     "up 1 589 400\nup 2 652 100\n",
+     false, 2},
+    {"FingerOnC4", "down 1 588 400\nwait 1.0\ndown 2 575 100\nwait 1.0\nup 1 588 400\nup 2 575 100\n", true, 2},
+};
+
+// Every key the app keeps, as a run after the first leaves them.
+std::string preferences(int curIndex, float sgScale, bool labels) {
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\"?>\n<preferences>\n"
+        << "  <entry key=\"curIndex\" type=\"int\">" << curIndex << "</entry>\n"
+        << "  <entry key=\"isHaveSaveFileXml\" type=\"bool\">true</entry>\n"
+        << "  <entry key=\"isText\" type=\"bool\">" << (labels ? "true" : "false") << "</entry>\n"
+        << "  <entry key=\"sgScale\" type=\"float\">" << sgScale << "</entry>\n";
+    for (const char* key : {"dbScale", "pkScale"}) xml << "  <entry key=\"" << key << "\" type=\"float\">1</entry>\n";
+    for (const char* key : {"single", "pk1", "pk2", "double1", "double2"})
+        xml << "  <entry key=\"" << key << "\" type=\"float\">0.5</entry>\n";
+    xml << "</preferences>\n";
+    return xml.str();
+}
+
+// The mix as mono samples; empty unless it is the 48 kHz stereo 16-bit WAV the program writes.
+std::vector<float> readMix(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) return {};
+    std::memcpy(&channels, &bytes[22], 2);
+    std::memcpy(&rate, &bytes[24], 4);
+    if (channels != 2 || rate != kRate) return {};
+    std::vector<float> mono((bytes.size() - 44) / 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        int16_t frame[2];
+        std::memcpy(frame, &bytes[44 + 4 * i], 4);
+        mono[i] = (float(frame[0]) + float(frame[1])) / 2;
+    }
+    return mono;
+}
+
+// The level in dB of a narrow band around `hertz` over `length` samples from `start`:
+// the Goertzel filter on a Hann window, which leaves a semitone's neighbour out.
+double bandLevel(const std::vector<float>& mix, size_t start, size_t length, double hertz) {
+    const double k = 2 * std::cos(2 * std::numbers::pi * hertz / kRate);
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < length; ++i) {
+        double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length - 1));
+        double s0 = mix[start + i] * hann + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    double power = (s1 * s1 + s2 * s2 - k * s1 * s2) / (double(length) * double(length));
+    return 10 * std::log10(power + 1e-12);
+}
+
+// The loudest the band gets over the whole mix, in 0.3 s windows every 0.05 s.
+double peakLevel(const std::vector<float>& mix, double hertz) {
+    const size_t window = kRate * 3 / 10, hop = kRate / 20;
+    double peak = -120;
+    for (size_t start = 0; start + window <= mix.size(); start += hop)
+        peak = std::max(peak, bandLevel(mix, start, window, hertz));
+    return peak;
+}
+
+class KeyboardProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("glissando-keyboard-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(folder);
+    }
+
+    // Runs the script after the loading scene, with the preferences given.
+    int run(const std::string& prefs, const std::string& script) {
+        std::ofstream(folder / "data/preferences.xml") << prefs;
+        std::ofstream(folder / "script.txt") << "wait 3.2\n" << script << "wait 0.3\nquit\n";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
+                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
+                                    (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
+                                    "' --audio-out '" + (folder / "mix.wav").string() + "' 2>'" +
+                                    (folder / "log.txt").string() + "' >/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    size_t logCount(const std::string& line) const {
+        std::ifstream in(folder / "log.txt");
+        size_t count = 0;
+        for (std::string text; std::getline(in, text);) count += text == line;
+        return count;
+    }
+
+    fs::path folder;
+};
+
+class KeyboardMixTest : public KeyboardProgramTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(KeyboardMixTest, C4SoundsOnlyUnderAFingerOnIt) {
+    const Case& c = GetParam();
+    ASSERT_EQ(run(preferences(1, 0.1836969f, false), c.touches), 0) << "see " << folder / "log.txt";
+    EXPECT_EQ(logCount("D/stage: break"), c.landingsThatTookAKey);
+    const std::vector<float> mix = readMix(folder / "mix.wav");
+    ASSERT_GT(mix.size(), size_t(3 * kRate)) << "no mix written";
+    const double cSharp4 = peakLevel(mix, kCSharp4), c4 = peakLevel(mix, kC4);
+    // C♯4's onset leaks some 25 dB below its peak into C4's band; a struck C4 comes
+    // within a few dB of C♯4.
+    if (c.c4Heard) {
+        EXPECT_GT(c4, cSharp4 - 6) << "C4 at " << c4 << " dB, C♯4 at " << cSharp4 << " dB";
+    } else {
+        EXPECT_LT(c4, cSharp4 - 15) << "C4 at " << c4 << " dB, C♯4 at " << cSharp4 << " dB";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, KeyboardMixTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Dark pixels of a label: the text, not the key's shading.
+bool isInk(const Picture& picture, int x, int y) { return picture.at(x, y).brightness() < 60; }
+
+struct InkBox {
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+};
+
+InkBox inkIn(const Picture& picture, int centreX, int fromY, int toY) {
+    InkBox box;
+    for (int x = centreX - 45; x <= centreX + 45; ++x)
+        for (int y = fromY; y < toY; ++y)
+            if (isInk(picture, x, y)) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y), box.top = std::max(box.top, y);
+            }
+    return box;
+}
+
+TEST_F(KeyboardProgramTest, TheDuelTopLabelsAreTheBottomOnesTurnedHalfATurn) {
+    ASSERT_EQ(run(preferences(0, 1, true), "screenshot duel.png\n"), 0) << "see " << folder / "log.txt";
+    const Picture duel(folder / "duel.png");
+    ASSERT_TRUE(duel.isLoaded());
+    // C4 to G4 at zoom 1, both keyboards centred: the labels near each keyboard's front edge.
+    for (int white = 23; white <= 27; ++white) {
+        SCOPED_TRACE(white);
+        const int centreX = 134 * white + 67 - (6968 - 1280) / 2;
+        const InkBox bottom = inkIn(duel, centreX, 6, 60), top = inkIn(duel, centreX, 660, 714);
+        ASSERT_GT(bottom.right, bottom.left);
+        ASSERT_EQ(top.right - top.left, bottom.right - bottom.left);
+        ASSERT_EQ(top.top - top.bottom, bottom.top - bottom.bottom);
+        // Each top pixel against the bottom label turned about its middle, and against it
+        // only flipped top to bottom (mirror writing to the top player).
+        int turnedMisses = 0, flippedMisses = 0;
+        for (int x = top.left; x <= top.right; ++x) {
+            for (int y = top.bottom; y <= top.top; ++y) {
+                bool ink = isInk(duel, x, y);
+                int mirroredY = bottom.bottom + top.top - y;
+                turnedMisses += ink != isInk(duel, bottom.left + top.right - x, mirroredY);
+                flippedMisses += ink != isInk(duel, bottom.left + x - top.left, mirroredY);
+            }
+        }
+        EXPECT_LE(turnedMisses * 10, flippedMisses) << turnedMisses << " pixels differ, " << flippedMisses
+                                                    << " from mirror writing";
+    }
+}
+
+}  // namespace
