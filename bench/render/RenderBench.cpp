@@ -134,7 +134,7 @@ void loopInputDelay(benchmark::State& state) {
     };
     manager.getEventDispatcher().addListener(listener, scene);
 
-    InputTranslator input(*window);
+    InputTranslator input(*window, manager.getEventDispatcher());
     DesktopLoop loop(*window, input);
     std::thread clicker([&] {
         for (int i = 0; i < 100; ++i) {

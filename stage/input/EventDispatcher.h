@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/core/RefPtr.h"
+#include "stage/input/InputSink.h"
 #include "stage/input/KeyboardListener.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/input/TouchOneByOneListener.h"
@@ -19,7 +20,7 @@ namespace stage {
 class Node;
 class Scene;
 
-class EventDispatcher {
+class EventDispatcher : public InputSink {
 public:
     // The listener lives as long as the node stays in the graph (or until removed).
     // A null node is refused with a log line.
@@ -31,11 +32,10 @@ public:
     // Every live listener, for invariant checks.
     std::vector<EventListener*> getListeners() const;
 
-    // From the platform layer or a test: one phase for one or more fingers.
-    void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
-    void dispatchKey(int keyCode, bool pressed);
-    // Ends every touch in progress as cancelled (e.g. the app goes to the background).
-    void cancelAllTouches();
+    // From an input source or a test.
+    void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) override;
+    void dispatchKey(int keyCode, bool pressed) override;
+    void cancelAllTouches() override;
 
     // Test helpers: one finger at a time.
     void touchDown(int id, Vec2 location) { dispatchTouches(TouchPhase::Began, {{id, location}}); }

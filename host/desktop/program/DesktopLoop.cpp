@@ -8,6 +8,8 @@
 #include "host/desktop/program/InputTranslator.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/InputSource.h"
 #include "stage/render/WindowView.h"
 
 namespace desktop {
@@ -41,7 +43,15 @@ void DesktopLoop::run() {
     }
 }
 
+void DesktopLoop::pollSources() {
+    for (stage::InputSource* source : sources) {
+        if (quitting) return;
+        source->deliverPending(stage::SceneManager::getInstance().getEventDispatcher());
+    }
+}
+
 void DesktopLoop::frame(double dt) {
+    pollSources();
     if (frameHook) frameHook(dt);
     if (!quitting) stage::SceneManager::getInstance().step(float(dt));
 }
@@ -79,6 +89,7 @@ void DesktopLoop::runWindowed() {
         if (SDL_WaitEventTimeout(&event, waitMs > 0 ? waitMs : 0)) {
             handleEvent(event);
             while (!quitting && SDL_PollEvent(&event)) handleEvent(event);
+            pollSources();
         }
         now = Clock::now();
         if (!running) {

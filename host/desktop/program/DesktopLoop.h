@@ -7,10 +7,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <SDL_events.h>
 
 namespace stage {
+class InputSource;
 class WindowView;
 }  // namespace stage
 
@@ -38,6 +40,8 @@ public:
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
     void setBetweenFramesHook(BetweenFramesHook hook) { betweenFramesHook = std::move(hook); }
     void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
+    // Polled before each frame and after each wake for events; not owned.
+    void addInputSource(stage::InputSource& source) { sources.push_back(&source); }
     // Runs frames until quit() (or the window closes).
     void run();
     void quit() { quitting = true; }
@@ -50,6 +54,7 @@ private:
     void runWindowed();
     void runOffscreen();
     void frame(double dt);
+    void pollSources();
     void handleWindowEvent(const SDL_WindowEvent& event);
 
     stage::WindowView* window = nullptr;      // not owned; null offscreen
@@ -60,6 +65,7 @@ private:
     FrameHook frameHook;
     BetweenFramesHook betweenFramesHook;
     InputTimeHook inputTimeHook;
+    std::vector<stage::InputSource*> sources;  // not owned
 };
 
 }  // namespace desktop

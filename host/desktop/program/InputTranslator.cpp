@@ -2,9 +2,8 @@
 
 #include <limits>
 
-#include "stage/core/SceneManager.h"
 #include "stage/core/View.h"
-#include "stage/input/EventDispatcher.h"
+#include "stage/input/InputSink.h"
 #include "stage/input/KeyCode.h"
 
 namespace desktop {
@@ -14,11 +13,10 @@ namespace {
 // The mouse shares the finger ids with the touchscreen under an identity no touch has.
 constexpr int64_t kMouseFinger = std::numeric_limits<int64_t>::min();
 
-stage::EventDispatcher& dispatcher() { return stage::SceneManager::getInstance().getEventDispatcher(); }
-
 }  // namespace
 
-InputTranslator::InputTranslator(stage::View& view) : view(view), windowSize(view.getFrameSize()) {}
+InputTranslator::InputTranslator(stage::View& view, stage::InputSink& sink)
+    : view(view), sink(sink), windowSize(view.getFrameSize()) {}
 
 stage::Vec2 InputTranslator::windowToDesign(float x, float y) const {
     stage::Size frame = view.getFrameSize();
@@ -54,16 +52,16 @@ void InputTranslator::handleMouseButton(const SDL_MouseButtonEvent& button, bool
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
     stage::Vec2 location = windowToDesign(float(button.x), float(button.y));
     if (down) {
-        dispatcher().dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(kMouseFinger), location}});
+        sink.dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(kMouseFinger), location}});
     } else if (auto id = ids.release(kMouseFinger)) {
-        dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
+        sink.dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
     }
 }
 
 void InputTranslator::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
     if (auto id = ids.find(kMouseFinger)) {
-        dispatcher().dispatchTouches(stage::TouchPhase::Moved, {{*id, windowToDesign(float(motion.x), float(motion.y))}});
+        sink.dispatchTouches(stage::TouchPhase::Moved, {{*id, windowToDesign(float(motion.x), float(motion.y))}});
     }
 }
 
@@ -72,11 +70,11 @@ void InputTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 ty
     if (finger.touchId == SDL_MOUSE_TOUCHID) return;
     stage::Vec2 location = normalisedToDesign(finger.x, finger.y);
     if (type == SDL_FINGERDOWN) {
-        dispatcher().dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(finger.fingerId), location}});
+        sink.dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(finger.fingerId), location}});
     } else if (type == SDL_FINGERMOTION) {
-        if (auto id = ids.find(finger.fingerId)) dispatcher().dispatchTouches(stage::TouchPhase::Moved, {{*id, location}});
+        if (auto id = ids.find(finger.fingerId)) sink.dispatchTouches(stage::TouchPhase::Moved, {{*id, location}});
     } else if (auto id = ids.release(finger.fingerId)) {
-        dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
+        sink.dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
     }
 }
 
@@ -84,15 +82,15 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat) return;
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: dispatcher().dispatchKey(stage::KeyCode::Back, down); return;
+        case SDLK_AC_BACK: sink.dispatchKey(stage::KeyCode::Back, down); return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (down) returnTaken = sendText({TextInputEvent::Kind::Return, ""});
-            if (!returnTaken) dispatcher().dispatchKey(stage::KeyCode::Enter, down);
+            if (!returnTaken) sink.dispatchKey(stage::KeyCode::Enter, down);
             return;
         case SDLK_BACKSPACE:
             if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
-            if (!backspaceTaken) dispatcher().dispatchKey(stage::KeyCode::Backspace, down);
+            if (!backspaceTaken) sink.dispatchKey(stage::KeyCode::Backspace, down);
             return;
         default: return;
     }
@@ -100,7 +98,7 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void InputTranslator::cancelAllTouches() {
     ids.clear();
-    dispatcher().cancelAllTouches();
+    sink.cancelAllTouches();
 }
 
 }  // namespace desktop

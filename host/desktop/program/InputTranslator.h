@@ -13,6 +13,7 @@
 #include "stage/core/Vec2.h"
 
 namespace stage {
+class InputSink;
 class View;
 }  // namespace stage
 
@@ -23,8 +24,8 @@ public:
     // Receives typed text; returns true when a text entry took it.
     using TextInputHandler = std::function<bool(const TextInputEvent&)>;
 
-    // `view` is not owned and must outlive the translator.
-    explicit InputTranslator(stage::View& view);
+    // Neither is owned; both must outlive the translator.
+    InputTranslator(stage::View& view, stage::InputSink& sink);
 
     // Window coordinates (what mouse events report) map onto the view's pixels through
     // this size; the view's frame size until set.
@@ -47,6 +48,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& key, bool down);
 
     stage::View& view;
+    stage::InputSink& sink;
     stage::Size windowSize;
     TouchIdAllocator ids;
     TextInputHandler textInputHandler;

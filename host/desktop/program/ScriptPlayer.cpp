@@ -7,7 +7,7 @@
 #include "host/desktop/program/InputTranslator.h"
 #include "stage/core/Node.h"
 #include "stage/core/SceneManager.h"
-#include "stage/input/EventDispatcher.h"
+#include "stage/input/InputSink.h"
 #include "stage/input/KeyCode.h"
 #include "stage/platform/Log.h"
 #include "stage/render/RendererView.h"
@@ -18,8 +18,6 @@ namespace {
 
 // Frame steps add up in floating point; a command due within this is due now.
 constexpr double kClockSlack = 1e-6;
-
-stage::EventDispatcher& dispatcher() { return stage::SceneManager::getInstance().getEventDispatcher(); }
 
 stage::TouchPhase phaseOf(ScriptCommand::Kind kind) {
     switch (kind) {
@@ -32,9 +30,9 @@ stage::TouchPhase phaseOf(ScriptCommand::Kind kind) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input,
-                           stage::RendererView* view)
-    : commands(std::move(commands)), folder(std::move(folder)), input(input), view(view) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, stage::InputSink& sink,
+                           InputTranslator* input, stage::RendererView* view)
+    : commands(std::move(commands)), folder(std::move(folder)), sink(sink), input(input), view(view) {}
 
 void ScriptPlayer::advance(double dt) {
     frameClock += dt;
@@ -134,13 +132,14 @@ void ScriptPlayer::waitFor(const ScriptCommand& command) {
 // Every command run in one go was due when the wait before it ended.
 void ScriptPlayer::dispatchTouch(stage::TouchPhase phase, int touchId, stage::Vec2 location) {
     if (inputTimeHook) inputTimeHook(resumeAt);
-    dispatcher().dispatchTouches(phase, {{touchId, location}});
+    sink.dispatchTouches(phase, {{touchId, location}});
     if (inputTimeHook) inputTimeHook(std::nullopt);
 }
 
 void ScriptPlayer::dispatchKeyClick(int keyCode) {
     if (inputTimeHook) inputTimeHook(resumeAt);
-    dispatcher().keyClick(keyCode);
+    sink.dispatchKey(keyCode, true);
+    sink.dispatchKey(keyCode, false);
     if (inputTimeHook) inputTimeHook(std::nullopt);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a read script against the running scene, on the script's own clock: the loop
 // calls advance(dt) before each frame, and commands run when their time comes.
-// Touches and keys go straight to the event dispatcher, in design points.
+// Touches and keys go straight to the sink, in design points.
 #include <functional>
 #include <optional>
 #include <set>
@@ -12,6 +12,7 @@
 #include "stage/input/TouchPoint.h"
 
 namespace stage {
+class InputSink;
 class Node;
 class RendererView;
 }  // namespace stage
@@ -30,9 +31,11 @@ public:
     // and nullopt right after: e.g. to stamp the sounds the input starts.
     using InputTimeHook = std::function<void(std::optional<double> due)>;
 
-    // Screenshots are saved below `folder`. `input` (text for `type`) and `view`
-    // (screenshots) are not owned; either may be null, and then those commands fail.
-    ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, InputTranslator* input, stage::RendererView* view);
+    // Touches and keys go to `sink`; screenshots are saved below `folder`. None of the
+    // pointers is owned; `input` (text for `type`) and `view` (screenshots) may be null,
+    // and then those commands fail.
+    ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, stage::InputSink& sink,
+                 InputTranslator* input, stage::RendererView* view);
 
     void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
 
@@ -66,6 +69,7 @@ private:
 
     std::vector<ScriptCommand> commands;
     std::string folder;
+    stage::InputSink& sink;
     InputTranslator* input;  // not owned
     stage::RendererView* view;      // not owned
     InputTimeHook inputTimeHook;

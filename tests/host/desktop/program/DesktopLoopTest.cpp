@@ -2,6 +2,10 @@
 
 #include "host/desktop/program/DesktopLoop.h"
 #include "stage/core/Application.h"
+#include "stage/input/InputSink.h"
+#include "stage/input/InputSource.h"
+#include "stage/input/KeyCode.h"
+#include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/stage/support/StageFixture.h"
 
 using namespace desktop;
@@ -57,6 +61,33 @@ TEST_F(DesktopLoopTest, ClosingTheWindowOrQuittingEndsTheLoop) {
         loop.handleEvent(e);
         EXPECT_TRUE(loop.isQuitting());
     }
+}
+
+// A source beside the window's, as a MIDI port is: what it queued reaches the running
+// scene before the frame that follows, in its order, and an empty source delivers nothing.
+class QueuedInput : public InputSource {
+public:
+    void deliverPending(InputSink& sink) override {
+        for (auto [code, pressed] : std::exchange(queued, {})) sink.dispatchKey(code, pressed);
+    }
+    std::vector<std::pair<int, bool>> queued;
+};
+
+TEST_F(DesktopLoopTest, InputSourcesDeliverIntoTheRunningSceneBeforeEachFrame) {
+    InputRecorder recorder(runScene());
+    QueuedInput keys;
+    DesktopLoop loop(false);
+    loop.addInputSource(keys);
+    std::vector<std::vector<std::string>> heard;
+    int frames = 0;
+    loop.setFrameHook([&](double) {
+        heard.push_back(recorder.take());
+        if (++frames == 1) keys.queued = {{KeyCode::Back, true}, {KeyCode::Back, false}};
+        if (frames == 3) loop.quit();
+    });
+    loop.run();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(heard, (std::vector<V>{{}, {"key down 6", "key up 6"}, {}}));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
     }
 
     RecordingView view{Size(800, 600)};
-    InputTranslator input{view};
+    InputTranslator input{view, manager().getEventDispatcher()};
     std::optional<InputRecorder> recorder;
 };
 

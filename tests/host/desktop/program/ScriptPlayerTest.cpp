@@ -33,7 +33,7 @@ protected:
                       const std::string& folder = ".") {
         auto read = ScriptReader::parse(script);
         EXPECT_TRUE(read.error.empty()) << read.error;
-        return ScriptPlayer(read.commands, folder, input, view);
+        return ScriptPlayer(read.commands, folder, manager().getEventDispatcher(), input, view);
     }
 
     // Frames as the loop runs them: the script's turn, then the frame itself. Returns
@@ -140,7 +140,7 @@ TEST_F(ScriptPlayerTest, TapOnANameNobodyHasStopsTheScriptNamingTheLine) {
 
 TEST_F(ScriptPlayerTest, TypeGoesToTheTextEntry) {
     auto view = OffscreenView::create(64, 36);
-    InputTranslator input(*view);
+    InputTranslator input(*view, manager().getEventDispatcher());
     std::string typed;
     input.setTextInputHandler([&](const TextInputEvent& e) {
         typed += e.text;
