@@ -1,9 +1,11 @@
 #include "Classes/Shell/LoadScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "Classes/Settings/UserData.h"
 #include "Classes/Shell/GameManager.h"
+#include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/CallFunction.h"
@@ -12,6 +14,7 @@
 #include "stage/core/RefPtr.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/Log.h"
+#include "stage/platform/SoundPlayer.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
@@ -22,6 +25,14 @@ namespace {
 constexpr const char* kSheetNames[] = {"gameLayer", "pianoKey", "starLayer"};
 constexpr int kSheetCount = 3;
 constexpr float kPauseAfterLoading = 2.0f;
+
+// One key sample decoded per frame while the loading picture shows (88 frames, well
+// inside its two seconds), so the first press of a key never waits for its decode.
+void preloadSample(size_t index) {
+    if (index >= std::size(keySoundNames)) return;
+    stage::SoundPlayer::getInstance().preloadEffect(keySoundNames[index]);
+    stage::SceneManager::getInstance().runOnMainThread([index] { preloadSample(index + 1); });
+}
 
 }  // namespace
 
@@ -53,6 +64,8 @@ bool LoadScene::init() {
 }
 
 void LoadScene::preloadResource() {
+    // From the next frame on, so this one shows the loading picture at once.
+    stage::SceneManager::getInstance().runOnMainThread([] { preloadSample(0); });
     for (int index = 0; index < kSheetCount; ++index) {
         // Keeps the layer alive until its completion has run, even if the scene goes first.
         stage::RefPtr<LoadScene> self(this);

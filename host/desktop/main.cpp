@@ -5,18 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
-#include "Classes/Sprite/KeyTables.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/program/DesktopProgram.h"
 #include "stage/core/Application.h"
-#include "stage/core/SceneManager.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/MixerSoundPlayer.h"
@@ -57,14 +54,6 @@ void usePreferencesIn(const std::filesystem::path& folder) {
     ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
 
-// One key sample decoded per frame, while the loading picture shows (88 frames, well
-// inside its two seconds), so the first press of a key never waits for its decode.
-void preloadSample(size_t index) {
-    if (index >= std::size(keySoundNames)) return;
-    stage::SoundPlayer::getInstance().preloadEffect(keySoundNames[index]);
-    stage::SceneManager::getInstance().runOnMainThread([index] { preloadSample(index + 1); });
-}
-
 bool debugLogWanted() {
     const char* level = std::getenv("GLISSANDO_LOG");
     return level && std::string(level) == "debug";
@@ -87,9 +76,6 @@ int runApp(const LauncherOptions& options) {
     usePreferencesIn(dataFolder(options.getDataDir()));
     // As the library's load hook does on the device; the program then drives its hooks.
     glissandoAppInit(env);
-    // From the second frame on, so the first shows the loading picture at once.
-    stage::SceneManager::getInstance().runOnMainThread(
-        [] { stage::SceneManager::getInstance().runOnMainThread([] { preloadSample(0); }); });
     int result = desktop::DesktopProgram(settingsFrom(options)).run(*stage::Application::getInstance());
     HostJvm::shutdown();
     audioOut.stop();

@@ -20,6 +20,7 @@
 #include "host/desktop/program/ScriptReader.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/Texture.h"
@@ -92,114 +93,152 @@ struct ScriptTime {
     }
 };
 
-}  // namespace
+// One run of the program, in the order of its steps. Each step that can fail says why
+// on stderr and gives the exit code; the members live as long as the run.
+class ProgramRun {
+public:
+    ProgramRun(const DesktopProgram::Settings& settings, stage::Application& app) : settings(settings), app(app) {}
 
-int DesktopProgram::run(stage::Application& app) {
-    std::optional<std::vector<ScriptCommand>> commands;
-    if (!settings.scriptPath.empty()) {
+    int run() {
+        if (!loadScript()) return DesktopProgram::BadInput;
+        if (!findLatencyMixer()) return DesktopProgram::Failed;
+        if (int opened = openSurface(); opened != DesktopProgram::Ok) return opened;
+        if (!startApp()) return DesktopProgram::Failed;
+        makeLoop();
+        measureLatency();
+        playScript();
+        loop->run();
+        return finish();
+    }
+
+private:
+    bool loadScript() {
+        if (settings.scriptPath.empty()) return true;
         commands = readScript(settings.scriptPath);
-        if (!commands) return BadInput;
+        return commands.has_value();
     }
 
     // Only the mixer measures when a sound starts.
-    stage::MixerSoundPlayer* mixer = nullptr;
-    if (!settings.latencyReportPath.empty()) {
+    bool findLatencyMixer() {
+        if (settings.latencyReportPath.empty()) return true;
         mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
-        if (!mixer) {
-            std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
-            return Failed;
+        if (!mixer) std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
+        return mixer != nullptr;
+    }
+
+    int openSurface() {
+        if (!settings.offscreen && (!hasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)) {
+            sayNoDisplay();
+            return DesktopProgram::NoDisplay;
         }
-    }
-
-    if (!settings.offscreen && (!hasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)) {
-        sayNoDisplay();
-        return NoDisplay;
-    }
-    // Offscreen too, a quit request (the host's back key, SIGTERM) arrives as an event.
-    SDL_InitSubSystem(SDL_INIT_EVENTS);
-    app.initSurfaceAttributes();
-    std::unique_ptr<stage::WindowView> window;
-    std::unique_ptr<stage::OffscreenView> image;
-    stage::RendererView* view = nullptr;
-    if (settings.offscreen) {
-        image = stage::OffscreenView::create(settings.width, settings.height);
-        view = image.get();
-    } else {
-        window = stage::WindowView::create(settings.title, settings.width, settings.height);
-        view = window.get();
-    }
-    if (!view) {
+        // Offscreen too, a quit request (the host's back key, SIGTERM) arrives as an event.
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        app.initSurfaceAttributes();
+        if (settings.offscreen) {
+            image = stage::OffscreenView::create(settings.width, settings.height);
+            view = image.get();
+        } else {
+            window = stage::WindowView::create(settings.title, settings.width, settings.height);
+            view = window.get();
+        }
+        if (view) return DesktopProgram::Ok;
         std::fprintf(stderr, "glissando: cannot make a %dx%d surface to draw on\n", settings.width, settings.height);
-        return Failed;
+        return DesktopProgram::Failed;
     }
 
-    // One renderer draws everything: its uploads are the only copy of the pictures needed.
-    stage::Texture::setKeepsPixels(false);
-    stage::SceneManager& manager = stage::SceneManager::getInstance();
-    manager.setView(view);
-    InputTranslator input(*view);
-    if (window) input.setWindowSize(window->getWindowSize());
-    connectTextEntry(input, window != nullptr);
-    if (!app.applicationDidFinishLaunching()) {
+    bool startApp() {
+        // One renderer draws everything: its uploads are the only copy of the pictures needed.
+        stage::Texture::setKeepsPixels(false);
+        stage::SceneManager& manager = stage::SceneManager::getInstance();
+        manager.setView(view);
+        input.emplace(*view, manager.getEventDispatcher());
+        if (window) input->setWindowSize(window->getWindowSize());
+        connectTextEntry(*input, window != nullptr);
+        if (app.applicationDidFinishLaunching()) return true;
         std::fprintf(stderr, "glissando: the app did not start\n");
         manager.setView(nullptr);
-        return Failed;
+        return false;
     }
 
-    DesktopLoop loop = window ? DesktopLoop(*window, input) : DesktopLoop(!settings.fast);
-    std::optional<LatencyReport> latency;
-    if (mixer) {
+    void makeLoop() {
+        loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
+        loop->setFrameHook([this](double dt) {
+            if (latency) latency->collect();
+            if (!player) return;
+            scriptTime = {DesktopLoop::Clock::now(), scriptTime.frameClock + dt};
+            player->advance(dt);
+            stopWhenDone();
+        });
+    }
+
+    void measureLatency() {
+        if (!mixer) return;
         latency.emplace(*mixer);
-        loop.setInputTimeHook([mixer](std::optional<DesktopLoop::Clock::time_point> arrival) {
+        loop->setInputTimeHook([this](std::optional<DesktopLoop::Clock::time_point> arrival) {
             mixer->setPendingInputTime(arrival);
         });
     }
-    std::optional<ScriptPlayer> player;
-    ScriptTime scriptTime;
-    auto stopWhenDone = [&] {
-        if (player->isQuitRequested() || !player->getError().empty() || (settings.offscreen && player->isFinished()))
-            loop.quit();
-    };
-    if (commands) {
+
+    void playScript() {
+        if (!commands) return;
         std::string folder = std::filesystem::absolute(settings.scriptPath).parent_path().string();
-        player.emplace(std::move(*commands), folder, &input, view);
+        player.emplace(std::move(*commands), folder, stage::SceneManager::getInstance().getEventDispatcher(),
+                       &*input, view);
         if (latency)
-            player->setInputTimeHook([&, mixer](std::optional<double> due) {
+            player->setInputTimeHook([this](std::optional<double> due) {
                 mixer->setPendingInputTime(due ? std::optional(scriptTime.wallOf(*due)) : std::nullopt);
             });
         // A command due between two frames runs at its moment, not at the next frame.
-        loop.setBetweenFramesHook([&](DesktopLoop::Clock::time_point nextFrame) {
+        loop->setBetweenFramesHook([this](DesktopLoop::Clock::time_point nextFrame) {
             for (double due = player->getNextDueTime(); std::isfinite(due) && scriptTime.wallOf(due) < nextFrame;
                  due = player->getNextDueTime()) {
                 std::this_thread::sleep_until(scriptTime.wallOf(due));
                 player->runDueBy(due);
                 stopWhenDone();
-                if (loop.isQuitting()) return;
+                if (loop->isQuitting()) return;
             }
         });
     }
-    loop.setFrameHook([&](double dt) {
-        if (latency) latency->collect();
-        if (!player) return;
-        scriptTime = {DesktopLoop::Clock::now(), scriptTime.frameClock + dt};
-        player->advance(dt);
-        stopWhenDone();
-    });
-    loop.run();
 
-    int result = Ok;
-    if (latency && !latency->write(settings.latencyReportPath)) {
-        std::fprintf(stderr, "glissando: cannot write the latency report \"%s\"\n", settings.latencyReportPath.c_str());
-        result = Failed;
+    void stopWhenDone() {
+        if (player->isQuitRequested() || !player->getError().empty() || (settings.offscreen && player->isFinished()))
+            loop->quit();
     }
-    stage::TextInput::getInstance().setPlatformHook({});
-    manager.reset();
-    manager.setView(nullptr);
-    if (player && !player->getError().empty()) {
-        std::fprintf(stderr, "glissando: %s: %s\n", settings.scriptPath.c_str(), player->getError().c_str());
-        return Failed;
+
+    int finish() {
+        int result = DesktopProgram::Ok;
+        if (latency && !latency->write(settings.latencyReportPath)) {
+            std::fprintf(stderr, "glissando: cannot write the latency report \"%s\"\n",
+                         settings.latencyReportPath.c_str());
+            result = DesktopProgram::Failed;
+        }
+        stage::TextInput::getInstance().setPlatformHook({});
+        stage::SceneManager& manager = stage::SceneManager::getInstance();
+        manager.reset();
+        manager.setView(nullptr);
+        if (player && !player->getError().empty()) {
+            std::fprintf(stderr, "glissando: %s: %s\n", settings.scriptPath.c_str(), player->getError().c_str());
+            return DesktopProgram::Failed;
+        }
+        return result;
     }
-    return result;
-}
+
+    const DesktopProgram::Settings& settings;
+    stage::Application& app;
+    std::optional<std::vector<ScriptCommand>> commands;
+    stage::MixerSoundPlayer* mixer = nullptr;  // when latency is measured
+    std::unique_ptr<stage::WindowView> window;
+    std::unique_ptr<stage::OffscreenView> image;
+    stage::RendererView* view = nullptr;  // the window or the image
+    std::optional<InputTranslator> input;
+    std::optional<DesktopLoop> loop;
+    std::optional<LatencyReport> latency;
+    std::optional<ScriptPlayer> player;
+    ScriptTime scriptTime;
+};
+
+}  // namespace
+
+int DesktopProgram::run(stage::Application& app) { return ProgramRun(settings, app).run(); }
 
 }  // namespace desktop
