@@ -6,11 +6,12 @@
 #include <map>
 #include <system_error>
 
+#include "host/desktop/WindowSizeFile.h"
 #include "host/desktop/native/ProgramFiles.h"
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = WindowSizeFile::kMaxSide;
 
 // Beside the executable, then the installed share folder, then the source tree it was
 // built from.
@@ -88,6 +89,8 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
         } else if (!readSide(value, *sides.at(option))) {
             return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
                         value + "\"");
+        } else {
+            sizeGiven = true;
         }
     }
     if (help || version) return true;

@@ -21,6 +21,8 @@ public:
     const std::string& getLatencyReportPath() const { return latencyReportPath; }
     // The folder given, or the Resources folder found for this executable.
     const std::string& getResourcesDir() const { return resourcesDir; }
+    // --width or --height was given: a size kept from the last run does not apply.
+    bool isSizeGiven() const { return sizeGiven; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     // For the Java host: where recordings live ("" for the XDG data folder), and the
@@ -40,6 +42,7 @@ private:
     std::string audioOutPath;
     std::string latencyReportPath;
     std::string resourcesDir;
+    bool sizeGiven = false;
     int width = 1280;
     int height = 720;
     std::string dataDir;

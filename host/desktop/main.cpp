@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
+#include "host/desktop/WindowSizeFile.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/program/DesktopProgram.h"
 #include "stage/core/Application.h"
@@ -22,7 +24,9 @@
 
 namespace {
 
-desktop::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
+// A window opens at the size it had when it was last closed, unless the command line
+// gives one; offscreen, the image is always the size asked for.
+desktop::DesktopProgram::Settings settingsFrom(const LauncherOptions& options, const WindowSizeFile& windowSize) {
     desktop::DesktopProgram::Settings settings;
     settings.offscreen = options.isOffscreen();
     settings.fast = options.isFast();
@@ -30,6 +34,12 @@ desktop::DesktopProgram::Settings settingsFrom(const LauncherOptions& options) {
     settings.height = options.getHeight();
     settings.scriptPath = options.getScriptPath();
     settings.latencyReportPath = options.getLatencyReportPath();
+    if (settings.offscreen) return settings;
+    if (std::optional<WindowSizeFile::Size> kept = windowSize.load(); kept && !options.isSizeGiven()) {
+        settings.width = kept->width;
+        settings.height = kept->height;
+    }
+    settings.windowClosedHook = [&windowSize](int width, int height) { windowSize.save({width, height}); };
     return settings;
 }
 
@@ -73,10 +83,12 @@ int runApp(const LauncherOptions& options) {
     // As the Android runtime does before it loads the app: without a host, every host
     // call reads as missing and the app still runs.
     JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
-    usePreferencesIn(dataFolder(options.getDataDir()));
+    const std::filesystem::path folder = dataFolder(options.getDataDir());
+    usePreferencesIn(folder);
+    const WindowSizeFile windowSize(folder / "window-size.txt");
     // As the library's load hook does on the device; the program then drives its hooks.
     glissandoAppInit(env);
-    int result = desktop::DesktopProgram(settingsFrom(options)).run(*stage::Application::getInstance());
+    int result = desktop::DesktopProgram(settingsFrom(options, windowSize)).run(*stage::Application::getInstance());
     HostJvm::shutdown();
     audioOut.stop();
     return result;

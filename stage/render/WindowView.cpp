@@ -44,4 +44,19 @@ Size WindowView::getWindowSize() const {
     return Size(float(width), float(height));
 }
 
+void WindowView::setFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) windowedSize = getWindowSize();
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning("WindowView: cannot %s full screen: %s", on ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    // Not every video driver gives the window its old size back by itself.
+    if (!on) SDL_SetWindowSize(window, int(windowedSize.width), int(windowedSize.height));
+}
+
+bool WindowView::isFullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+Size WindowView::getWindowedSize() const { return isFullScreen() ? windowedSize : getWindowSize(); }
+
 }  // namespace stage

@@ -24,10 +24,17 @@ public:
     // high-DPI window's pixels outnumber.
     Size getWindowSize() const;
 
+    // Full screen on the window's display, or back to the window it was.
+    void setFullScreen(bool on);
+    bool isFullScreen() const;
+    // The window's size, or the size it had before it went full screen.
+    Size getWindowedSize() const;
+
 private:
     explicit WindowView(SDL_Window* window);
 
     SDL_Window* window;  // owned
+    Size windowedSize;   // kept while full screen
 };
 
 }  // namespace stage

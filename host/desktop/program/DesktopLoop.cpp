@@ -111,11 +111,23 @@ void DesktopLoop::handleEvent(const SDL_Event& event) {
         quit();
     } else if (event.type == SDL_WINDOWEVENT) {
         handleWindowEvent(event.window);
+    } else if (event.type == SDL_KEYDOWN && handleWindowKey(event.key)) {
+        return;
     } else if (input) {
         if (inputTimeHook) inputTimeHook(arrivalOf(event));
         input->handle(event);
         if (inputTimeHook) inputTimeHook(std::nullopt);
     }
+}
+
+bool DesktopLoop::handleWindowKey(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+        quit();
+        return true;
+    }
+    if (key.keysym.sym != SDLK_F11 || !window) return false;
+    if (!key.repeat) window->setFullScreen(!window->isFullScreen());
+    return true;
 }
 
 void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {

@@ -47,7 +47,8 @@ public:
     void quit() { quitting = true; }
     bool isQuitting() const { return quitting; }
 
-    // One SDL event: input goes to the translator, window events are handled here.
+    // One SDL event: input goes to the translator; window events and the window's own
+    // keys (F11 full screen, Ctrl+Q quits at once) are handled here.
     void handleEvent(const SDL_Event& event);
 
 private:
@@ -56,6 +57,7 @@ private:
     void frame(double dt);
     void pollSources();
     void handleWindowEvent(const SDL_WindowEvent& event);
+    bool handleWindowKey(const SDL_KeyboardEvent& key);
 
     stage::WindowView* window = nullptr;      // not owned; null offscreen
     InputTranslator* input = nullptr;  // not owned; null offscreen

@@ -108,6 +108,7 @@ public:
         measureLatency();
         playScript();
         loop->run();
+        reportWindowSize();
         return finish();
     }
 
@@ -203,6 +204,12 @@ private:
     void stopWhenDone() {
         if (player->isQuitRequested() || !player->getError().empty() || (settings.offscreen && player->isFinished()))
             loop->quit();
+    }
+
+    void reportWindowSize() {
+        if (!window || !settings.windowClosedHook) return;
+        const stage::Size size = window->getWindowedSize();
+        settings.windowClosedHook(int(size.width), int(size.height));
     }
 
     int finish() {

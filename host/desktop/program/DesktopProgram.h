@@ -3,6 +3,7 @@
 // starts the app on it, plays an optional input script and runs the frame loop until
 // the window closes, the script quits or, offscreen, the script ends. Messages for the
 // person at the terminal go to stderr, one line each.
+#include <functional>
 #include <string>
 
 namespace stage {
@@ -24,6 +25,9 @@ public:
         // LatencyReport); empty: not measured.
         std::string latencyReportPath;
         std::string title = "Glissando";
+        // With a window: hears its size once the loop has ended (the size it had before
+        // it went full screen), e.g. to open at that size next time.
+        std::function<void(int width, int height)> windowClosedHook;
     };
 
     // What run() returns.

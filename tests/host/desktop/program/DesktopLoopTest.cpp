@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "host/desktop/program/DesktopLoop.h"
+#include "host/desktop/program/InputTranslator.h"
 #include "stage/core/Application.h"
 #include "stage/input/InputSink.h"
 #include "stage/input/InputSource.h"
 #include "stage/input/KeyCode.h"
+#include "stage/render/WindowView.h"
 #include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/stage/support/StageFixture.h"
 
@@ -25,6 +29,14 @@ SDL_Event windowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    return e;
+}
+
+SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
     return e;
 }
 
@@ -88,6 +100,28 @@ TEST_F(DesktopLoopTest, InputSourcesDeliverIntoTheRunningSceneBeforeEachFrame) {
     loop.run();
     using V = std::vector<std::string>;
     EXPECT_EQ(heard, (std::vector<V>{{}, {"key down 6", "key up 6"}, {}}));
+}
+
+TEST_F(DesktopLoopTest, F11TogglesFullScreenKeepingTheWindowSizeAndCtrlQQuitsAtOnce) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::unique_ptr<WindowView> window = WindowView::create("Glissando", 640, 360);
+    ASSERT_TRUE(window);
+    InputTranslator input(*window, manager().getEventDispatcher());
+    DesktopLoop loop(*window, input);
+
+    loop.handleEvent(keyDown(SDLK_F11));
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_EQ(window->getWindowedSize(), Size(640, 360));
+    loop.handleEvent(keyDown(SDLK_F11));
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_EQ(window->getWindowedSize(), Size(640, 360));
+
+    loop.handleEvent(keyDown(SDLK_q));
+    EXPECT_FALSE(loop.isQuitting()) << "a plain q is the app's";
+    loop.handleEvent(keyDown(SDLK_q, KMOD_LCTRL));
+    EXPECT_TRUE(loop.isQuitting());
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

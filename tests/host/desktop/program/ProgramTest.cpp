@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -152,6 +153,40 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     std::string line;
     std::getline(version, line);
     EXPECT_EQ(line, "glissando " GLISSANDO_VERSION);
+}
+
+// SDL's dummy video driver gives the window, so its frames are the window's size.
+TEST_F(ProgramTest, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
+    struct Case {
+        std::string kept;
+        std::string options;
+        int width, height;
+        std::string keptAfter;
+    };
+    const Case cases[] = {
+        {"", "", 1280, 720, "1280 720\n"},
+        {"800 450\n", "", 800, 450, "800 450\n"},
+        {"800 450\n", "--width 640 --height 360", 640, 360, "640 360\n"},
+        {"wide\n", "", 1280, 720, "1280 720\n"},
+        {"800 450\n", "--offscreen", 1280, 720, "800 450\n"},
+    };
+    const std::string path = script("wait 0.2\nscreenshot shot.png\nquit\n");
+    const fs::path kept = folder / "data/window-size.txt";
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
+        if (!c.kept.empty()) std::ofstream(kept) << c.kept;
+        ASSERT_EQ(run(c.options + " --script " + path + " --data-dir " + (folder / "data").string(), "-u DISPLAY"), 0)
+            << c.kept << c.options << errors();
+        SDL_Surface* shot = IMG_Load((folder / "shot.png").c_str());
+        ASSERT_NE(shot, nullptr) << errors();
+        EXPECT_EQ(shot->w, c.width) << c.kept << c.options;
+        EXPECT_EQ(shot->h, c.height) << c.kept << c.options;
+        SDL_FreeSurface(shot);
+        std::ifstream after(kept);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), c.keptAfter) << c.kept << c.options;
+        EXPECT_EQ(errors().find("holds no window size") != std::string::npos, c.kept == "wide\n") << errors();
+    }
 }
 
 TEST_F(ProgramTest, TapOnAMissingNodeFailsNamingTheLine) {
