@@ -145,6 +145,9 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
             minimised = false;
             if (app) app->applicationWillEnterForeground();
             return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (input) input->releaseAllKeys();
+            return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (window && input) input->setWindowSize(window->getWindowSize());
             return;

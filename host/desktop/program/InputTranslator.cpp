@@ -1,10 +1,12 @@
 #include "host/desktop/program/InputTranslator.h"
 
 #include <limits>
+#include <utility>
 
 #include "stage/core/View.h"
 #include "stage/input/InputSink.h"
 #include "stage/input/KeyCode.h"
+#include "stage/ui/TextInput.h"
 
 namespace desktop {
 
@@ -12,6 +14,24 @@ namespace {
 
 // The mouse shares the finger ids with the touchscreen under an identity no touch has.
 constexpr int64_t kMouseFinger = std::numeric_limits<int64_t>::min();
+
+// The keys the app knows by their place on the keyboard (the piano's rows, its octave,
+// level and sustain keys): a scancode is a place, whatever the layout prints on it.
+int keyCodeAt(SDL_Scancode scancode) {
+    namespace KeyCode = stage::KeyCode;
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return KeyCode::letter(char('A' + (scancode - SDL_SCANCODE_A)));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return KeyCode::digit(1 + (scancode - SDL_SCANCODE_1));
+    switch (scancode) {
+        case SDL_SCANCODE_0: return KeyCode::digit(0);
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+        case SDL_SCANCODE_UP: return KeyCode::ArrowUp;
+        case SDL_SCANCODE_DOWN: return KeyCode::ArrowDown;
+        default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -92,8 +112,23 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
             if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
             if (!backspaceTaken) sink.dispatchKey(stage::KeyCode::Backspace, down);
             return;
-        default: return;
+        default: handlePlacedKey(key.keysym.scancode, down); return;
     }
+}
+
+// While a text entry is open these keys type into it and play nothing; a key pressed
+// before it opened is still released.
+void InputTranslator::handlePlacedKey(SDL_Scancode scancode, bool down) {
+    const int code = keyCodeAt(scancode);
+    if (code == 0) return;
+    if (down ? stage::TextInput::getInstance().isActive() || !placedKeysDown.insert(code).second
+             : placedKeysDown.erase(code) == 0)
+        return;
+    sink.dispatchKey(code, down);
+}
+
+void InputTranslator::releaseAllKeys() {
+    for (int code : std::exchange(placedKeysDown, {})) sink.dispatchKey(code, false);
 }
 
 void InputTranslator::cancelAllTouches() {

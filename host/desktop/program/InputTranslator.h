@@ -4,6 +4,7 @@
 // design coordinates through the view. Mouse events SDL makes up from touches are
 // ignored, so a finger never counts twice. Main thread only.
 #include <functional>
+#include <set>
 
 #include <SDL_events.h>
 
@@ -38,6 +39,9 @@ public:
     bool handle(const SDL_Event& event);
     // Ends every finger in progress as cancelled, e.g. when the window is hidden.
     void cancelAllTouches();
+    // Releases every key still down, e.g. when the window loses focus: it would never
+    // hear their key ups.
+    void releaseAllKeys();
 
 private:
     stage::Vec2 windowToDesign(float x, float y) const;
@@ -46,6 +50,7 @@ private:
     void handleMouseMotion(const SDL_MouseMotionEvent& motion);
     void handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void handlePlacedKey(SDL_Scancode scancode, bool down);
 
     stage::View& view;
     stage::InputSink& sink;
@@ -54,6 +59,7 @@ private:
     TextInputHandler textInputHandler;
     bool returnTaken = false;     // the text entry took the last Return press, so not its release
     bool backspaceTaken = false;  // likewise for Backspace
+    std::set<int> placedKeysDown;  // engine codes of keys matched by place, pressed and not yet released
 };
 
 }  // namespace desktop

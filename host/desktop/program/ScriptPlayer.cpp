@@ -84,6 +84,11 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             return;
         case Kind::KeyBack: dispatchKeyClick(stage::KeyCode::Back); return;
         case Kind::KeyEnter: dispatchKeyClick(stage::KeyCode::Enter); return;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            if (!input) return fail(command, "no input to send keys to");
+            sendKey(command.text, command.kind == Kind::KeyDown);
+            return;
         case Kind::Tap: tap(command); return;
         case Kind::WaitFor: waitFor(command); return;
         case Kind::Type:
@@ -140,6 +145,18 @@ void ScriptPlayer::dispatchKeyClick(int keyCode) {
     if (inputTimeHook) inputTimeHook(resumeAt);
     sink.dispatchKey(keyCode, true);
     sink.dispatchKey(keyCode, false);
+    if (inputTimeHook) inputTimeHook(std::nullopt);
+}
+
+// As the keyboard would send it, so the key takes the translator's whole path.
+void ScriptPlayer::sendKey(const std::string& name, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
+    event.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    if (inputTimeHook) inputTimeHook(resumeAt);
+    input->handle(event);
     if (inputTimeHook) inputTimeHook(std::nullopt);
 }
 

@@ -66,6 +66,7 @@ private:
     int freeTouchId() const;
     void dispatchTouch(stage::TouchPhase phase, int touchId, stage::Vec2 location);
     void dispatchKeyClick(int keyCode);
+    void sendKey(const std::string& name, bool down);
 
     std::vector<ScriptCommand> commands;
     std::string folder;

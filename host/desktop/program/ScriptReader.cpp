@@ -1,5 +1,7 @@
 #include "host/desktop/program/ScriptReader.h"
 
+#include <SDL_keyboard.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,6 +114,12 @@ LineReading readLine(const std::string& raw) {
     }
     std::string argument = args.empty() ? "" : trim(rest.substr(0, rest.find('#')));
     if (verb == "tap") return textCommand(ScriptCommand::Kind::Tap, argument, "a node name");
+    if (verb == "keydown" || verb == "keyup") {
+        // A name SDL knows, such as "z", "space" or "PageUp".
+        if (SDL_GetScancodeFromName(argument.c_str()) == SDL_SCANCODE_UNKNOWN) return {{}, "expects a key name"};
+        return textCommand(verb == "keydown" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp, argument,
+                           "a key name");
+    }
     if (verb == "waitfor") return textCommand(ScriptCommand::Kind::WaitFor, argument, "a node name");
     if (verb == "screenshot") {
         if (args.size() != 1 || !endsWith(args[0], ".png")) return {{}, "expects one file name ending in .png"};

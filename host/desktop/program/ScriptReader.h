@@ -4,6 +4,7 @@
 //   wait S                     seconds, fractions allowed
 //   down|move|up|cancel ID X Y touch ID (0..999) at design point (X, Y)
 //   key back | key enter
+//   keydown|keyup NAME         a key of the computer keyboard, by SDL's name ("z", "space")
 //   tap NAME                   down and up on the named node
 //   waitfor NAME               until a visible node of that name is on screen
 //   type TEXT                  UTF-8 text for the focused entry

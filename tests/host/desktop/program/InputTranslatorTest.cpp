@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "host/desktop/program/InputTranslator.h"
 #include "stage/input/KeyCode.h"
+#include "stage/ui/EditBox.h"
+#include "stage/ui/TextInput.h"
 #include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/stage/support/RecordingView.h"
 #include "tests/stage/support/StageFixture.h"
@@ -48,6 +51,13 @@ SDL_Event key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
     e.type = type;
     e.key.keysym.sym = code;
     e.key.repeat = repeat;
+    return e;
+}
+
+// A key by its place, printed as `printed` (another layout than the place's name).
+SDL_Event placedKey(Uint32 type, SDL_Scancode place, SDL_Keycode printed = SDLK_UNKNOWN, Uint8 repeat = 0) {
+    SDL_Event e = key(type, printed, repeat);
+    e.key.keysym.scancode = place;
     return e;
 }
 
@@ -110,6 +120,59 @@ TEST_F(InputTranslatorTest, BackKeysAndReturnBecomeEngineKeys) {
     EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
               (V{"key down " + enter, "key up " + enter}));
     EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_a)}), V{});
+}
+
+// The piano's keys go by their place on the keyboard, whatever is printed on them.
+TEST_F(InputTranslatorTest, KeysOfThePianoGoByTheirPlaceOnTheKeyboard) {
+    using V = std::vector<std::string>;
+    auto down = [](int code) { return "key down " + std::to_string(code); };
+    auto up = [](int code) { return "key up " + std::to_string(code); };
+    const struct {
+        SDL_Scancode place;
+        int code;
+    } places[] = {
+        {SDL_SCANCODE_Z, KeyCode::letter('Z')}, {SDL_SCANCODE_A, KeyCode::letter('A')},
+        {SDL_SCANCODE_1, KeyCode::digit(1)},    {SDL_SCANCODE_9, KeyCode::digit(9)},
+        {SDL_SCANCODE_0, KeyCode::digit(0)},    {SDL_SCANCODE_SPACE, KeyCode::Space},
+        {SDL_SCANCODE_PAGEUP, KeyCode::PageUp}, {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
+        {SDL_SCANCODE_UP, KeyCode::ArrowUp},    {SDL_SCANCODE_DOWN, KeyCode::ArrowDown},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.code);
+        EXPECT_EQ(send({placedKey(SDL_KEYDOWN, p.place), placedKey(SDL_KEYUP, p.place)}), (V{down(p.code), up(p.code)}));
+    }
+    // The place of Z on a German keyboard prints Y; a held key's repeats are no presses.
+    EXPECT_EQ(send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_y), placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_y, 1),
+                    placedKey(SDL_KEYUP, SDL_SCANCODE_Z, SDLK_y), placedKey(SDL_KEYUP, SDL_SCANCODE_Z, SDLK_y)}),
+              (V{down(KeyCode::letter('Z')), up(KeyCode::letter('Z'))}));
+    EXPECT_EQ(send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_F1), placedKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)}), V{});
+}
+
+// Keys still down when the window loses focus would never hear their release.
+TEST_F(InputTranslatorTest, LosingFocusReleasesEveryKeyStillDown) {
+    using V = std::vector<std::string>;
+    send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z), placedKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+    input.releaseAllKeys();
+    V released = recorder->take();
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, (V{"key up " + std::to_string(KeyCode::Space), "key up " + std::to_string(KeyCode::letter('Z'))}));
+    // The release that comes later, once focus is back, was already sent.
+    EXPECT_EQ(send({placedKey(SDL_KEYUP, SDL_SCANCODE_Z)}), V{});
+    input.releaseAllKeys();
+    EXPECT_EQ(recorder->take(), V{});
+}
+
+// Text typed into an open entry plays nothing; a key held from before is still released.
+TEST_F(InputTranslatorTest, KeysTypedIntoAnOpenEntryAreNotThePianos) {
+    using V = std::vector<std::string>;
+    EditBox* box = EditBox::create(Size(200, 40));
+    SceneManager::getInstance().getRunningScene()->addChild(box);
+    send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_Q)});
+    TextInput::getInstance().open(box);
+    EXPECT_EQ(send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z), placedKey(SDL_KEYUP, SDL_SCANCODE_Z),
+                    placedKey(SDL_KEYUP, SDL_SCANCODE_Q)}),
+              V{"key up " + std::to_string(KeyCode::letter('Q'))});
+    TextInput::getInstance().close(box);
 }
 
 TEST_F(InputTranslatorTest, TypingGoesToTheTextEntryWhileOneTakesIt) {

@@ -151,6 +151,21 @@ TEST_F(ScriptPlayerTest, TypeGoesToTheTextEntry) {
     EXPECT_EQ(typed, "第一首 song");
 }
 
+// Keys go the way the keyboard's would, through the translator, held until let go.
+TEST_F(ScriptPlayerTest, KeyDownAndKeyUpPressAndReleaseAKeyByItsName) {
+    auto view = OffscreenView::create(64, 36);
+    InputTranslator input(*view, manager().getEventDispatcher());
+    ScriptPlayer player = load("keydown z\nwait 0.05\nkeydown space\nkeyup z\nkeyup space\nkeydown escape\n", &input);
+    const std::string z = std::to_string(KeyCode::letter('Z')), space = std::to_string(KeyCode::Space);
+    EXPECT_EQ(play(player), (std::vector<std::string>{"1: key down " + z, "4: key down " + space, "4: key up " + z,
+                                                      "4: key up " + space,
+                                                      "4: key down " + std::to_string(KeyCode::Back)}));
+
+    ScriptPlayer inputless = load("wait 0.05\nkeydown z\n");
+    play(inputless);
+    EXPECT_EQ(inputless.getError(), "script line 2: no input to send keys to");
+}
+
 TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-script-shot";
     std::filesystem::remove_all(folder);

@@ -26,6 +26,9 @@ TEST(ScriptReaderTest, ReadsEveryCommand) {
         {"cancel 12 1 2", Kind::Cancel, 0, 12, {1, 2}},
         {"key back", Kind::KeyBack},
         {"key enter", Kind::KeyEnter},
+        {"keydown z", Kind::KeyDown, 0, 0, {}, "z"},
+        {"keyup PageUp  # an octave", Kind::KeyUp, 0, 0, {}, "PageUp"},
+        {"keydown Left Shift", Kind::KeyDown, 0, 0, {}, "Left Shift"},
         {"tap Button_Start", Kind::Tap, 0, 0, {}, "Button_Start"},
         {"tap  record button  # a name with a space", Kind::Tap, 0, 0, {}, "record button"},
         {"waitfor SingleLayer", Kind::WaitFor, 0, 0, {}, "SingleLayer"},
@@ -59,6 +62,7 @@ TEST(ScriptReaderTest, MalformedLineIsNamedWithItsNumberAndText) {
         "wait", "wait soon", "wait -1", "wait 1 2", "wait nan",
         "down 0 1", "down 0 1 2 3", "down x 1 2", "down -1 1 2", "down 1000 1 2",
         "move 0 1 y", "up 1.5 1 2", "key", "key home", "key back twice",
+        "keydown", "keyup nosuchkey", "keydown # z",
         "tap", "tap   # nothing", "waitfor", "type", "screenshot", "screenshot menu.jpg",
         "screenshot a.png b.png", "quit now", "jump 1 2", "Wait 1",
     };
