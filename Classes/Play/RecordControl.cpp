@@ -1,5 +1,6 @@
 #include "Classes/Play/RecordControl.h"
 
+#include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/RecordClock.h"
 #include "Classes/Shell/GameManager.h"
 #include "Classes/ZP/HostClass.h"
@@ -8,6 +9,18 @@
 #include "stage/actions/FadeOut.h"
 #include "stage/actions/RepeatForever.h"
 #include "stage/actions/Sequence.h"
+#include "stage/platform/Log.h"
+
+namespace {
+
+// The host has one recorder: at most one control records at a time.
+RecordControl* recordingControl = nullptr;
+
+}  // namespace
+
+RecordControl::~RecordControl() {
+    if (recordingControl == this) recordingControl = nullptr;
+}
 
 void RecordControl::setWidgets(stage::Button* button, stage::Text* text) {
     recordButton = button;
@@ -33,6 +46,7 @@ void RecordControl::stopBlinking() {
 
 void RecordControl::beginRecord() {
     recording = true;
+    recordingControl = this;
     recordingStart = getMillSecond();
     timeText->setVisible(true);
     screen->scheduleUpdate();
@@ -42,6 +56,7 @@ void RecordControl::beginRecord() {
 
 void RecordControl::endRecord() {
     recording = false;
+    if (recordingControl == this) recordingControl = nullptr;
     recordingStart = 0;
     timeText->setVisible(false);
     screen->unscheduleUpdate();
@@ -54,4 +69,10 @@ void RecordControl::endIfRecording() {
     if (!recording) return;
     endRecord();
     stopBlinking();
+}
+
+void RecordControl::failRunning(const std::string& why) {
+    stage::logWarning("recording failed: %s", why.c_str());
+    if (recordingControl) recordingControl->endIfRecording();
+    PlayNotice::showOnRunningScreen("The take could not be saved: " + why);
 }

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "Classes/Shell/HostEntries.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/native/HostNatives.h"
+#include "stage/core/SceneManager.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/JniHelper.h"
@@ -44,7 +48,9 @@ public:
         root = pattern;
         setenv("XDG_DATA_HOME", xdgDataHome().c_str(), 1);
         setenv("XDG_MUSIC_DIR", musicDir().c_str(), 1);
-        ASSERT_NE(HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR}), nullptr);
+        JNIEnv* env = HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR});
+        ASSERT_NE(env, nullptr);
+        HostEntries::registerWith(env);
     }
     void TearDown() override {
         HostJvm::shutdown();
@@ -95,6 +101,9 @@ protected:
         bridge->getStaticMethod(kAppActivityClass, "startRecord");
         bridge->getStaticMethod(kAppActivityClass, "stopRecord");
     }
+
+    // What the host told the app runs on the main thread before the next frame.
+    static void nextFrame() { stage::SceneManager::getInstance().step(1 / 60.0f); }
 
     ZP_JniManage* bridge = ZP_JniManage::sharedManage();
     stage::LogCapture log{true};
@@ -191,6 +200,64 @@ TEST_F(DesktopHostTest, ShareOfAMissingRecordingCopiesNothing) {
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "missing.mp3");
     EXPECT_FALSE(fs::exists(musicDir() / "missing.mp3"));
     EXPECT_TRUE(log.contains("shareRecord: no recording"));
+    nextFrame();
+    EXPECT_TRUE(log.contains("Not shared: there is no recording missing.mp3"));
+}
+
+// The app's notice says where the copy went, or why there is none.
+TEST_F(DesktopHostTest, ShareTellsTheAppWhereTheCopyWentOrWhyNot) {
+    writeFile(recordings() / "take.mp3", readFile(sample("w_2.mp3")));
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "take.mp3");
+    nextFrame();
+    EXPECT_TRUE(log.contains("notice: no screen to show \"Copied to " + (musicDir() / "take.mp3").string() + "\""));
+
+    // The music folder is a file: no copy can go there.
+    const std::string music = musicDir().string();
+    fs::rename(musicDir(), root / "music aside");
+    writeFile(musicDir(), "not a folder");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "take.mp3");
+    nextFrame();
+    EXPECT_TRUE(log.contains("Not shared: cannot copy into " + music + " ("));
+    fs::remove(musicDir());
+    fs::rename(root / "music aside", musicDir());
+}
+
+// The recordings folder cannot take a file: the app hears why the take is not kept.
+TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
+    const fs::path blocked = root / "blocked";
+    writeFile(blocked / "recordings", "a file where the folder should be");
+    configure(blocked.string(), 3);
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    EXPECT_FALSE(HostNatives::isRecording());
+    nextFrame();
+    EXPECT_TRUE(log.contains("recording failed: cannot write in " + (blocked / "recordings").string() + " (Not a directory)"))
+        << "the app's own line";
+    configure(dataDir().string(), 3);
+}
+
+// A take cut short by a full disk (here the file size limit): the app hears it, and
+// what was written before stays playable.
+TEST_F(DesktopHostTest, ARecordingThatStopsOnAnErrorIsToldToTheAppAndKeepsWhatItHas) {
+    FakeSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    fixClock(kFixedTime + 240);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 24000;  // bytes: about 1.5 s at 128 kbps
+    setrlimit(RLIMIT_FSIZE, &limited);
+    bridge->getStaticMethod(kAppActivityClass, "startRecord");
+    player.feed(squareWave(4.0, 12000));
+    bridge->getStaticMethod(kAppActivityClass, "stopRecord");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    nextFrame();  // the host hears it
+    nextFrame();  // the app does
+    EXPECT_TRUE(log.contains("recording failed: File too large; what was recorded before it is kept"));
+    const DecodedMp3 decoded = decodeMp3((recordings() / "2026-12-22 21.09.07.mp3").string());
+    EXPECT_TRUE(decoded.opened && decoded.clean);
+    EXPECT_NEAR(decoded.seconds, 1.4, 0.2);
 }
 
 TEST_F(DesktopHostTest, PlaysAndMeasuresRecordingsOfTheFolder) {

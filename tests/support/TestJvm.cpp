@@ -113,3 +113,13 @@ void TestJvm::throwFrom(const std::string& methodName) {
     stage::JniLocalFrame frame(JniHelper::getInstance().getEnv());
     control("throwFrom", "(Ljava/lang/String;)V", javaString(methodName));
 }
+
+void TestJvm::failRecordWith(const std::string& why) {
+    stage::JniLocalFrame frame(JniHelper::getInstance().getEnv());
+    control("failRecordWith", "(Ljava/lang/String;)V", javaString(why));
+}
+
+void TestJvm::tellNotice(const std::string& text) {
+    stage::JniLocalFrame frame(JniHelper::getInstance().getEnv());
+    control("tellNotice", "(Ljava/lang/String;)V", javaString(text));
+}

@@ -28,6 +28,11 @@ public:
     static void setGiftNum(int count);
     static void setSavePath(const std::string& path);
     static void setRecordTime(const std::string& fileName, double seconds);
+    // From now on "startRecord" records its call, then calls the core's native
+    // recordFailed(why). The core's natives must be bound (HostEntries::registerWith).
+    static void failRecordWith(const std::string& why);
+    // The host calls the core's native showNotice(text).
+    static void tellNotice(const std::string& text);
     // The named method records its call and then throws an IllegalStateException.
     static void throwFrom(const std::string& methodName);
 };

@@ -33,9 +33,11 @@ Mp3Recorder::~Mp3Recorder() { stop(); }
 bool Mp3Recorder::start(const std::string& file) {
     stop();
     if (!createUnnamed(file)) {
-        stage::logWarning("Cannot create recording %s: %s", file.c_str(), std::strerror(errno));
+        startFailure = std::strerror(errno);
+        stage::logWarning("Cannot create recording %s: %s", file.c_str(), startFailure.c_str());
         return false;
     }
+    startFailure.clear();
     path = file;
     fileBytes = 0;
     framesOnDisk = 0;
@@ -74,10 +76,10 @@ void Mp3Recorder::giveName() {
     named = true;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    const std::string why = std::strerror(errno);
     stage::logWarning("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
-               std::strerror(errno));
-    writeFailed = true;
-    recording.store(false);
+               why.c_str());
+    fail(why);
 }
 
 void Mp3Recorder::stop() {
@@ -144,8 +146,7 @@ bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
 void Mp3Recorder::encode(const int16_t* samples, size_t count) {
     if (writeFailed) return;  // keep draining so the ring never backs up
     if (!lame && !openEncoder(channels.load(), sampleRate.load())) {
-        writeFailed = true;
-        recording.store(false);
+        fail("the MP3 encoder does not take this sound");
         return;
     }
     unsigned char mp3[kMp3BufferBytes];
@@ -155,8 +156,7 @@ void Mp3Recorder::encode(const int16_t* samples, size_t count) {
                                  : lame_encode_buffer(lame, pcm, pcm, frames, mp3, sizeof mp3);
     if (n < 0) {
         stage::logWarning("Recording %s: MP3 encoding failed (%d); the recording ends here", path.c_str(), n);
-        writeFailed = true;
-        recording.store(false);
+        fail("MP3 encoding failed");
         return;
     }
     pending.insert(pending.end(), mp3, mp3 + n);
@@ -188,19 +188,24 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
         ssize_t n = ::write(fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            stage::logWarning("Recording %s: write failed (%s); the recording ends here", path.c_str(),
-                       n < 0 ? std::strerror(errno) : "nothing written");
+            const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+            stage::logWarning("Recording %s: write failed (%s); the recording ends here", path.c_str(), why.c_str());
             // Every write is whole frames: cutting back to the last whole write leaves
             // no partial frame at the end.
             if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
                 stage::logWarning("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
-            writeFailed = true;
-            recording.store(false);
+            fail(why);
             return;
         }
         done += static_cast<size_t>(n);
     }
     fileBytes += count;
+}
+
+void Mp3Recorder::fail(const std::string& why) {
+    writeFailed = true;
+    recording.store(false);
+    if (failureHandler) failureHandler(why);
 }
 
 void Mp3Recorder::finishFile() {

@@ -4,9 +4,11 @@
 // an encoder thread encodes and appends whole frames to the file as it goes, so a
 // process killed mid-recording still leaves a playable file. stop() writes the Info
 // header that gives players the exact length. A failed write (a full disk) ends the
-// recording, keeping what was written as a playable file, and is logged.
+// recording, keeping what was written as a playable file, and is logged and told to
+// the failure handler.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,11 +29,18 @@ public:
     Mp3Recorder(const Mp3Recorder&) = delete;
     Mp3Recorder& operator=(const Mp3Recorder&) = delete;
 
+    // Hears once why a recording ended on an error ("No space left on device"): on the
+    // encoder thread, or within stop(). Set it while no recording runs.
+    using FailureHandler = std::function<void(const std::string& why)>;
+    void setFailureHandler(FailureHandler handler) { failureHandler = std::move(handler); }
+
     // Makes the file and subscribes to the installed sound player. A recording already
     // running is finished first. The file takes its name once it holds a frame of sound
     // (or at stop), never replacing a file of that name. False, logged, when the name is
     // taken or the file cannot be made.
     bool start(const std::string& path);
+    // Why the last start() failed ("Permission denied"); empty after one that worked.
+    const std::string& getStartFailure() const { return startFailure; }
     // Unsubscribes, encodes what is still buffered and completes the file. Harmless
     // when nothing is recording.
     void stop();
@@ -49,6 +58,7 @@ private:
     void finishFile();
     void writeWholeFrames();
     void append(const unsigned char* bytes, size_t count);
+    void fail(const std::string& why);
 
     std::string path;
     int fd = -1;
@@ -63,6 +73,8 @@ private:
     size_t framesOnDisk = 0;
     bool named = false;  // the file is in its folder under `path`
     bool writeFailed = false;
+    std::string startFailure;
+    FailureHandler failureHandler;
     size_t droppedAtStart = 0;
     // Set by the first period of mix; ordered before its samples by the ring.
     std::atomic<int> channels{0};

@@ -6,9 +6,11 @@
 
 #include "host/desktop/media/Mp3Duration.h"
 #include "host/desktop/media/Mp3Recorder.h"
+#include "stage/core/SceneManager.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/JniHelper.h"
+#include "stage/platform/jni/JniLocalFrame.h"
 
 using stage::JniHelper;
 
@@ -30,8 +32,25 @@ std::function<void()>& quitHandler() {
     return handler;
 }
 
-jboolean startCapture(JNIEnv* env, jclass, jstring path) {
-    return recorder().start(JniHelper::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+// Null when the recording runs, else why it cannot.
+jstring startCapture(JNIEnv* env, jclass, jstring path) {
+    if (recorder().start(JniHelper::toUtf8(env, path))) return nullptr;
+    return JniHelper::newString(env, recorder().getStartFailure());
+}
+
+// The host hears of a take that stopped on an error on the main thread, never on the
+// encoder's, which stop() may be waiting for while the host holds its lock.
+void tellHostCaptureFailed(const std::string& why) {
+    stage::SceneManager::getInstance().runOnMainThread([why] {
+        JniHelper& helper = JniHelper::getInstance();
+        const stage::JniMethod failed =
+            helper.findStaticMethod(HostNatives::kRecordingsClass, "captureFailed", "(Ljava/lang/String;)V");
+        if (!failed) return stage::logWarning("HostNatives: the host cannot hear that the recording failed: %s", why.c_str());
+        JNIEnv* env = failed.getEnv();
+        stage::JniLocalFrame frame(env);
+        env->CallStaticVoidMethod(failed.getClass(), failed.getId(), JniHelper::newString(env, why));
+        if (auto thrown = JniHelper::takeException(env)) stage::logWarning("HostNatives: captureFailed threw %s", thrown->c_str());
+    });
 }
 
 void stopCapture(JNIEnv*, jclass) { recorder().stop(); }
@@ -60,7 +79,7 @@ JNINativeMethod bind(const char* name, const char* signature, F* function) {
 
 bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
     const JNINativeMethod methods[] = {
-        bind("startCapture", "(Ljava/lang/String;)Z", startCapture),
+        bind("startCapture", "(Ljava/lang/String;)Ljava/lang/String;", startCapture),
         bind("stopCapture", "()V", stopCapture),
         bind("playFile", "(Ljava/lang/String;)Z", playFile),
         bind("stopPlayback", "()V", stopPlayback),
@@ -70,6 +89,7 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
         bind("warn", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Warn>),
         bind("debug", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Debug>),
     };
+    recorder().setFailureHandler(tellHostCaptureFailed);
     if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     stage::logWarning("HostNatives: cannot register the native media methods: %s",
                JniHelper::takeException(env).value_or("refused").c_str());

@@ -10,6 +10,8 @@ class HostNatives {
 public:
     // The Java class path of the class whose natives these are.
     static constexpr const char* kNativeMediaClass = "org/glissando/host/NativeMedia";
+    // The host class that hears when a recording stops on an error.
+    static constexpr const char* kRecordingsClass = "org/glissando/host/Recordings";
 
     // Binds the natives to `nativeMedia`. False, with a log line, if Java refuses.
     static bool registerWith(JNIEnv* env, jclass nativeMedia);

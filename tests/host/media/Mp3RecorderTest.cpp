@@ -10,9 +10,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
 #include "stage/platform/LogCapture.h"
@@ -92,6 +95,12 @@ TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
     limited.rlim_cur = kRoomOnDisk;
     setrlimit(RLIMIT_FSIZE, &limited);
     Mp3Recorder recorder;
+    std::vector<std::string> failures;
+    std::mutex failuresMutex;
+    recorder.setFailureHandler([&](const std::string& why) {
+        std::lock_guard lock(failuresMutex);
+        failures.push_back(why);
+    });
     ASSERT_TRUE(recorder.start(path));
     player.feed(squareWave(4.0, 16000));
     recorder.stop();
@@ -100,6 +109,7 @@ TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
 
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(capture.contains(path + ": write failed"));
+    EXPECT_EQ(failures, std::vector<std::string>{std::strerror(EFBIG)}) << "told once, with the reason";
     EXPECT_LE(std::filesystem::file_size(path), kRoomOnDisk);
     EXPECT_EQ(std::filesystem::file_size(path) % 384, 0u) << "128 kbps at 48 kHz: every frame is 384 bytes";
     DecodedMp3 decoded = decodeMp3(path);
@@ -147,6 +157,8 @@ TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
         SCOPED_TRACE(target);
         stage::LogCapture capture(true);
         EXPECT_FALSE(recorder.start(target));
+        EXPECT_FALSE(recorder.getStartFailure().empty());
+        EXPECT_TRUE(capture.contains(recorder.getStartFailure()));
         EXPECT_FALSE(recorder.isRecording());
         EXPECT_TRUE(player.taps.empty());
         EXPECT_TRUE(capture.contains(target));

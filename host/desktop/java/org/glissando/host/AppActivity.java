@@ -1,7 +1,9 @@
 package org.glissando.host;
 
 import java.io.IOException;
+import java.nio.file.AccessDeniedException;
 import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
@@ -13,6 +15,29 @@ public final class AppActivity {
     private static int giftNum;
 
     private AppActivity() {}
+
+    // What the app implements, bound when it starts (see the app's HostEntries).
+
+    /** A recording could not start, or stopped on an error: the app stops its control and says why. */
+    public static native void recordFailed(String why);
+    /** A short line over the play screen. */
+    public static native void showNotice(String text);
+
+    static void tellRecordFailed(String why) {
+        try {
+            recordFailed(why);
+        } catch (UnsatisfiedLinkError unbound) {
+            NativeMedia.warn("the app does not hear that the recording failed: " + why);
+        }
+    }
+
+    static void tellNotice(String text) {
+        try {
+            showNotice(text);
+        } catch (UnsatisfiedLinkError unbound) {
+            NativeMedia.warn("the app shows no notices: " + text);
+        }
+    }
 
     /** Called by the launcher before the app starts: its --data-dir ("" if none) and --gift-count. */
     public static synchronized void configure(String dataFolder, int giftCount) {
@@ -56,15 +81,26 @@ public final class AppActivity {
         Path source = Recordings.file(name);
         if (!Files.isRegularFile(source)) {
             NativeMedia.warn("shareRecord: no recording " + source);
+            tellNotice("Not shared: there is no recording " + name);
             return;
         }
+        Path musicFolder = UserFolders.musicFolder();
         try {
-            Path folder = Files.createDirectories(UserFolders.musicFolder());
+            Path folder = Files.createDirectories(musicFolder);
             Path target = UniqueFile.make(folder, name, path -> copyWhole(source, path));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
+            tellNotice("Copied to " + target);
         } catch (IOException e) {
             NativeMedia.warn("shareRecord: cannot copy " + source + ": " + e);
+            tellNotice("Not shared: cannot copy into " + musicFolder + " (" + reasonOf(e) + ")");
         }
+    }
+
+    // The operating system's words where Java has them ("No space left on device").
+    private static String reasonOf(IOException e) {
+        if (e instanceof AccessDeniedException) return "permission denied";
+        if (e instanceof FileSystemException f && f.getReason() != null) return f.getReason();
+        return e.getMessage() != null ? e.getMessage() : e.toString();
     }
 
     // A copy cut short (a full disk) is removed rather than left looking like a recording.

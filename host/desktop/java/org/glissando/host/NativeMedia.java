@@ -8,8 +8,11 @@ package org.glissando.host;
 final class NativeMedia {
     private NativeMedia() {}
 
-    /** Starts writing the mix into a new MP3 at `path`; false if it cannot. */
-    static native boolean startCapture(String path);
+    /**
+     * Starts writing the mix into a new MP3 at `path`: null then, else why it cannot. A
+     * recording that later stops on an error is told to Recordings.captureFailed.
+     */
+    static native String startCapture(String path);
     /** Finishes the running recording as a playable file; nothing if none runs. */
     static native void stopCapture();
     static native boolean playFile(String path);

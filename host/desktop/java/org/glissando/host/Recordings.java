@@ -42,18 +42,27 @@ final class Recordings {
     static synchronized void start() {
         NativeMedia.stopCapture();
         String name = NAME.format(LocalDateTime.now(clock)) + ".mp3";
+        Path folder = folder();
         try {
-            Path target = UniqueFile.make(folder(), name, Recordings::capture);
+            Path target = UniqueFile.make(folder, name, Recordings::capture);
             NativeMedia.log("recording into " + target);
         } catch (IOException e) {
             NativeMedia.warn("cannot start a recording: " + e);
+            AppActivity.tellRecordFailed("cannot write in " + folder + " (" + e.getMessage() + ")");
         }
     }
 
     // The recorder itself refuses an existing file, so a name taken meanwhile is not lost.
     private static void capture(Path target) throws IOException {
         if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) throw new FileAlreadyExistsException(target.toString());
-        if (!NativeMedia.startCapture(target.toString())) throw new IOException("cannot record into " + target);
+        String failure = NativeMedia.startCapture(target.toString());
+        if (failure != null) throw new IOException(failure);
+    }
+
+    /** The recorder stopped on an error; what it wrote before is a playable file. */
+    static void captureFailed(String why) {
+        NativeMedia.warn("the recording stopped: " + why);
+        AppActivity.tellRecordFailed(why + "; what was recorded before it is kept");
     }
 
     static synchronized void stop() { NativeMedia.stopCapture(); }

@@ -20,6 +20,7 @@ public final class AppActivity {
     private static int giftNum;
     private static String savePath = "";
     private static String lastText = "";
+    private static String recordFailure;
     private static final AppActivity activity = new AppActivity();
 
     private AppActivity() {}
@@ -41,11 +42,16 @@ public final class AppActivity {
         giftNum = 0;
         savePath = "";
         lastText = "";
+        recordFailure = null;
     }
 
     public static synchronized void setGiftNum(int count) { giftNum = count; }
     public static synchronized void setSavePath(String path) { savePath = path; }
     public static synchronized void setRecordTime(String name, double seconds) { recordTimes.put(name, seconds); }
+    /** From now on startRecord records its call and then tells the core it failed, for `why`. */
+    public static synchronized void failRecordWith(String why) { recordFailure = why; }
+    /** The host tells the core to show `text`, as a host would on its own. */
+    public static void tellNotice(String text) { showNotice(text); }
     /** From now on the named method records its call and then throws. */
     public static synchronized void throwFrom(String method) { throwing.add(method); }
 
@@ -60,6 +66,11 @@ public final class AppActivity {
         if (throwing.contains(method)) throw new IllegalStateException(method + " fails as asked");
     }
 
+    // What the core implements (the core binds them at app init).
+
+    public static native void recordFailed(String why);
+    public static native void showNotice(String text);
+
     // The methods the core calls.
 
     public static synchronized void KeyBackClick() { enter("KeyBackClick", null); }
@@ -67,7 +78,10 @@ public final class AppActivity {
     public static synchronized void ShowInterstitialGame() { enter("ShowInterstitialGame", null); }
     public static synchronized void LinkVelmoraApps() { enter("LinkVelmoraApps", null); }
     public static synchronized void RateForUS() { enter("RateForUS", null); }
-    public static synchronized void startRecord() { enter("startRecord", null); }
+    public static synchronized void startRecord() {
+        enter("startRecord", null);
+        if (recordFailure != null) recordFailed(recordFailure);
+    }
     public static synchronized void stopRecord() { enter("stopRecord", null); }
     public static synchronized void stopMusic() { enter("stopMusic", null); }
 
