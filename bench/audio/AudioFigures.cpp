@@ -1,7 +1,8 @@
 // Prints the sound player's timing figures, measured inside the mixer with SDL's dummy
 // driver (or the driver SDL_AUDIODRIVER names): the delay from an input to the first
-// mixed frame of the sample it plays, and what one audio callback costs with every
-// voice sounding.
+// mixed frame of the sample it plays, and what one audio callback costs with 1, 16, 64
+// and 128 voices sounding. Every voice plays at full level, so from a few voices on the
+// master limiter is at work in every period.
 #include <time.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace {
 constexpr int kPresses = 1000;
 constexpr int kCostPeriods = 600;
 
-// A square wave as a 48 kHz stereo WAV, the mixer's own format.
+// A square wave as a 48 kHz stereo WAV.
 bool writeTone(const std::string& path, double seconds) {
     auto frames = static_cast<uint32_t>(seconds * 48000);
     std::vector<int16_t> samples(frames * 2);
@@ -109,7 +110,7 @@ void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
 void measureCallbackCost(const std::string& tone, int voices, float pan) {
     MixerSoundPlayer player;
     player.open();
-    for (int i = 0; i < voices; ++i) player.playEffect(tone, true, 1.0f, pan, 1.0f / 16);
+    for (int i = 0; i < voices; ++i) player.playEffect(tone, true, 1.0f, pan, 1.0f);
     CallbackCostTap tap;
     player.addMixTap(&tap);
     while (!tap.isDone()) std::this_thread::sleep_for(milliseconds(20));
@@ -147,8 +148,7 @@ int main() {
         std::printf("FIGURE audio.period %d frames\nFIGURE audio.period_ms %.3f ms\n", f.periodFrames, periodMs(f));
         measureStartLatency(player, shortTone);
     }
-    measureCallbackCost(longTone, 0, 0.0f);
-    measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.0f);
+    for (int voices : {0, 1, 16, 64, MixerSoundPlayer::kVoiceCount}) measureCallbackCost(longTone, voices, 0.0f);
     measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.3f);
     return 0;
 }

@@ -203,9 +203,14 @@ std::vector<Row> tableRows() {
                     "audio_figures:player_latency.median", "audio_figures:player_latency.p99", true, nullptr,
                     text("— (for comparison)"),
                     [](const Figures& f) { return "one output period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")"; }});
-    rows.push_back({"audio callback cost, 128 voices sounding", "%", "audio_figures:callback_cost.128_voices.median",
-                    "audio_figures:callback_cost.128_voices.p99", true, atMost(10), text("p99 ≤ 10 % of the period"),
-                    [](const Figures& f) { return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")"; }});
+    for (const char* voices : {"1", "16", "64", "128"}) {
+        const std::string name = std::string("audio_figures:callback_cost.") + voices + "_voices.";
+        rows.push_back({std::string("audio callback cost, ") + voices + " voices sounding at full level, limiter included",
+                        "%", name + "median", name + "p99", true, atMost(10), text("p99 ≤ 10 % of the period"),
+                        [](const Figures& f) {
+                            return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
+                        }});
+    }
     const std::pair<const char*, const char*> touches[] = {
         {"one touch began on the 88-key layer (the last key scanned)", "touchBeganOnLastKeyScanned"},
         {"one touch moved, holding its key", "touchMovedHolding"},
@@ -241,7 +246,7 @@ std::vector<Row> tableRows() {
     play.spreadNote = " (worst run)";
     rows.push_back(play);
     rows.push_back({"peak resident memory, all 88 samples loaded, double screen", "MB",
-                    "app_memory_bench:peak_resident_memory", "", false, atMost(200), text("≤ 200 MB"), text("—")});
+                    "app_memory_bench:peak_resident_memory", "", false, atMost(130), text("≤ 130 MB"), text("—")});
     Row list{"opening the recordings list with 500 recordings", "ms",
              "record_list_bench:BM_OpenRecordList/recordings:500.real_time", "", false, atMost(150),
              text("≤ 150 ms"), text("—")};

@@ -36,7 +36,8 @@ bool MixerSoundPlayer::open() {
         }
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logWarning("No MP3 decoder: %s", Mix_GetError());
-    Mix_AllocateChannels(kVoiceCount);
+    // The effects are mixed in the post-mix; SDL_mixer's own voices stay unused.
+    Mix_AllocateChannels(0);
     Mix_SetPostMix(onPostMix, this);
     state = State::Open;
     return true;
@@ -62,16 +63,15 @@ bool MixerSoundPlayer::openDevice(std::string& error) {
 
 void MixerSoundPlayer::close() {
     if (state == State::Open) {
-        Mix_HaltChannel(-1);
         stopMusic();
-        for (auto& [name, chunk] : effects) Mix_FreeChunk(chunk);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // Nothing mixes any more: the voices can let go of the samples.
+    voiceMixer.reset();
     effects.clear();
-    for (auto& input : voiceInputTimes) input.store(0);
     pendingInputTime.reset();
     observedPeriodFrames.store(0);
     driverName.clear();
@@ -94,24 +94,18 @@ void MixerSoundPlayer::setEffectsVolume(float volume) { effectsVolume = std::cla
 
 int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
     if (!ensureOpen()) return -1;
-    Mix_Chunk* chunk = loadEffect(name);
-    if (!chunk) return -1;
+    const VoiceMixer::Sample* sample = loadEffect(name);
+    if (!sample) return -1;
     if (pitch != 1.0f && !pitchWarned) {
         logWarning("Pitch %.2f is not supported; playing at 1.0", pitch);
         pitchWarned = true;
     }
-    int voice = pickVoice();
-    voiceInputTimes[voice].store(pendingInputTime ? pendingInputTime->time_since_epoch().count() : 0);
-    // Registered before the voice starts, so the very first period it is mixed in is seen.
-    if (pendingInputTime) Mix_RegisterEffect(voice, onVoiceMixed, nullptr, this);
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
-    Mix_Volume(voice, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
-    applyPan(voice, pan);
-    if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
-        logWarning("Cannot play sound %s: %s", name.c_str(), Mix_GetError());
-        return -1;
-    }
-    voiceStartOrder[voice] = ++playCount;
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    int64_t input = pendingInputTime ? pendingInputTime->time_since_epoch().count() : 0;
+    int voice = voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
+                                input);
+    if (voice < 0) logWarning("Cannot play sound %s: too many sounds started at once", name.c_str());
     return voice;
 }
 
@@ -119,9 +113,11 @@ void MixerSoundPlayer::preloadEffect(const std::string& name) {
     if (ensureOpen()) loadEffect(name);
 }
 
-Mix_Chunk* MixerSoundPlayer::loadEffect(const std::string& name) {
+// SDL_mixer decodes to the device's stereo; the voices keep one channel of it, the
+// mean of both for a file that really is stereo.
+const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) {
     auto cached = effects.find(name);
-    if (cached != effects.end()) return cached->second;
+    if (cached != effects.end()) return cached->second.get();
     std::string path = FileLocator::getInstance().fullPathFor(name);
     if (path.empty()) {
         logWarning("Sound file not found: %s", name.c_str());
@@ -132,32 +128,19 @@ Mix_Chunk* MixerSoundPlayer::loadEffect(const std::string& name) {
         logWarning("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
-    effects.emplace(name, chunk);
-    return chunk;
-}
-
-int MixerSoundPlayer::pickVoice() {
-    int voice = Mix_GroupAvailable(-1);
-    if (voice >= 0) return voice;
-    // SDL_mixer's own oldest-voice search works in whole milliseconds, which cannot
-    // order the many notes of one glissando frame; the play counter can.
-    voice = static_cast<int>(std::min_element(voiceStartOrder.begin(), voiceStartOrder.end()) -
-                             voiceStartOrder.begin());
-    Mix_HaltChannel(voice);
-    return voice;
-}
-
-void MixerSoundPlayer::applyPan(int voice, float pan) {
-    if (pan == 0.0f) return;  // a finished or halted voice has already dropped its old panning
-    pan = std::clamp(pan, -1.0f, 1.0f);
-    auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
-    auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(voice, left, right);
+    const auto* stereo = reinterpret_cast<const int16_t*>(chunk->abuf);
+    auto sample = std::make_unique<VoiceMixer::Sample>();
+    sample->frames.resize(chunk->alen / (sizeof(int16_t) * kChannels));
+    for (size_t i = 0; i < sample->frames.size(); ++i)
+        sample->frames[i] = static_cast<int16_t>((int{stereo[2 * i]} + int{stereo[2 * i + 1]}) / 2);
+    Mix_FreeChunk(chunk);
+    return effects.emplace(name, std::move(sample)).first->second.get();
 }
 
 bool MixerSoundPlayer::playMusic(const std::string& path) {
     if (!ensureOpen()) return false;
     stopMusic();
+    if (offline) return playOfflineMusic(path);
     music = Mix_LoadMUS(path.c_str());
     if (!music) {
         logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
@@ -171,14 +154,45 @@ bool MixerSoundPlayer::playMusic(const std::string& path) {
     return true;
 }
 
+// Decoded whole, as the offline clock cannot drive SDL_mixer's streaming.
+bool MixerSoundPlayer::playOfflineMusic(const std::string& path) {
+    offlineMusic = Mix_LoadWAV(path.c_str());
+    offlineMusicFrame = 0;
+    if (!offlineMusic) logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
+    return offlineMusic != nullptr;
+}
+
 void MixerSoundPlayer::stopMusic() {
+    if (offlineMusic) Mix_FreeChunk(offlineMusic);
+    offlineMusic = nullptr;
     if (!music) return;
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     music = nullptr;
 }
 
-bool MixerSoundPlayer::isMusicPlaying() const { return music && Mix_PlayingMusic() != 0; }
+bool MixerSoundPlayer::isMusicPlaying() const {
+    if (offlineMusic) return offlineMusicFrame < offlineMusic->alen / (sizeof(int16_t) * kChannels);
+    return music && Mix_PlayingMusic() != 0;
+}
+
+void MixerSoundPlayer::renderOffline(double seconds) {
+    if (!offline || !ensureOpen()) return;
+    offlineSeconds += seconds;
+    auto frames = static_cast<int>(std::llround(offlineSeconds * kSampleRate) - offlineFrames);
+    if (frames <= 0) return;
+    offlineFrames += frames;
+    offlineBlock.assign(static_cast<size_t>(frames) * kChannels, 0);
+    if (offlineMusic) {
+        size_t musicFrames = offlineMusic->alen / (sizeof(int16_t) * kChannels);
+        size_t n = std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, offlineMusicFrame));
+        std::copy_n(reinterpret_cast<const int16_t*>(offlineMusic->abuf) + offlineMusicFrame * kChannels, n * kChannels,
+                    offlineBlock.begin());
+        offlineMusicFrame += n;
+    }
+    voiceMixer.mix(offlineBlock.data(), frames);
+    sendToTaps(offlineBlock.data(), frames);
+}
 
 void MixerSoundPlayer::addMixTap(MixTap* tap) {
     if (!tap) return;
@@ -206,6 +220,7 @@ void MixerSoundPlayer::setPendingInputTime(std::optional<std::chrono::steady_clo
 }
 
 std::vector<std::chrono::nanoseconds> MixerSoundPlayer::takeStartLatencies() {
+    auto& startLatencies = voiceMixer.getStartLatencies();
     std::vector<std::chrono::nanoseconds> latencies(startLatencies.getAvailable());
     latencies.resize(startLatencies.read(latencies.data(), latencies.size()));
     return latencies;
@@ -213,21 +228,19 @@ std::vector<std::chrono::nanoseconds> MixerSoundPlayer::takeStartLatencies() {
 
 void MixerSoundPlayer::onPostMix(void* player, uint8_t* stream, int length) {
     auto* self = static_cast<MixerSoundPlayer*>(player);
-    self->mixesStarted.fetch_add(1);
+    if (self->offline) return;
     int frames = length / static_cast<int>(sizeof(int16_t) * kChannels);
     self->observedPeriodFrames.store(frames, std::memory_order_relaxed);
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    for (auto& slot : self->taps)
-        if (MixTap* tap = slot.load()) tap->onMix(samples, frames, kChannels, kSampleRate);
-    self->mixesFinished.fetch_add(1, std::memory_order_release);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    self->voiceMixer.mix(samples, frames);
+    self->sendToTaps(samples, frames);
 }
 
-void MixerSoundPlayer::onVoiceMixed(int voice, void*, int, void* player) {
-    auto* self = static_cast<MixerSoundPlayer*>(player);
-    int64_t input = self->voiceInputTimes[voice].exchange(0, std::memory_order_acq_rel);
-    if (input == 0) return;
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    self->startLatencies.push(now - std::chrono::steady_clock::duration(input));
+void MixerSoundPlayer::sendToTaps(const int16_t* samples, int frames) {
+    mixesStarted.fetch_add(1);
+    for (auto& slot : taps)
+        if (MixTap* tap = slot.load()) tap->onMix(samples, frames, kChannels, kSampleRate);
+    mixesFinished.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace stage

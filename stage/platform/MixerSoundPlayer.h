@@ -1,21 +1,25 @@
 #pragma once
-// The sound player on SDL_mixer: the default SoundPlayer of the process.
+// The sound player on SDL's audio device: the default SoundPlayer of the process.
 //
 // The device opens on first use (or by open()) at 48 kHz, signed 16-bit stereo, with
 // the shortest period the device grants. With no audio device the player falls back
 // to SDL's "dummy" driver, and failing that stays silent; it never fails its caller.
-// Every method but the audio-thread callbacks runs on the main thread.
+// SDL_mixer owns the device, decodes every file and streams the music; the effects are
+// mixed by a VoiceMixer of the player's own in SDL_mixer's post-mix, on top of the
+// music, so what is heard, what the taps receive and what is recorded is one limited
+// mix. Every method but the audio-thread callbacks runs on the main thread.
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "stage/platform/AudioRing.h"
 #include "stage/platform/SoundPlayer.h"
+#include "stage/platform/VoiceMixer.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -26,7 +30,7 @@ class MixerSoundPlayer : public SoundPlayer {
 public:
     // Enough voices that a glissando over all 88 keys, with earlier notes still
     // ringing, drops nothing; past that the oldest voice yields.
-    static constexpr int kVoiceCount = 128;
+    static constexpr int kVoiceCount = VoiceMixer::kVoiceCount;
     static constexpr int kMaxMixTaps = 8;
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
@@ -48,6 +52,14 @@ public:
     ~MixerSoundPlayer() override;
     MixerSoundPlayer(const MixerSoundPlayer&) = delete;
     MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
+
+    // Offline, the mix keeps the caller's clock instead of the device's, as a scripted
+    // run faster than real time needs: the device stays silent, and the effects, the
+    // music and the taps move on only by renderOffline(). Chosen while the player is closed.
+    void setOffline(bool value) { offline.store(value); }
+    bool isOffline() const { return offline.load(); }
+    // Offline: mixes the next `seconds` of sound and hands it to the taps.
+    void renderOffline(double seconds);
 
     // Opens the device now instead of on first use. False when the player can only be
     // silent (logged); a failed open is not retried until close().
@@ -85,34 +97,34 @@ private:
 
     bool ensureOpen();
     bool openDevice(std::string& error);
-    Mix_Chunk* loadEffect(const std::string& name);
-    int pickVoice();
-    static void applyPan(int voice, float pan);
+    const VoiceMixer::Sample* loadEffect(const std::string& name);
+    bool playOfflineMusic(const std::string& path);
+    void sendToTaps(const int16_t* samples, int frames);
 
     static void onPostMix(void* player, uint8_t* stream, int length);
-    static void onVoiceMixed(int voice, void* stream, int length, void* player);
 
     State state = State::Closed;
     std::string driverName;
     float effectsVolume = 1.0f;
     bool pitchWarned = false;
-    std::unordered_map<std::string, Mix_Chunk*> effects;  // owned
-    _Mix_Music* music = nullptr;                          // owned
-    // Play order of each voice's current sound, to find the oldest one to steal.
-    std::array<uint64_t, kVoiceCount> voiceStartOrder{};
-    uint64_t playCount = 0;
+    std::unordered_map<std::string, std::unique_ptr<VoiceMixer::Sample>> effects;
+    _Mix_Music* music = nullptr;  // owned
     std::optional<std::chrono::steady_clock::time_point> pendingInputTime;
+    // Offline: the music decoded whole (owned), how far it has played, and the clock.
+    Mix_Chunk* offlineMusic = nullptr;
+    size_t offlineMusicFrame = 0;
+    double offlineSeconds = 0;
+    int64_t offlineFrames = 0;
+    std::vector<int16_t> offlineBlock;
+    VoiceMixer voiceMixer{kSampleRate};
 
     // Shared with the audio thread.
+    std::atomic<bool> offline{false};
     std::array<std::atomic<MixTap*>, kMaxMixTaps> taps{};
     // A tap removal waits until every mix that might still see the tap has finished.
     std::atomic<uint64_t> mixesStarted{0};
     std::atomic<uint64_t> mixesFinished{0};
     std::atomic<int> observedPeriodFrames{0};
-    // Input time of a voice whose first frame has not been mixed yet, in steady-clock
-    // ticks; 0 when none.
-    std::array<std::atomic<int64_t>, kVoiceCount> voiceInputTimes{};
-    AudioRing<std::chrono::nanoseconds> startLatencies{4096};
 };
 
 }  // namespace stage

@@ -112,7 +112,7 @@ TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
     };
     const Case cases[] = {
         {1.0f, 1.0f, 0.0f, 16000, 16000}, {0.5f, 1.0f, 0.0f, 8000, 8000}, {1.0f, 0.5f, 0.0f, 8000, 8000},
-        {1.0f, 1.0f, -1.0f, 16000, 0},    {1.0f, 1.0f, 1.0f, 0, 16000},   {1.0f, 1.0f, 0.5f, 8031, 16000},
+        {1.0f, 1.0f, -1.0f, 16000, 0},    {1.0f, 1.0f, 1.0f, 0, 16000},   {1.0f, 1.0f, 0.5f, 8000, 16000},
     };
     // By bare name, as the app plays its samples.
     stage::FileLocator::getInstance().addSearchPath(dir.path);

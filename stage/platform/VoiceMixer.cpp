@@ -1,0 +1,141 @@
+#include "stage/platform/VoiceMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage {
+namespace {
+
+// Sums one stretch of a mono sample into the planar mix at a fixed gain per side.
+void addSpan(const int16_t* __restrict source, int frames, float leftGain, float rightGain, float* __restrict left,
+             float* __restrict right) {
+    for (int i = 0; i < frames; ++i) {
+        float x = source[i];
+        left[i] += x * leftGain;
+        right[i] += x * rightGain;
+    }
+}
+
+// The same with the gain falling by `step` a frame from `scale`.
+void addFadingSpan(const int16_t* source, int frames, float leftGain, float rightGain, float scale, float step,
+                   float* left, float* right) {
+    for (int i = 0; i < frames; ++i, scale -= step) {
+        float x = source[i] * scale;
+        left[i] += x * leftGain;
+        right[i] += x * rightGain;
+    }
+}
+
+int16_t toSample(float value) {
+    return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L));
+}
+
+}  // namespace
+
+VoiceMixer::VoiceMixer(int sampleRate) : limiter(sampleRate) {}
+
+int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks) {
+    int voice = pickVoice();
+    uint32_t generation = startedGeneration[voice] + 1;
+    if (!starts.push({&sample, leftGain, rightGain, loop, voice, generation, inputTicks})) return -1;
+    startedGeneration[voice] = generation;
+    startOrder[voice] = ++playCount;
+    return voice;
+}
+
+int VoiceMixer::pickVoice() {
+    for (int voice = 0; voice < kVoiceCount; ++voice)
+        if (endedGeneration[voice].load(std::memory_order_acquire) == startedGeneration[voice]) return voice;
+    return static_cast<int>(std::min_element(startOrder.begin(), startOrder.end()) - startOrder.begin());
+}
+
+void VoiceMixer::reset() {
+    Start ignored{};
+    while (starts.pop(ignored)) {
+    }
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        voices[voice] = {};
+        endedGeneration[voice].store(startedGeneration[voice]);
+    }
+    fading.fill({});
+    limiter.reset();
+}
+
+void VoiceMixer::mix(int16_t* stereo, int frames) {
+    startQueued();
+    for (int done = 0; done < frames; done += MasterLimiter::kMaxBlockFrames)
+        mixBlock(stereo + 2 * done, std::min(frames - done, MasterLimiter::kMaxBlockFrames));
+}
+
+void VoiceMixer::startQueued() {
+    int64_t now = 0;
+    Start next{};
+    while (starts.pop(next)) {
+        start(next);
+        if (next.inputTicks == 0) continue;
+        if (now == 0) now = std::chrono::steady_clock::now().time_since_epoch().count();
+        startLatencies.push(std::chrono::steady_clock::duration(now - next.inputTicks));
+    }
+}
+
+void VoiceMixer::start(const Start& next) {
+    Voice& voice = voices[next.voice];
+    if (voice.sample) retire(voice);
+    voice = {next.sample, 0, next.left, next.right, next.loop, next.generation, 0};
+}
+
+void VoiceMixer::retire(Voice& voice) {
+    auto slot = std::min_element(fading.begin(), fading.end(), [](const Voice& a, const Voice& b) {
+        return (a.sample ? a.fadeLeft : 0) < (b.sample ? b.fadeLeft : 0);
+    });
+    *slot = voice;
+    slot->fadeLeft = kFadeFrames;
+}
+
+void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        left[i] = stereo[2 * i];
+        right[i] = stereo[2 * i + 1];
+    }
+    for (int index = 0; index < kVoiceCount; ++index) {
+        Voice& voice = voices[index];
+        if (voice.sample && !addVoice(voice, frames)) {
+            voice.sample = nullptr;
+            endedGeneration[index].store(voice.generation, std::memory_order_release);
+        }
+    }
+    for (Voice& voice : fading)
+        if (voice.sample && !addVoice(voice, frames)) voice.sample = nullptr;
+    limiter.process(left, right, frames);
+    for (int i = 0; i < frames; ++i) {
+        stereo[2 * i] = toSample(left[i]);
+        stereo[2 * i + 1] = toSample(right[i]);
+    }
+}
+
+bool VoiceMixer::addVoice(Voice& voice, int frames) {
+    const int16_t* data = voice.sample->frames.data();
+    const size_t length = voice.sample->frames.size();
+    const float step = 1.0f / kFadeFrames;
+    for (int done = 0; done < frames;) {
+        if (voice.position >= length) {
+            if (!voice.loop || length == 0) return false;
+            voice.position = 0;
+        }
+        int n = static_cast<int>(std::min<size_t>(frames - done, length - voice.position));
+        const int16_t* source = data + voice.position;
+        if (voice.fadeLeft > 0) {
+            n = std::min(n, voice.fadeLeft);
+            addFadingSpan(source, n, voice.left, voice.right, voice.fadeLeft * step, step, left + done, right + done);
+            voice.fadeLeft -= n;
+            if (voice.fadeLeft == 0) return false;
+        } else {
+            addSpan(source, n, voice.left, voice.right, left + done, right + done);
+        }
+        voice.position += static_cast<size_t>(n);
+        done += n;
+    }
+    return voice.loop || voice.position < length;
+}
+
+}  // namespace stage
