@@ -69,14 +69,22 @@ bool debugLogWanted() {
     return level && std::string(level) == "debug";
 }
 
+void sayCannotWriteSound(const std::string& path) {
+    std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", path.c_str());
+}
+
 int runApp(const LauncherOptions& options) {
     stage::FileLocator::getInstance().setDefaultRoot(options.getResourcesDir());
+    auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
+    // Frames as fast as they go: the mix follows the script's clock, so the sound file
+    // and the recordings keep the script's length.
+    if (mixer && options.isFast()) mixer->setOffline(true);
     stage::WavFileTap audioOut;
     if (!options.getAudioOutPath().empty()) {
         // Mixing from the start, so the file holds the silences too and keeps the run's time.
-        if (auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance())) mixer->open();
+        if (mixer) mixer->open();
         if (!audioOut.start(options.getAudioOutPath())) {
-            std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", options.getAudioOutPath().c_str());
+            sayCannotWriteSound(options.getAudioOutPath());
             return desktop::DesktopProgram::Failed;
         }
     }
@@ -90,7 +98,10 @@ int runApp(const LauncherOptions& options) {
     glissandoAppInit(env);
     int result = desktop::DesktopProgram(settingsFrom(options, windowSize)).run(*stage::Application::getInstance());
     HostJvm::shutdown();
-    audioOut.stop();
+    if (!audioOut.stop()) {
+        sayCannotWriteSound(options.getAudioOutPath());
+        if (result == desktop::DesktopProgram::Ok) result = desktop::DesktopProgram::Failed;
+    }
     return result;
 }
 

@@ -71,6 +71,7 @@ void MixerSoundPlayer::close() {
     }
     // Nothing mixes any more: the voices can let go of the samples.
     voiceMixer.reset();
+    offlineFrames = 0;
     effects.clear();
     pendingInputTime.reset();
     observedPeriodFrames.store(0);
@@ -176,10 +177,9 @@ bool MixerSoundPlayer::isMusicPlaying() const {
     return music && Mix_PlayingMusic() != 0;
 }
 
-void MixerSoundPlayer::renderOffline(double seconds) {
+void MixerSoundPlayer::renderOfflineTo(double seconds) {
     if (!offline || !ensureOpen()) return;
-    offlineSeconds += seconds;
-    auto frames = static_cast<int>(std::llround(offlineSeconds * kSampleRate) - offlineFrames);
+    auto frames = static_cast<int>(std::llround(seconds * kSampleRate) - offlineFrames);
     if (frames <= 0) return;
     offlineFrames += frames;
     offlineBlock.assign(static_cast<size_t>(frames) * kChannels, 0);

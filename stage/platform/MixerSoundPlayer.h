@@ -55,11 +55,12 @@ public:
 
     // Offline, the mix keeps the caller's clock instead of the device's, as a scripted
     // run faster than real time needs: the device stays silent, and the effects, the
-    // music and the taps move on only by renderOffline(). Chosen while the player is closed.
+    // music and the taps move on only by renderOfflineTo(). Chosen while the player is closed.
     void setOffline(bool value) { offline.store(value); }
     bool isOffline() const { return offline.load(); }
-    // Offline: mixes the next `seconds` of sound and hands it to the taps.
-    void renderOffline(double seconds);
+    // Offline: mixes the sound up to `seconds` on the offline clock, which starts at 0
+    // with the first mix, and hands it to the taps. An earlier time mixes nothing.
+    void renderOfflineTo(double seconds);
 
     // Opens the device now instead of on first use. False when the player can only be
     // silent (logged); a failed open is not retried until close().
@@ -113,7 +114,6 @@ private:
     // Offline: the music decoded whole (owned), how far it has played, and the clock.
     Mix_Chunk* offlineMusic = nullptr;
     size_t offlineMusicFrame = 0;
-    double offlineSeconds = 0;
     int64_t offlineFrames = 0;
     std::vector<int16_t> offlineBlock;
     VoiceMixer voiceMixer{kSampleRate};

@@ -91,16 +91,20 @@ bool WavFileTap::start(const std::string& file) {
     return true;
 }
 
-void WavFileTap::stop() {
-    if (!isWriting()) return;
+bool WavFileTap::stop() {
+    if (!isWriting()) return true;
     player->removeMixTap(this);
     stopRequested.store(true, std::memory_order_release);
     writer.join();
-    completeHeader();
-    if (::close(fd) != 0 && !writeFailed) logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+    bool complete = completeHeader() && !writeFailed;
+    if (::close(fd) != 0 && complete) {
+        logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+        complete = false;
+    }
     fd = -1;
     size_t dropped = ring.getDropped() - droppedAtStart;
     if (dropped > 0) logWarning("WAV file %s misses %zu samples: the writer fell behind", path.c_str(), dropped);
+    return complete && dropped == 0;
 }
 
 void WavFileTap::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -137,12 +141,13 @@ void WavFileTap::writeSamples(const int16_t* samples, size_t count) {
     dataBytes += bytes;
 }
 
-void WavFileTap::completeHeader() {
+bool WavFileTap::completeHeader() {
     int frameChannels = channels.load();
     int rate = sampleRate.load();
     auto header = wavHeader(frameChannels ? frameChannels : 2, rate ? rate : 48000, dataBytes);
-    if (::pwrite(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
-        logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));
+    if (::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) return true;
+    logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 }  // namespace stage

@@ -25,8 +25,10 @@ public:
     // Creates (or replaces) the file and subscribes to SoundPlayer::getInstance().
     // False, logged, when the file cannot be created or a file is already being written.
     bool start(const std::string& path);
-    // Unsubscribes, writes what is still buffered and completes the file.
-    void stop();
+    // Unsubscribes, writes what is still buffered and completes the file. False when
+    // the file does not hold the whole mix (a failed write, logged); true when nothing
+    // was being written.
+    bool stop();
     bool isWriting() const { return writer.joinable(); }
 
     void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
@@ -34,7 +36,7 @@ public:
 private:
     void writerLoop();
     void writeSamples(const int16_t* samples, size_t count);
-    void completeHeader();
+    bool completeHeader();
 
     std::string path;
     int fd = -1;

@@ -162,14 +162,32 @@ private:
     }
 
     void makeLoop() {
+        auto* installed = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
+        if (installed && installed->isOffline()) offlineMixer = installed;
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         loop->setFrameHook([this](double dt) {
             if (latency) latency->collect();
-            if (!player) return;
-            scriptTime = {DesktopLoop::Clock::now(), scriptTime.frameClock + dt};
+            double frameEnd = scriptTime.frameClock + dt;
+            mixOfflineTo(frameEnd);
+            if (!player || loop->isQuitting()) return;
+            scriptTime = {DesktopLoop::Clock::now(), frameEnd};
             player->advance(dt);
             stopWhenDone();
         });
+    }
+
+    // Faster than real time, the mix keeps the script's clock: each command sounds from
+    // its own moment, as in real time, not from the frame's.
+    void mixOfflineTo(double frameEnd) {
+        if (!offlineMixer) return;
+        for (double due = player ? player->getNextDueTime() : frameEnd; due < frameEnd;
+             due = player->getNextDueTime()) {
+            offlineMixer->renderOfflineTo(due);
+            player->runDueBy(due);
+            stopWhenDone();
+            if (loop->isQuitting()) return;
+        }
+        offlineMixer->renderOfflineTo(frameEnd);
     }
 
     void measureLatency() {
@@ -233,7 +251,8 @@ private:
     const DesktopProgram::Settings& settings;
     stage::Application& app;
     std::optional<std::vector<ScriptCommand>> commands;
-    stage::MixerSoundPlayer* mixer = nullptr;  // when latency is measured
+    stage::MixerSoundPlayer* mixer = nullptr;         // when latency is measured
+    stage::MixerSoundPlayer* offlineMixer = nullptr;  // when the mix follows the script's clock
     std::unique_ptr<stage::WindowView> window;
     std::unique_ptr<stage::OffscreenView> image;
     stage::RendererView* view = nullptr;  // the window or the image

@@ -39,12 +39,14 @@ protected:
 
     std::vector<int16_t> render(double seconds) {
         capture.mix.clear();
-        player.renderOffline(seconds);
+        clock += seconds;
+        player.renderOfflineTo(clock);
         return capture.mix;
     }
 
     stage::MixerSoundPlayer player;
     MixCapture capture;
+    double clock = 0;
 };
 
 double rms(const std::vector<int16_t>& samples, double scale = 1.0) {

@@ -12,6 +12,10 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/desktop/media/Mp3Duration.h"
 
 namespace {
 
@@ -47,6 +51,24 @@ protected:
     fs::path folder;
 };
 
+// The samples of a 16-bit WAV the program wrote, interleaved; empty when it is not one.
+std::vector<int16_t> wavSamples(const fs::path& path) {
+    std::ifstream wav(path, std::ios::binary);
+    char header[44] = {};
+    if (!wav.read(header, sizeof header) || std::string(header, 4) != "RIFF") return {};
+    uint32_t dataBytes = 0;
+    std::memcpy(&dataBytes, header + 40, 4);
+    std::vector<int16_t> samples(dataBytes / 2);
+    wav.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    return wav ? samples : std::vector<int16_t>{};
+}
+
+// The first stereo frame with sound.
+size_t onsetFrame(const std::vector<int16_t>& samples) {
+    auto loud = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(int{s}) > 100; });
+    return static_cast<size_t>(loud - samples.begin()) / 2;
+}
+
 TEST_F(ProgramTest, OffscreenScriptWritesItsScreenshotsBesideItself) {
     std::string path = script("wait 0.1\nscreenshot shot.png\ndown 0 640 360\nwait 0.05\nup 0 640 360\nquit\n");
     ASSERT_EQ(run("--offscreen --fast --width 320 --height 240 --script " + path), 0) << errors();
@@ -70,6 +92,52 @@ TEST_F(ProgramTest, AudioOutWritesTheMixOfTheWholeRun) {
     uint32_t bytesPerSecond = 0;
     std::memcpy(&bytesPerSecond, header + 28, 4);
     EXPECT_GT(dataBytes, bytesPerSecond / 4) << "at least a quarter second of a 0.4 s run";
+}
+
+TEST_F(ProgramTest, AnAudioOutThatCannotBeWrittenFailsTheRun) {
+    const std::string path = script("wait 0.5\nquit\n");
+    for (const std::string& out : {std::string("/dev/full"), (folder / "no-such-folder/mix.wav").string()}) {
+        EXPECT_EQ(run("--offscreen --fast --script " + path + " --audio-out " + out), 1) << out;
+        EXPECT_NE(errors().find("cannot write the sound to \"" + out + "\""), std::string::npos) << errors();
+        EXPECT_NE(errors().find("W/stage: Cannot "), std::string::npos) << errors();
+    }
+}
+
+// Frames as fast as they go still give the script's own time: the file is exactly the
+// script's length, and the note sounds as it does when the same script runs in real time.
+TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
+    const std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.3\nup 0 170 100\nwait 1.2\nquit\n");
+    const fs::path fastWav = folder / "fast.wav", realWav = folder / "real.wav";
+    ASSERT_EQ(run("--offscreen --fast --script " + path + " --data-dir " + (folder / "fast").string() +
+                  " --audio-out " + fastWav.string()),
+              0)
+        << errors();
+    ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "real").string() + " --audio-out " +
+                  realWav.string()),
+              0)
+        << errors();
+    const std::vector<int16_t> fast = wavSamples(fastWav), real = wavSamples(realWav);
+    EXPECT_EQ(fast.size() / 2, 4.5 * 48000);
+    const size_t fastOnset = onsetFrame(fast), realOnset = onsetFrame(real);
+    // The press was due at 3.0 s; the sample's attack is within a millisecond of its start.
+    EXPECT_GE(fastOnset, 3.0 * 48000);
+    EXPECT_LT(fastOnset, 3.0 * 48000 + 48);
+    ASSERT_LT(realOnset * 2 + 2 * 48000, real.size());
+    ASSERT_LT(fastOnset * 2 + 2 * 48000, fast.size());
+    int largestDifference = 0;
+    for (size_t i = 0; i < 2 * 48000; ++i)
+        largestDifference = std::max(largestDifference, std::abs(fast[2 * fastOnset + i] - real[2 * realOnset + i]));
+    EXPECT_LE(largestDifference, 1) << "the first second of the note differs";
+}
+
+TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
+    const std::string path = script("wait 3.0\ntap Button_record\nwait 20.0\ntap Button_record\nwait 0.5\nquit\n");
+    ASSERT_EQ(run("--offscreen --fast --script " + path + " --data-dir " + (folder / "data").string()), 0) << errors();
+    std::vector<fs::path> takes;
+    for (const auto& entry : fs::directory_iterator(folder / "data/recordings")) takes.push_back(entry.path());
+    ASSERT_EQ(takes.size(), 1u);
+    // From the first tap to the second, give or take the tap's hold and an MP3 frame.
+    EXPECT_NEAR(Mp3Duration::secondsOf(takes[0].string()), 20.0, 0.15);
 }
 
 // Two presses on the first screen's keys, each heard after the moment the script had it
