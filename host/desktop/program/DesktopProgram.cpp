@@ -24,6 +24,7 @@
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/Texture.h"
+#include "stage/render/TextureCache.h"
 #include "stage/render/WindowView.h"
 #include "stage/ui/TextInput.h"
 
@@ -167,6 +168,10 @@ private:
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         loop->setFrameHook([this](double dt) {
             if (latency) latency->collect();
+            // Frames as fast as they go would outrun the picture loader's wall-clock
+            // decodes: each is ready by the next frame, so a script meets every screen
+            // at the same script time in every run.
+            if (settings.fast) stage::TextureCache::getInstance().waitForAsyncLoads();
             double frameEnd = scriptTime.frameClock + dt;
             mixOfflineTo(frameEnd);
             if (!player || loop->isQuitting()) return;
