@@ -130,19 +130,18 @@ protected:
         }
     }
 
-    // Whether key `index` was held when finger `id` had its turn in the event.
+    // Whether key `index` was held when finger `id` had its turn in the event: within an
+    // event a key changes hands only through the fingers handled in it.
     static bool heldAtTurnOf(int index, int id, const Event& event, const std::map<int, int>& before,
                              const std::map<int, int>& after) {
-        int turn = turnOf(event, id);
-        auto was = before.find(index);
+        auto handledEarlier = [&](int finger) {
+            int turn = turnOf(event, finger);
+            return turn != -1 && turn < turnOf(event, id);
+        };
         auto is = after.find(index);
-        bool takenEarlier = is != after.end() && turnOf(event, is->second) != -1 && turnOf(event, is->second) < turn &&
-                            (was == before.end() || was->second != is->second);
-        if (takenEarlier) return true;
-        if (was == before.end()) return false;
-        int holderTurn = turnOf(event, was->second);
-        if (holderTurn == -1 || holderTurn >= turn) return true;
-        return is != after.end() && is->second == was->second;
+        if (is != after.end() && handledEarlier(is->second)) return true;
+        auto was = before.find(index);
+        return was != before.end() && !handledEarlier(was->second);
     }
 
     void checkSounds(const Event& event, const std::map<int, int>& before, const std::map<int, int>& after,
@@ -185,8 +184,6 @@ protected:
     // Fingers down, at the key-node point of their last event: a pan moves the keys under
     // a resting finger without an event, and the keyboard only learns of it when it moves.
     std::map<int, Vec2> fingers;
-    // The screen points of the fingers down, for the random runs.
-    std::map<int, Vec2> screen;
 };
 
 // --- the two sequences found playing the real program -----------------------------------
@@ -292,6 +289,7 @@ protected:
     }
 
     std::mt19937 random{GetParam()};
+    std::map<int, Vec2> screen;  // the fingers down, at their screen points
 };
 
 TEST_P(KeyboardRandomRun, EveryEventKeepsTheRules) {
