@@ -58,8 +58,8 @@ clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # Content tools, run by hand: their results are committed.
-samples:
-	assets/samples/render.sh
+samples: build
+	assets/samples/render.sh $(BUILD)/tools/KeySampleTool
 
 art: build
 	cmake --build $(BUILD) --target art

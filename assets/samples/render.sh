@@ -3,11 +3,20 @@
 # Source: the acoustic grand (program 0) of the FluidR3_GM soundfont, rendered
 # by fluidsynth, shaped by sox, encoded by LAME. The results are committed, so
 # this only runs when the sound should change.
+#
+# The soundfont's zones are out of tune with each other and uneven in level, so the
+# keyboard is rendered in passes: KeySampleTool measures every encoded note (pitch of
+# the fundamental partial, RMS of the first 0.4 s; see tools/samples/KeySampleMeter.h,
+# the same measurement the content test makes) and plans each note's pitch bend and
+# level for the next pass, until every note sits on equal temperament at A4 = 440 Hz and
+# on one straight loudness line that falls gently towards the treble.
+#   render.sh [KeySampleTool]   (default: build/tools/KeySampleTool, as `make samples` builds it)
 set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+tool=${1:-$root/build/tools/KeySampleTool}
 out=$root/Resources/res/sounds
 soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
 rate=48000
@@ -18,13 +27,17 @@ topSeconds=2.5
 # The damper falls this long before the end, so the release is heard and not cut.
 releaseMs=600
 fadeSeconds=0.12
-peakDb=-6
+# The first pass peaks every note here; the plan moves each from there.
+firstPeakDb=-6
 # VBR quality: clean on piano tones, and keeps all 88 notes well under 8 MB.
 lameQuality=2
 budgetBytes=8000000
+mostPasses=6
+jobs=8
 
 "$root/tools/install-deps.sh" fluidsynth fluid-soundfont-gm sox lame
 [ -r "$soundfont" ] || { echo "render.sh: soundfont $soundfont not found" >&2; exit 1; }
+[ -x "$tool" ] || { echo "render.sh: $tool not found (make samples builds it)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,19 +58,26 @@ vlq() {
     for g in "${groups[@]}"; do byte "$g"; done
 }
 
+# The wheel's 14 bits span ±2 semitones (fluidsynth's default bend range) around 8192.
+bendValue() {
+    awk -v cents="$1" 'BEGIN { v = int(8192 + cents * 8192 / 200 + 0.5); print (v < 0 ? 0 : v > 16383 ? 16383 : v) }'
+}
+
 # A tempo of 480000 µs per quarter over 480 ticks makes one tick one millisecond.
 noteTrack() {
-    local note=$1 holdMs=$2 tailMs=$3
+    local note=$1 holdMs=$2 tailMs=$3 bend=$4
     vlq 0; byte 0xff; byte 0x51; byte 3; byte 0x07; byte 0x53; byte 0x00
     vlq 0; byte 0xc0; byte 0
+    vlq 0; byte 0xe0; byte $((bend & 127)); byte $((bend >> 7))
     vlq 0; byte 0x90; byte "$note"; byte "$velocity"
     vlq "$holdMs"; byte 0x80; byte "$note"; byte 64
     vlq "$tailMs"; byte 0xff; byte 0x2f; byte 0
 }
 
 writeMidi() {
-    local file=$1 note=$2 holdMs=$3 tailMs=$4
-    noteTrack "$note" "$holdMs" "$tailMs" > "$file.track"
+    local file=$1
+    shift
+    noteTrack "$@" > "$file.track"
     {
         printf 'MThd'; bytes32 6; byte 0; byte 0; byte 0; byte 1; byte 0x01; byte 0xe0
         printf 'MTrk'; bytes32 "$(stat -c %s "$file.track")"
@@ -74,17 +94,36 @@ encode() {
     lame --quiet --noreplaygain -m m --resample 48 -V "$lameQuality" "$1" "$2"
 }
 
+# One key into $folder/$file: its note bent by $bendCents and peaking at $peakDb.
 renderNote() {
-    local note=$1 name=$2
+    local folder=$1 file=$2 note=$3 bendCents=$4 peakDb=$5
+    local name=${file%.mp3}
     local ms; ms=$(lengthMs "$note")
     local seconds; seconds=$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')
-    writeMidi "$work/$name.mid" "$note" $((ms - releaseMs)) 1000
+    writeMidi "$work/$name.mid" "$note" $((ms - releaseMs)) 1000 "$(bendValue "$bendCents")"
     fluidsynth -ni -q -r "$rate" -C 0 -O float -F "$work/$name.raw.wav" "$soundfont" "$work/$name.mid"
-    # Normalise first so the silence threshold is relative to the note's own peak.
+    # Normalise first so the silence threshold is relative to the note's own peak; at
+    # -50 dB the file starts within a few samples of the 1 % onset the content test reads.
     sox -R -V1 "$work/$name.raw.wav" -b 16 "$work/$name.wav" \
-        remix - gain -n silence 1 0 -60d trim 0 "$seconds" \
+        remix - gain -n silence 1 0 -50d trim 0 "$seconds" \
         fade h 0 "$seconds" "$fadeSeconds" gain -n "$peakDb"
-    encode "$work/$name.wav" "$out/$name.mp3"
+    encode "$work/$name.wav" "$folder/$file"
+}
+
+# Every key of the plan (lines: file note bendCents peakDb) into $1, $jobs at a time.
+renderPass() {
+    local folder=$1 plan=$2
+    local -a running=()
+    mkdir -p "$folder"
+    while read -r file note bendCents peakDb; do
+        renderNote "$folder" "$file" "$note" "$bendCents" "$peakDb" < /dev/null &
+        running+=($!)
+        if [ ${#running[@]} -eq "$jobs" ]; then
+            for pid in "${running[@]}"; do wait "$pid"; done
+            running=()
+        fi
+    done < "$plan"
+    for pid in "${running[@]}"; do wait "$pid"; done
 }
 
 # A short soft tick: two partials with a fast exponential decay, softened on top.
@@ -95,24 +134,27 @@ renderClick() {
     encode "$work/buttonEff.wav" "$out/buttonEff.mp3"
 }
 
-# White key i (0-based) in MIDI: A0 and B0, then the C major scale from C1.
-whiteNote() {
-    local i=$1
-    local -a steps=(0 2 4 5 7 9 11)
-    if [ "$i" -lt 2 ]; then echo $((21 + 2 * i)); return; fi
-    echo $((24 + 12 * ((i - 2) / 7) + steps[(i - 2) % 7]))
-}
-
-blackKeySlots=(0 2 3 5 6 7 9 10 12 13 14 16 17 19 20 21 23 24 26 27 28 30 31 33 34 35 37 38 40 41 42 44 45 47 48 49)
+"$tool" keys | awk -v peak="$firstPeakDb" '{ print $1, $2, 0, peak }' > "$work/plan"
+converged=
+for pass in $(seq 1 "$mostPasses"); do
+    rm -rf "$work/pass"
+    renderPass "$work/pass" "$work/plan"
+    echo "render.sh: pass $pass: $("$tool" measure "$work/pass" | tail -n 1)"
+    status=0
+    "$tool" plan "$work/pass" "$work/plan" > "$work/next" || status=$?
+    [ "$status" -le 1 ] || exit 1
+    if [ "$status" -eq 0 ]; then
+        converged=yes
+        break
+    fi
+    mv "$work/next" "$work/plan"
+done
+[ -n "$converged" ] || { echo "render.sh: tuning and levels did not settle in $mostPasses passes" >&2; exit 1; }
 
 mkdir -p "$out"
-for i in $(seq 0 51); do
-    renderNote "$(whiteNote "$i")" "w_$((i + 1))"
-done
-for j in "${!blackKeySlots[@]}"; do
-    renderNote $(($(whiteNote "${blackKeySlots[j]}") + 1)) "b_$((j + 1))"
-done
+cp "$work/pass"/*.mp3 "$out"/
 renderClick
+"$tool" measure "$out"
 
 total=$(cat "$out"/w_*.mp3 "$out"/b_*.mp3 | wc -c)
 echo "render.sh: 88 samples, $total bytes"

@@ -1,80 +1,60 @@
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "stage/platform/FileLocator.h"
-#include "stage/platform/MixerSoundPlayer.h"
 #include "tests/content/ContentFixture.h"
+#include "tools/samples/KeySample.h"
+#include "tools/samples/KeySampleMeter.h"
+#include "tools/samples/MonoSound.h"
+#include "tools/samples/StraightLine.h"
 
+// The samples are measured as the render measured them when it tuned and levelled them
+// (tools/samples/KeySampleMeter.h says how); these are the bounds they must keep.
 namespace {
 
-constexpr int kAudiblePeak = 3277;  // -20 dBFS of 16-bit sound
-
-// The 88 keys' samples, white keys from A0 up, then black keys from A#0 up.
-std::vector<std::string> keySamples() {
-    std::vector<std::string> names;
-    for (int white = 1; white <= 52; ++white) names.push_back("w_" + std::to_string(white) + ".mp3");
-    for (int black = 1; black <= 36; ++black) names.push_back("b_" + std::to_string(black) + ".mp3");
-    return names;
-}
-
-struct Levels {
-    double seconds = 0;
-    int peak = 0;
-    double onsetMilliseconds = 0;  // the first sample above 1 % of the peak
-};
+constexpr double kAudiblePeakDb = -20;
+// A peak this close to full scale has been clipped on the way.
+constexpr double kHighestPeakDb = -0.5;
+constexpr double kLatestOnsetMilliseconds = 0.5;
+constexpr double kMostCentsOffEqualTemperament = 5;
+constexpr double kLargestNeighbourStepDb = 1.5;
+// The keyboard's loudness stays this close to one straight line through all keys ...
+constexpr double kFarthestFromTheLineDb = 1.5;
+// ... which may fall towards the treble, gently, but not rise.
+constexpr double kSteepestFallDb = 10;
 
 class SampleContentTest : public ContentFixture {
 protected:
-    void SetUp() override {
-        ContentFixture::SetUp();
-        // The engine's player opens the mixer as the app does, so samples decode into
-        // the format they are played in.
-        ASSERT_TRUE(player.open());
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        framesPerSecond = frequency;
-        channelCount = channels;
-    }
-    void TearDown() override {
-        player.close();
-        ContentFixture::TearDown();
+    // The sample found by its bare name, as the app finds it, and decoded whole;
+    // nothing, with a failure that names it, when it cannot be.
+    static std::optional<MonoSound> decode(const std::string& name) {
+        const std::string path = stage::FileLocator::getInstance().fullPathFor(name);
+        if (path.empty()) {
+            ADD_FAILURE() << name << " not found";
+            return std::nullopt;
+        }
+        EXPECT_EQ(path, resourcesFolder() + "/res/sounds/" + name) << name << " lies outside the sounds folder";
+        std::string problem;
+        std::optional<MonoSound> sound = MonoSound::decodeMp3(path, problem);
+        if (!sound) ADD_FAILURE() << name << " does not decode: " << problem;
+        return sound;
     }
 
-    // The sample found by its bare name and decoded whole; nothing, and why in
-    // `problem`, when it cannot be.
-    std::optional<Levels> measure(const std::string& name, std::string& problem) const {
-        std::string path = stage::FileLocator::getInstance().fullPathFor(name);
-        if (path.empty()) {
-            problem = "not found";
-            return std::nullopt;
-        }
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            problem = std::string("does not decode: ") + Mix_GetError();
-            return std::nullopt;
-        }
-        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
-        const size_t count = chunk->alen / sizeof(int16_t);
-        Levels levels;
-        levels.seconds = double(count) / channelCount / framesPerSecond;
-        for (size_t i = 0; i < count; ++i) levels.peak = std::max(levels.peak, std::abs(int(samples[i])));
-        auto onset = std::find_if(samples, samples + count, [&](int16_t s) { return std::abs(int(s)) * 100 > levels.peak; });
-        levels.onsetMilliseconds = 1000.0 * double(onset - samples) / channelCount / framesPerSecond;
-        Mix_FreeChunk(chunk);
+    struct KeyLevel {
+        KeySample key;
+        double levelDb;
+    };
+
+    // Every key that decodes, from A0 up.
+    static std::vector<KeyLevel> keyLevels() {
+        std::vector<KeyLevel> levels;
+        for (const KeySample& key : KeySample::byPitch())
+            if (auto sound = decode(key.fileName)) levels.push_back({key, KeySampleMeter::measureEnvelope(*sound).levelDb});
         return levels;
     }
-
-    stage::MixerSoundPlayer player;
-    int framesPerSecond = 0;
-    int channelCount = 0;
 };
 
 TEST_F(SampleContentTest, EverySampleIsASoundThatStartsAtOnce) {
@@ -84,46 +64,58 @@ TEST_F(SampleContentTest, EverySampleIsASoundThatStartsAtOnce) {
     };
     // A key rings on for seconds; the button click is over at once.
     std::vector<SampleCase> cases{{"buttonEff.mp3", 0.01, 0.5}};
-    for (const std::string& name : keySamples()) cases.push_back({name, 2.0, 30.0});
-    const std::string sounds = resourcesFolder() + "/res/sounds/";
+    for (const KeySample& key : KeySample::all()) cases.push_back({key.fileName, 2.0, 30.0});
     for (const SampleCase& sample : cases) {
-        std::string problem;
-        std::optional<Levels> levels = measure(sample.name, problem);
-        if (!levels) {
-            ADD_FAILURE() << sample.name << ": " << problem;
+        std::optional<MonoSound> sound = decode(sample.name);
+        if (!sound) continue;
+        const KeySampleMeter::Envelope envelope = KeySampleMeter::measureEnvelope(*sound);
+        if (envelope.peakDb < kAudiblePeakDb) {
+            ADD_FAILURE() << sample.name << " is all but silent: peak " << envelope.peakDb << " dB";
             continue;
         }
-        EXPECT_EQ(stage::FileLocator::getInstance().fullPathFor(sample.name), sounds + sample.name)
-            << sample.name << " lies outside the sounds folder";
-        if (levels->peak < kAudiblePeak) {
-            ADD_FAILURE() << sample.name << " is all but silent: peak " << levels->peak;
-            continue;
-        }
-        EXPECT_LE(levels->onsetMilliseconds, 2.0) << sample.name << " starts late";
-        EXPECT_GE(levels->seconds, sample.minSeconds) << sample.name << " is cut short";
-        EXPECT_LE(levels->seconds, sample.maxSeconds) << sample.name << " runs on too long";
+        EXPECT_LE(envelope.peakDb, kHighestPeakDb) << sample.name << " reaches full scale";
+        EXPECT_LE(envelope.onsetMilliseconds, kLatestOnsetMilliseconds) << sample.name << " starts late";
+        EXPECT_GE(sound->getSeconds(), sample.minSeconds) << sample.name << " is cut short";
+        EXPECT_LE(sound->getSeconds(), sample.maxSeconds) << sample.name << " runs on too long";
     }
 }
 
-// No key may stand out from its neighbours when the same touch plays it.
-TEST_F(SampleContentTest, KeySamplesShareOnePeakLevel) {
-    std::string loudest, softest;
-    int loudestPeak = 0, softestPeak = 1 << 16;
-    for (const std::string& name : keySamples()) {
-        std::string problem;
-        std::optional<Levels> levels = measure(name, problem);
-        if (!levels) continue;  // the test above names it
-        if (levels->peak > loudestPeak) {
-            loudestPeak = levels->peak;
-            loudest = name;
+TEST_F(SampleContentTest, EveryKeySoundsItsNoteInEqualTemperament) {
+    for (const KeySample& key : KeySample::byPitch()) {
+        std::optional<MonoSound> sound = decode(key.fileName);
+        if (!sound) continue;
+        const auto pitch = KeySampleMeter::measurePitch(*sound, KeySampleMeter::measureEnvelope(*sound), key.getEqualTemperedHz());
+        if (pitch.partials == 0) {
+            ADD_FAILURE() << key.fileName << " (" << key.getNoteName() << ") has no partial near its note";
+            continue;
         }
-        if (levels->peak < softestPeak) {
-            softestPeak = levels->peak;
-            softest = name;
-        }
+        EXPECT_LE(std::fabs(pitch.cents), kMostCentsOffEqualTemperament)
+            << key.fileName << " (" << key.getNoteName() << ") is " << pitch.cents << " cents off "
+            << key.getEqualTemperedHz() << " Hz";
     }
-    const double spreadDecibels = 20 * std::log10(double(loudestPeak) / softestPeak);
-    EXPECT_LE(spreadDecibels, 2.0) << loudest << " peaks at " << loudestPeak << ", " << softest << " at " << softestPeak;
+}
+
+// An evenly played scale sounds even: no key stands out from its neighbours, and no
+// register from the rest.
+TEST_F(SampleContentTest, KeyLoudnessFollowsOneSmoothCurve) {
+    const std::vector<KeyLevel> levels = keyLevels();
+    ASSERT_EQ(levels.size(), KeySample::all().size());
+    std::vector<double> notes, decibels;
+    for (const KeyLevel& level : levels) {
+        notes.push_back(level.key.midiNote);
+        decibels.push_back(level.levelDb);
+    }
+    for (size_t i = 1; i < levels.size(); ++i)
+        EXPECT_LE(std::fabs(decibels[i] - decibels[i - 1]), kLargestNeighbourStepDb)
+            << levels[i - 1].key.getNoteName() << " → " << levels[i].key.getNoteName() << ": " << decibels[i - 1]
+            << " → " << decibels[i] << " dB";
+    const StraightLine line = StraightLine::fit(notes, decibels);
+    for (size_t i = 0; i < levels.size(); ++i)
+        EXPECT_LE(std::fabs(decibels[i] - line.at(notes[i])), kFarthestFromTheLineDb)
+            << levels[i].key.getNoteName() << " at " << decibels[i] << " dB, the keyboard's line at " << line.at(notes[i]);
+    const double fall = line.at(notes.front()) - line.at(notes.back());
+    EXPECT_GE(fall, 0) << "the treble is louder than the bass";
+    EXPECT_LE(fall, kSteepestFallDb) << "the treble is far softer than the bass";
 }
 
 }  // namespace

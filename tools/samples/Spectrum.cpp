@@ -1,0 +1,82 @@
+#include "tools/samples/Spectrum.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+constexpr int kMostClusterMoves = 16;
+
+// In-place iterative radix-2 transform; the size is a power of two.
+void transform(std::vector<std::complex<double>>& values) {
+    const std::size_t n = values.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(values[i], values[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(length));
+        for (std::size_t start = 0; start < n; start += length) {
+            std::complex<double> twiddle = 1;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> odd = values[start + k + length / 2] * twiddle;
+                values[start + k + length / 2] = values[start + k] - odd;
+                values[start + k] += odd;
+                twiddle *= step;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Spectrum::Spectrum(const float* first, std::size_t count, int sampleRate) {
+    const std::size_t padded = std::bit_ceil(std::max<std::size_t>(count, 1) * 4);
+    std::vector<std::complex<double>> values(padded);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * (double(i) + 0.5) / double(count));
+        values[i] = first[i] * window;
+    }
+    transform(values);
+    binHz = double(sampleRate) / double(padded);
+    mainLobeHalfWidth = 2.0 * sampleRate / double(std::max<std::size_t>(count, 1));
+    powers.resize(padded / 2 + 1);
+    for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = std::norm(values[i]);
+}
+
+std::size_t Spectrum::binAt(double hz) const {
+    return std::clamp<std::size_t>(std::size_t(std::max(0.0, std::round(hz / binHz))), 1, powers.size() - 2);
+}
+
+std::optional<Spectrum::Peak> Spectrum::strongestPeak(double centre, double searchHalfWidth, double surroundHalfWidth,
+                                                      double clusterHalfWidth) const {
+    const std::size_t first = binAt(centre - searchHalfWidth), last = binAt(centre + searchHalfWidth);
+    std::size_t best = first;
+    for (std::size_t i = first; i <= last; ++i)
+        if (powers[i] > powers[best]) best = i;
+    if (powers[best - 1] >= powers[best] || powers[best + 1] >= powers[best]) return std::nullopt;
+    Peak peak;
+    peak.frequency = double(best) * binHz;
+    for (int move = 0; move < kMostClusterMoves; ++move) {
+        double power = 0, moment = 0;
+        for (std::size_t i = binAt(peak.frequency - clusterHalfWidth); i <= binAt(peak.frequency + clusterHalfWidth); ++i) {
+            power += powers[i];
+            moment += powers[i] * double(i) * binHz;
+        }
+        const double settled = moment / power;
+        const bool still = std::fabs(settled - peak.frequency) < binHz / 100;
+        peak.frequency = settled;
+        peak.power = power;
+        if (still) break;
+    }
+    std::vector<double> surround(powers.begin() + long(binAt(centre - surroundHalfWidth)),
+                                 powers.begin() + long(binAt(centre + surroundHalfWidth)) + 1);
+    std::nth_element(surround.begin(), surround.begin() + long(surround.size() / 2), surround.end());
+    peak.prominence = 10 * std::log10(powers[best] / std::max(surround[surround.size() / 2], 1e-30));
+    return peak;
+}
