@@ -59,6 +59,8 @@ vlq() {
 }
 
 # The wheel's 14 bits span ±2 semitones (fluidsynth's default bend range) around 8192.
+# fluidsynth turns pitch into a frequency in whole cents, so a note lands within half a
+# cent of its bend, and a correction smaller than that changes nothing.
 bendValue() {
     awk -v cents="$1" 'BEGIN { v = int(8192 + cents * 8192 / 200 + 0.5); print (v < 0 ? 0 : v > 16383 ? 16383 : v) }'
 }
