@@ -1,9 +1,8 @@
 // Arbitrary bytes as a recording's name in the recordings list. Beyond "no crash": a name
 // within the byte limit shows whole, a shortened one is the start of the name followed
-// by "...", and the cut never falls inside a character the shortener takes whole.
+// by "...", and the cut never falls inside a character.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,17 +10,6 @@
 #include "Classes/Panels/RecordLayer.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/StrictUnicode.h"
-
-namespace {
-
-// Four-byte characters are read as three bytes and a stray one, so only text without
-// them is sure to be cut between characters.
-bool isWellFormedWithoutFourByteCharacters(const std::string& text) {
-    return strictUtf8ToUtf16(text) &&
-           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
@@ -34,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(shown.ends_with("..."), "a shortened name ends in \"...\"");
     const std::string kept = shown.substr(0, shown.size() - 3);
     fuzzCheck(name.starts_with(kept), "a shortened name is the start of the name");
-    if (isWellFormedWithoutFourByteCharacters(name))
-        fuzzCheck(isWellFormedWithoutFourByteCharacters(kept), "the cut falls between characters");
+    if (strictUtf8ToUtf16(name)) fuzzCheck(strictUtf8ToUtf16(kept).has_value(), "the cut falls between characters");
     return 0;
 }

@@ -61,6 +61,31 @@ int byteWidth(signed char c) {
     return 17;
 }
 
+// Two-byte characters (Cyrillic, Greek, accented Latin) run about as wide as capitals;
+// three- and four-byte ones (Chinese, Japanese, emoji) are drawn wide.
+constexpr int kTwoByteWidth = 21;
+constexpr int kWideWidth = 30;
+
+struct Character {
+    size_t bytes;
+    int width;
+};
+
+// The character starting at `at`: its lead byte and the continuation bytes that follow
+// it, so a cut never falls inside one. A broken sequence ends at its last good byte.
+Character characterAt(const std::string& name, size_t at) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    size_t bytes = 1;
+    while (bytes < length && at + bytes < name.size() && (static_cast<unsigned char>(name[at + bytes]) & 0xC0) == 0x80)
+        ++bytes;
+    const int width = length == 1 ? byteWidth(static_cast<signed char>(lead)) : length == 2 ? kTwoByteWidth : kWideWidth;
+    return {bytes, width};
+}
+
+// Spaces alone show as a blank row, as an empty name would.
+bool isBlank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
+
 bool isSafeLength(double seconds) { return seconds >= 0 && seconds < kLongestLength; }
 
 template <class T>
@@ -195,17 +220,9 @@ std::string RecordLayer::mySubstr(const std::string& name, size_t limit) {
     int width = 0;
     size_t taken = 0;
     while (taken < name.size()) {
-        const auto lead = static_cast<unsigned char>(name[taken]);
-        size_t length = 1;
-        if (lead >= 0xE0) {
-            length = 3;
-            width += 30;
-        } else if (lead >= 0xC0) {
-            length = 2;
-        } else {
-            width += byteWidth(static_cast<signed char>(lead));
-        }
-        taken = std::min(taken + length, name.size());
+        const Character character = characterAt(name, taken);
+        width += character.width;
+        taken += character.bytes;
         if (width > kRowWidth) return name.substr(0, taken) + "...";
     }
     return name;
@@ -317,7 +334,7 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
 }
 
 bool RecordLayer::acceptName(const std::string& newName) {
-    if (newName.empty()) {
+    if (isBlank(newName)) {
         showNotice("A name cannot be empty");
         return false;
     }

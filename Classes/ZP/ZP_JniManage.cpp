@@ -153,10 +153,12 @@ void ZP_JniManage::getStaticMethodWithBool_P(const char* classPath, const char* 
     });
 }
 
+// Every string the core hands the host is a recording's file name, whose bytes need not
+// be UTF-8: the host's natives turn it back into the very same bytes.
 void ZP_JniManage::getStaticMethodWithString_P(const char* classPath, const char* methodName, std::string value) {
     invokeVoid(classPath, methodName, "(Ljava/lang/String;)V", kArgumentLines,
                [&value](JNIEnv* env, jclass cls, jmethodID id) {
-                   env->CallStaticVoidMethod(cls, id, JniHelper::newString(env, value));
+                   env->CallStaticVoidMethod(cls, id, JniHelper::newFileNameString(env, value));
                });
 }
 
@@ -205,7 +207,7 @@ double ZP_JniManage::getStaticMethodWithDouble_PR(const char* classPath, const c
     return invoke(
         classPath, methodName, "(Ljava/lang/String;)D", kPlainLines, 0.0,
         [&value](JNIEnv* env, jclass cls, jmethodID id) {
-            return static_cast<double>(env->CallStaticDoubleMethod(cls, id, JniHelper::newString(env, value)));
+            return static_cast<double>(env->CallStaticDoubleMethod(cls, id, JniHelper::newFileNameString(env, value)));
         },
         same<double>());
 }

@@ -8,6 +8,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 struct Decoded {
     char32_t codePoint;
     size_t length;  // bytes consumed, at least 1
+    bool wellFormed = true;
 };
 
 // Allowed range of the second byte for each lead byte: this is what rules out overlong
@@ -32,13 +33,13 @@ Decoded decodeOne(std::string_view s, size_t at) {
     const auto lead = static_cast<unsigned char>(s[at]);
     const size_t length = sequenceLength(lead);
     if (length == 1) return {lead, 1};
-    if (length == 0) return {kReplacement, 1};
+    if (length == 0) return {kReplacement, 1, false};
     char32_t cp = lead & (0xFF >> (length + 1));
     for (size_t i = 1; i < length; ++i) {
-        if (at + i >= s.size()) return {kReplacement, i};
+        if (at + i >= s.size()) return {kReplacement, i, false};
         const auto byte = static_cast<unsigned char>(s[at + i]);
         const bool fits = i == 1 ? secondByteFits(lead, byte) : (byte & 0xC0) == 0x80;
-        if (!fits) return {kReplacement, i};
+        if (!fits) return {kReplacement, i, false};
         cp = (cp << 6) | (byte & 0x3F);
     }
     return {cp, length};
@@ -75,20 +76,27 @@ void appendUtf8(std::string& out, char32_t cp) {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-}  // namespace
+// Every byte of an ill-formed subpart is 0x80 or more.
+constexpr char16_t kEscapeBase = 0xDC00;
+bool isEscapedByte(char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
 
-std::u16string utf8ToUtf16(std::string_view utf8) {
+std::u16string toUtf16(std::string_view utf8, bool escapeBadBytes) {
     std::u16string out;
     out.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) {
         const Decoded d = decodeOne(utf8, at);
-        appendUtf16(out, d.codePoint);
+        if (d.wellFormed || !escapeBadBytes) {
+            appendUtf16(out, d.codePoint);
+        } else {
+            for (size_t i = 0; i < d.length; ++i)
+                out += static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(utf8[at + i]));
+        }
         at += d.length;
     }
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view utf16) {
+std::string toUtf8(std::u16string_view utf16, bool unescapeBytes) {
     std::string out;
     out.reserve(utf16.size());
     for (size_t at = 0; at < utf16.size(); ++at) {
@@ -96,6 +104,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
         if (isHighSurrogate(unit) && at + 1 < utf16.size() && isLowSurrogate(utf16[at + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (utf16[at + 1] - 0xDC00));
             ++at;
+        } else if (unescapeBytes && isEscapedByte(unit)) {
+            out += static_cast<char>(unit - kEscapeBase);
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             appendUtf8(out, kReplacement);
         } else {
@@ -104,5 +114,12 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     }
     return out;
 }
+
+}  // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8) { return toUtf16(utf8, false); }
+std::string utf16ToUtf8(std::u16string_view utf16) { return toUtf8(utf16, false); }
+std::u16string fileNameToUtf16(std::string_view name) { return toUtf16(name, true); }
+std::string utf16ToFileName(std::u16string_view utf16) { return toUtf8(utf16, true); }
 
 }  // namespace stage

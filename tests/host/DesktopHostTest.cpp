@@ -275,6 +275,16 @@ TEST_F(DesktopHostTest, PlaysAndMeasuresRecordingsOfTheFolder) {
     bridge->getStaticMethod(kAppActivityClass, "stopMusic");  // with nothing playing
 }
 
+// A name on disk that is not UTF-8 reaches the player and the length by its real bytes.
+TEST_F(DesktopHostTest, PlaysAndMeasuresARecordingWhoseNameIsNotUtf8) {
+    const std::string name = "caf\xE9 \xFF.mp3";
+    writeFile(recordings() / name, readFile(sample("w_30.mp3")));
+    EXPECT_GT(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", name), 0.5);
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", name);
+    EXPECT_TRUE(stage::SoundPlayer::getInstance().isMusicPlaying()) << "no file \"caf\uFFFD\" was looked for";
+    bridge->getStaticMethod(kAppActivityClass, "stopMusic");
+}
+
 TEST_F(DesktopHostTest, BackKeyAsksTheProgramToQuit) {
     int quits = 0;
     HostNatives::setQuitHandler([&quits] { ++quits; });

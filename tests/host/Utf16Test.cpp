@@ -4,6 +4,8 @@
 
 #include <random>
 
+using stage::fileNameToUtf16;
+using stage::utf16ToFileName;
 using stage::utf16ToUtf8;
 using stage::utf8ToUtf16;
 
@@ -29,6 +31,8 @@ TEST(Utf16, WellFormedTextConvertsBothWaysUnchanged) {
     for (const WellFormed& c : cases) {
         EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16) << c.label;
         EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8) << c.label;
+        EXPECT_EQ(fileNameToUtf16(c.utf8), c.utf16) << c.label << " as a file name";
+        EXPECT_EQ(utf16ToFileName(c.utf16), c.utf8) << c.label << " as a file name";
     }
 }
 
@@ -82,6 +86,21 @@ TEST(Utf16, UnpairedSurrogatesBecomeReplacementCharacters) {
         {"two highs then a low", "\xEF\xBF\xBD\xF0\x9F\x8E\xB9", u"\xD83C\xD83C\xDFB9"},
     };
     for (const IllFormed& c : cases) EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8) << c.label;
+}
+
+// File names keep their bytes: those that are not UTF-8 cross as lone surrogates and
+// come back as they were.
+TEST(Utf16, FileNamesSurviveTheRoundTripByteForByte) {
+    EXPECT_EQ(fileNameToUtf16("caf\xE9.mp3"), u"caf\xDCE9.mp3");
+    EXPECT_EQ(fileNameToUtf16("\xE5\xBD\xE5\xBD\x95\xFF"), u"\xDCE5\xDCBD\u5F55\xDCFF");
+    EXPECT_EQ(utf16ToFileName(u"caf\xDCE9 \xDFB9"), "caf\xE9 \xEF\xBF\xBD") << "other lone surrogates stay U+FFFD";
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(16, '\0');
+        for (char& b : bytes) b = static_cast<char>(byte(random));
+        EXPECT_EQ(utf16ToFileName(fileNameToUtf16(bytes)), bytes);
+    }
 }
 
 // Arbitrary bytes (what a file name may hold) come out as well-formed text that keeps

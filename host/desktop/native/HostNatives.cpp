@@ -56,12 +56,12 @@ void tellHostCaptureFailed(const std::string& why) {
 void stopCapture(JNIEnv*, jclass) { recorder().stop(); }
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
-    return stage::SoundPlayer::getInstance().playMusic(JniHelper::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+    return stage::SoundPlayer::getInstance().playMusic(JniHelper::toFileName(env, path)) ? JNI_TRUE : JNI_FALSE;
 }
 
 void stopPlayback(JNIEnv*, jclass) { stage::SoundPlayer::getInstance().stopMusic(); }
 
-jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toUtf8(env, path)); }
+jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toFileName(env, path)); }
 
 void requestQuit(JNIEnv*, jclass) { quitHandler()(); }
 

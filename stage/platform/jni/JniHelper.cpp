@@ -113,19 +113,36 @@ JniMethod JniHelper::findMember(const char* classPath, const char* name, const c
     return JniMethod(env, cls, id);
 }
 
-std::string JniHelper::toUtf8(JNIEnv* env, jstring string) {
-    if (!env || !string) return {};
+namespace {
+
+std::u16string unitsOf(JNIEnv* env, jstring string) {
     std::u16string units(static_cast<size_t>(env->GetStringLength(string)), u'\0');
     env->GetStringRegion(string, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(units.data()));
-    return utf16ToUtf8(units);
+    return units;
 }
 
-jstring JniHelper::newString(JNIEnv* env, std::string_view utf8) {
-    if (!env) return nullptr;
-    const std::u16string units = utf8ToUtf16(utf8);
+jstring stringOf(JNIEnv* env, const std::u16string& units) {
     jstring string = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     clearQuietly(env);
     return string;
+}
+
+}  // namespace
+
+std::string JniHelper::toUtf8(JNIEnv* env, jstring string) {
+    return env && string ? utf16ToUtf8(unitsOf(env, string)) : std::string();
+}
+
+jstring JniHelper::newString(JNIEnv* env, std::string_view utf8) {
+    return env ? stringOf(env, utf8ToUtf16(utf8)) : nullptr;
+}
+
+std::string JniHelper::toFileName(JNIEnv* env, jstring string) {
+    return env && string ? utf16ToFileName(unitsOf(env, string)) : std::string();
+}
+
+jstring JniHelper::newFileNameString(JNIEnv* env, std::string_view name) {
+    return env ? stringOf(env, fileNameToUtf16(name)) : nullptr;
 }
 
 std::optional<std::string> JniHelper::takeException(JNIEnv* env) {

@@ -42,6 +42,10 @@ public:
     static std::string toUtf8(JNIEnv* env, jstring string);
     // A new local reference; null only if the VM is out of memory (exception cleared).
     static jstring newString(JNIEnv* env, std::string_view utf8);
+    // The same for a file name, whose bytes need not be UTF-8: they come back exact
+    // through toFileName (see fileNameToUtf16 in stage/platform/Utf16.h).
+    static jstring newFileNameString(JNIEnv* env, std::string_view name);
+    static std::string toFileName(JNIEnv* env, jstring string);
 
     // Clears a pending exception and describes it ("java.lang.IllegalStateException: why");
     // nothing when none was pending.

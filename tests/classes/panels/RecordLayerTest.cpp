@@ -8,6 +8,8 @@
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/RecordLayer.h"
+#include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/ZP_JniManage.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 #include "stage/ui/Button.h"
@@ -101,6 +103,12 @@ TEST_F(RecordLayerTest, LongNamesAreCutWhereTheyOutgrowTheRow) {
         {repeat("音", 14), repeat("音", 14)},
         {repeat("录", 25), repeat("录", 21) + "..."},
         {"short name", "short name"},
+        // Never inside a character, and wide enough to be cut at all.
+        {repeat("🎹", 30), repeat("🎹", 21) + "..."},
+        {repeat("я", 60), repeat("я", 29) + "..."},
+        {repeat("ü", 35), repeat("ü", 29) + "..."},
+        {repeat("я", 14), repeat("я", 14)},
+        {"take \xE9" + repeat("x", 40), "take \xE9" + repeat("x", 28) + "..."},
     };
     Names files;
     for (const Case& c : cases) files.push_back(c.name + ".mp3");
@@ -234,6 +242,7 @@ TEST_F(RecordLayerTest, RefusedRenamesChangeNothingAndSayWhy) {
         {"x/y", "A name cannot contain \"/\""},
         {"a", "\"a\" already exists"},
         {"", "A name cannot be empty"},
+        {"   ", "A name cannot be empty"},
     };
     RecordLayer* list = openListOn({"a.mp3", "b.mp3"});
     for (const Case& c : cases) {
@@ -281,6 +290,23 @@ TEST_F(RecordLayerTest, DeleteRemovesTheFileAndItsRowAndRenumbersTheRest) {
         }
         emptyFolder();
     }
+}
+
+// A file whose name is not UTF-8 is handled by its real bytes: the host gets them back
+// exactly, and renaming and deleting touch that very file.
+TEST_F(RecordLayerTest, ANameThatIsNotUtf8IsPlayedRenamedAndDeletedByItsRealName) {
+    RecordLayer* list = openListOn({"caf\xE9.mp3", "b\xFF\xFE.mp3"});
+    ASSERT_EQ(list->getRecordNames(), (Names{"caf\xE9", "b\xFF\xFE"}));
+    tapRowWidget(list, 0, "Image");
+    const std::vector<int> sent =
+        ZP_JniManage::sharedManage()->getStaticMethodWithIntp_R(kAppActivityClass, "getLastCodePoints");
+    EXPECT_EQ(sent, (std::vector<int>{'c', 'a', 'f', 0xDCE9, '.', 'm', 'p', '3'})) << "the byte as a lone surrogate";
+
+    renameTo(list, 0, "cafe");
+    EXPECT_EQ(folderEntries(), (Names{"b\xFF\xFE.mp3", "cafe.mp3"}));
+    tapRowWidget(list, 1, "Button_delect");
+    EXPECT_EQ(folderEntries(), Names{"cafe.mp3"});
+    EXPECT_EQ(list->getRecordNames(), Names{"cafe"});
 }
 
 // A folder of the same name stands where the file was: the removal fails while

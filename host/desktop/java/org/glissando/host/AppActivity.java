@@ -68,13 +68,13 @@ public final class AppActivity {
     public static String getSavePath() { return Recordings.folder() + "/"; }
 
     public static void initPlayerWithFile(String name) {
-        Path file = Recordings.file(name);
-        if (!NativeMedia.playFile(file.toString())) NativeMedia.warn("initPlayerWithFile: cannot play " + file);
+        String file = Recordings.filePath(name);
+        if (!NativeMedia.playFile(file)) NativeMedia.warn("initPlayerWithFile: cannot play " + file);
     }
 
     public static void stopMusic() { NativeMedia.stopPlayback(); }
 
-    public static double getRecordTime(String name) { return NativeMedia.duration(Recordings.file(name).toString()); }
+    public static double getRecordTime(String name) { return NativeMedia.duration(Recordings.filePath(name)); }
 
     /** Copies the recording into the user's music folder, never over a file there. */
     public static void shareRecord(String name) {

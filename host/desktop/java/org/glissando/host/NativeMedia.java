@@ -15,6 +15,7 @@ final class NativeMedia {
     static native String startCapture(String path);
     /** Finishes the running recording as a playable file; nothing if none runs. */
     static native void stopCapture();
+    /** The path as the app's bridge sent it: bytes that are not UTF-8 as lone surrogates. */
     static native boolean playFile(String path);
     static native void stopPlayback();
     /** Seconds; 0.0 for a file that is missing or not MP3. */

@@ -68,4 +68,10 @@ final class Recordings {
     static synchronized void stop() { NativeMedia.stopCapture(); }
 
     static Path file(String name) { return folder().resolve(name); }
+
+    /**
+     * The same as text, for the natives: a name whose bytes are not UTF-8 arrives with them
+     * as lone surrogates, which a Path would turn into "?", but the natives read back.
+     */
+    static String filePath(String name) { return folder() + "/" + name; }
 }
