@@ -285,11 +285,25 @@ TEST_F(DesktopHostTest, PlaysAndMeasuresARecordingWhoseNameIsNotUtf8) {
     bridge->getStaticMethod(kAppActivityClass, "stopMusic");
 }
 
-TEST_F(DesktopHostTest, BackKeyAsksTheProgramToQuit) {
+// The first back key only says how to quit; a second within two seconds of the app's
+// time quits, and a later one starts a new pair.
+TEST_F(DesktopHostTest, ASecondBackKeyWithinTwoSecondsQuits) {
     int quits = 0;
     HostNatives::setQuitHandler([&quits] { ++quits; });
-    bridge->getStaticMethod(kAppActivityClass, "KeyBackClick");
-    EXPECT_EQ(quits, 1);
+    stage::SceneManager& manager = stage::SceneManager::getInstance();
+    auto back = [this] { bridge->getStaticMethod(kAppActivityClass, "KeyBackClick"); };
+    const struct {
+        float before;
+        int quits;
+    } presses[] = {{0, 0}, {1.9f, 1}, {0, 1}, {2.1f, 1}, {2.0f, 2}};
+    for (const auto& press : presses) {
+        log.clear();
+        manager.step(press.before);
+        const int quitsBefore = quits;
+        back();
+        EXPECT_EQ(quits, press.quits) << "after " << press.before << " s";
+        EXPECT_EQ(log.contains("I/AppActivity: Press Esc again to quit"), quits == quitsBefore);
+    }
 }
 
 TEST_F(DesktopHostTest, NetworkMethodsOnlyLog) {

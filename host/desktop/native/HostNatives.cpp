@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "host/desktop/media/Mp3Duration.h"
@@ -63,7 +64,18 @@ void stopPlayback(JNIEnv*, jclass) { stage::SoundPlayer::getInstance().stopMusic
 
 jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toFileName(env, path)); }
 
-void requestQuit(JNIEnv*, jclass) { quitHandler()(); }
+// The first press of a pair starts the time in which a second one quits.
+jboolean quitOnSecondPress(JNIEnv*, jclass) {
+    static std::optional<double> firstPressAt;
+    const double now = stage::SceneManager::getInstance().getTotalTime();
+    if (firstPressAt && now - *firstPressAt <= HostNatives::kQuitAgainSeconds) {
+        firstPressAt.reset();
+        quitHandler()();
+        return JNI_TRUE;
+    }
+    firstPressAt = now;
+    return JNI_FALSE;
+}
 
 template <stage::LogPriority priority>
 void logLine(JNIEnv* env, jclass, jstring message) {
@@ -84,7 +96,7 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
         bind("playFile", "(Ljava/lang/String;)Z", playFile),
         bind("stopPlayback", "()V", stopPlayback),
         bind("duration", "(Ljava/lang/String;)D", duration),
-        bind("requestQuit", "()V", requestQuit),
+        bind("quitOnSecondPress", "()Z", quitOnSecondPress),
         bind("log", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Info>),
         bind("warn", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Warn>),
         bind("debug", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Debug>),

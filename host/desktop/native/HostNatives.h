@@ -16,6 +16,10 @@ public:
     // Binds the natives to `nativeMedia`. False, with a log line, if Java refuses.
     static bool registerWith(JNIEnv* env, jclass nativeMedia);
 
+    // How long after a first back key on a play screen a second one quits, in the
+    // engine's time.
+    static constexpr double kQuitAgainSeconds = 2.0;
+
     // What the host's "quit" does (KeyBackClick); by default an SDL quit event, so the
     // program ends through its loop as when the window is closed.
     static void setQuitHandler(std::function<void()> handler);

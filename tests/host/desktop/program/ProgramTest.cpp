@@ -17,6 +17,8 @@
 
 #include "host/desktop/media/Mp3Duration.h"
 
+#include "host/desktop/media/Mp3Duration.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,6 +257,22 @@ TEST_F(ProgramTest, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), c.keptAfter) << c.kept << c.options;
         EXPECT_EQ(errors().find("holds no window size") != std::string::npos, c.kept == "wide\n") << errors();
     }
+}
+
+// Escape on the play screen quits only when pressed again within two seconds, and the
+// recording that runs then is finished and kept.
+TEST_F(ProgramTest, ASecondEscapeWithinTwoSecondsQuitsKeepingTheRecording) {
+    const std::string path = script(
+        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.6\n"
+        "key back\nwait 2.2\nkey back\nwait 0.3\nscreenshot stayed.png\nkey back\n"
+        "wait 3\nscreenshot late.png\n");
+    ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string()), 0) << errors();
+    EXPECT_TRUE(fs::exists(folder / "stayed.png")) << "an Escape two seconds after the first is a new first";
+    EXPECT_FALSE(fs::exists(folder / "late.png")) << "the second Escape quit";
+    std::vector<fs::path> takes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data/recordings")) takes.push_back(entry);
+    ASSERT_EQ(takes.size(), 1u);
+    EXPECT_GT(Mp3Duration::secondsOf(takes[0].string()), 2.5) << takes[0];
 }
 
 TEST_F(ProgramTest, TapOnAMissingNodeFailsNamingTheLine) {

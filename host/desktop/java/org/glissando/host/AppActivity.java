@@ -12,6 +12,8 @@ import java.nio.file.Path;
  * the desktop's means. Nothing here is Android: no advertisements, no network.
  */
 public final class AppActivity {
+    private static final String QUIT_NOTICE = "Press Esc again to quit";
+
     private static int giftNum;
 
     private AppActivity() {}
@@ -45,9 +47,13 @@ public final class AppActivity {
         giftNum = giftCount;
     }
 
+    /** As Android apps do: a second back key within two seconds quits, the first says so. */
     public static void KeyBackClick() {
-        NativeMedia.debug("KeyBackClick: quitting");
-        NativeMedia.requestQuit();
+        if (NativeMedia.quitOnSecondPress()) {
+            NativeMedia.debug("KeyBackClick: quitting");
+            return;
+        }
+        NativeMedia.log(QUIT_NOTICE);
     }
 
     public static void showEnterAd() { NativeMedia.debug("showEnterAd: no advertisement on the desktop"); }

@@ -20,8 +20,12 @@ final class NativeMedia {
     static native void stopPlayback();
     /** Seconds; 0.0 for a file that is missing or not MP3. */
     static native double duration(String path);
-    /** Ends the program through its own loop, as closing the window does. */
-    static native void requestQuit();
+    /**
+     * Ends the program through its own loop, as closing the window does, when a first
+     * call came at most two seconds before (in the app's time): true then. Otherwise this
+     * call is the first of a pair, and false.
+     */
+    static native boolean quitOnSecondPress();
     /** A line of the program's log under the tag "AppActivity", for the person to read. */
     static native void log(String message);
     /** Something failed and the program goes on: a warning under "AppActivity". */
