@@ -35,7 +35,7 @@ bool PlayNotice::init() {
     return true;
 }
 
-void PlayNotice::show(const std::string& text) {
+void PlayNotice::show(const std::string& text, float seconds) {
     stage::log("notice: %s", text.c_str());
     label->setString(text);
     const stage::Size size = label->getContentSize();
@@ -48,12 +48,12 @@ void PlayNotice::show(const std::string& text) {
     setOpacity(255);
     setVisible(true);
     runAction(stage::Sequence::create(
-        {stage::Delay::create(kShownSeconds), stage::FadeOut::create(kFadeSeconds)}));
+        {stage::Delay::create(seconds), stage::FadeOut::create(kFadeSeconds)}));
 }
 
 const std::string& PlayNotice::getText() const { return label->getString(); }
 
-bool PlayNotice::showOnRunningScreen(const std::string& text) {
+bool PlayNotice::showOnRunningScreen(const std::string& text, float seconds) {
     stage::Scene* scene = stage::SceneManager::getInstance().getRunningScene();
     stage::Node* screen = scene && !scene->getChildren().empty() ? scene->getChildren().front().get() : nullptr;
     if (!screen) {
@@ -66,6 +66,6 @@ bool PlayNotice::showOnRunningScreen(const std::string& text) {
         if (!notice) return false;
         screen->addChild(notice, kZOrder);
     }
-    notice->show(text);
+    notice->show(text, seconds);
     return true;
 }

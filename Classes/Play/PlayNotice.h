@@ -8,7 +8,8 @@
 //                                          scene's play screen gets its notice (made on
 //                                          first use); false, logged, when none runs.
 //   notice->show(text)                     on a notice at hand.
-// The host reaches it through the native entry "showNotice" (Classes/Shell/HostEntries.h).
+// The host reaches it through the native entries "showNotice" and "showNoticeFor"
+// (Classes/Shell/HostEntries.h).
 #include <string>
 
 #include "stage/core/Node.h"
@@ -28,10 +29,11 @@ public:
     static PlayNotice* create();
     bool init() override;
 
-    void show(const std::string& text);
+    // Shown for `seconds`, then it fades.
+    void show(const std::string& text, float seconds = kShownSeconds);
     const std::string& getText() const;
 
-    static bool showOnRunningScreen(const std::string& text);
+    static bool showOnRunningScreen(const std::string& text, float seconds = kShownSeconds);
 
 private:
     PlayNotice() = default;

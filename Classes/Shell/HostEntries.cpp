@@ -24,6 +24,12 @@ void showNotice(JNIEnv* env, jclass, jstring text) {
         [text = JniHelper::toUtf8(env, text)] { PlayNotice::showOnRunningScreen(text); });
 }
 
+void showNoticeFor(JNIEnv* env, jclass, jstring text, jdouble seconds) {
+    stage::SceneManager::getInstance().runOnMainThread([text = JniHelper::toUtf8(env, text), seconds] {
+        PlayNotice::showOnRunningScreen(text, static_cast<float>(seconds));
+    });
+}
+
 template <class F>
 JNINativeMethod bind(const char* name, const char* signature, F* function) {
     return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
@@ -39,6 +45,7 @@ void HostEntries::registerWith(JNIEnv* env) {
     const JNINativeMethod entries[] = {
         bind("recordFailed", "(Ljava/lang/String;)V", recordFailed),
         bind("showNotice", "(Ljava/lang/String;)V", showNotice),
+        bind("showNoticeFor", "(Ljava/lang/String;D)V", showNoticeFor),
     };
     // One at a time: Java refuses a whole list when the class lacks one of them.
     for (const JNINativeMethod& entry : entries) {

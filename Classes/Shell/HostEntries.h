@@ -7,6 +7,8 @@
 //                                                control stops, and a notice says why
 //   static native void showNotice(String text)   a short line over the play screen
 //                                                (Classes/Play/PlayNotice.h)
+//   static native void showNoticeFor(String text, double seconds)
+//                                                the same, shown for that long
 // A host class that declares only some of them gets those; one without any is fine.
 #include <jni.h>
 

@@ -297,12 +297,13 @@ TEST_F(DesktopHostTest, ASecondBackKeyWithinTwoSecondsQuits) {
         int quits;
     } presses[] = {{0, 0}, {1.9f, 1}, {0, 1}, {2.1f, 1}, {2.0f, 2}};
     for (const auto& press : presses) {
-        log.clear();
         manager.step(press.before);
+        log.clear();
         const int quitsBefore = quits;
         back();
+        manager.step(0);  // the notice goes up on the main thread's next frame
         EXPECT_EQ(quits, press.quits) << "after " << press.before << " s";
-        EXPECT_EQ(log.contains("I/AppActivity: Press Esc again to quit"), quits == quitsBefore);
+        EXPECT_EQ(log.contains("Press Esc again to quit"), quits == quitsBefore);
     }
 }
 

@@ -266,7 +266,14 @@ TEST_F(ProgramTest, ASecondEscapeWithinTwoSecondsQuitsKeepingTheRecording) {
         "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.6\n"
         "key back\nwait 2.2\nkey back\nwait 0.3\nscreenshot stayed.png\nkey back\n"
         "wait 3\nscreenshot late.png\n");
-    ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string()), 0) << errors();
+    ASSERT_EQ(run("--verbose --offscreen --script " + path + " --data-dir " + (folder / "data").string()), 0)
+        << errors();
+    const std::string said = errors();
+    size_t notices = 0;
+    for (size_t at = said.find("D/stage: notice: Press Esc again to quit"); at != std::string::npos;
+         at = said.find("D/stage: notice: Press Esc again to quit", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 2u) << said;
     EXPECT_TRUE(fs::exists(folder / "stayed.png")) << "an Escape two seconds after the first is a new first";
     EXPECT_FALSE(fs::exists(folder / "late.png")) << "the second Escape quit";
     std::vector<fs::path> takes;

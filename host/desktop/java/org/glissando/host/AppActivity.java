@@ -13,6 +13,8 @@ import java.nio.file.Path;
  */
 public final class AppActivity {
     private static final String QUIT_NOTICE = "Press Esc again to quit";
+    // As long as NativeMedia.quitOnSecondPress waits for the second press.
+    private static final double QUIT_AGAIN_SECONDS = 2.0;
 
     private static int giftNum;
 
@@ -24,6 +26,8 @@ public final class AppActivity {
     public static native void recordFailed(String why);
     /** A short line over the play screen. */
     public static native void showNotice(String text);
+    /** The same, shown for `seconds` before it fades. */
+    public static native void showNoticeFor(String text, double seconds);
 
     static void tellRecordFailed(String why) {
         try {
@@ -33,9 +37,13 @@ public final class AppActivity {
         }
     }
 
-    static void tellNotice(String text) {
+    static void tellNotice(String text) { tellNotice(text, () -> showNotice(text)); }
+
+    static void tellNotice(String text, double seconds) { tellNotice(text, () -> showNoticeFor(text, seconds)); }
+
+    private static void tellNotice(String text, Runnable show) {
         try {
-            showNotice(text);
+            show.run();
         } catch (UnsatisfiedLinkError unbound) {
             NativeMedia.warn("the app shows no notices: " + text);
         }
@@ -53,7 +61,7 @@ public final class AppActivity {
             NativeMedia.debug("KeyBackClick: quitting");
             return;
         }
-        NativeMedia.log(QUIT_NOTICE);
+        tellNotice(QUIT_NOTICE, QUIT_AGAIN_SECONDS);
     }
 
     public static void showEnterAd() { NativeMedia.debug("showEnterAd: no advertisement on the desktop"); }
