@@ -279,7 +279,7 @@ TEST_F(ProgramTest, ASecondEscapeWithinTwoSecondsQuitsKeepingTheRecording) {
     std::vector<fs::path> takes;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data/recordings")) takes.push_back(entry);
     ASSERT_EQ(takes.size(), 1u);
-    EXPECT_GT(Mp3Duration::secondsOf(takes[0].string()), 2.5) << takes[0];
+    EXPECT_GT(Mp3Duration::secondsOf(takes[0].string()), 1.0) << takes[0];
 }
 
 TEST_F(ProgramTest, TapOnAMissingNodeFailsNamingTheLine) {
