@@ -1,7 +1,5 @@
 #include "Classes/Play/PlayNotice.h"
 
-#include <algorithm>
-
 #include "stage/actions/Delay.h"
 #include "stage/actions/FadeOut.h"
 #include "stage/actions/Sequence.h"
