@@ -21,6 +21,7 @@
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/platform/PreferenceStore.h"
 #include "stage/platform/WavFileTap.h"
+#include "stage/runtime/Stage.h"
 
 namespace {
 
@@ -74,8 +75,10 @@ void sayCannotWriteSound(const std::string& path) {
 }
 
 int runApp(const LauncherOptions& options) {
-    stage::FileLocator::getInstance().setDefaultRoot(options.getResourcesDir());
-    auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
+    // The engine's services for this run, ended when the run ends.
+    stage::Stage stage;
+    stage.getFileLocator().setDefaultRoot(options.getResourcesDir());
+    auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage.getSoundPlayer());
     // Frames as fast as they go: the mix follows the script's clock, so the sound file
     // and the recordings keep the script's length.
     if (mixer && options.isFast()) mixer->setOffline(true);

@@ -1,5 +1,5 @@
 #pragma once
-#include "stage/actions/Action.h"
+#include "stage/core/Action.h"
 
 namespace stage {
 

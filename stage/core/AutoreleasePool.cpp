@@ -4,10 +4,6 @@
 
 namespace stage {
 
-AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool* pool = new AutoreleasePool();  // never deleted: objects may autorelease at exit
-    return *pool;
-}
 
 void AutoreleasePool::add(Ref* object) { pending.push_back(object); }
 

@@ -9,6 +9,7 @@ class Ref;
 
 class AutoreleasePool {
 public:
+    // The current stage's (see Stage).
     static AutoreleasePool& getInstance();
 
     void add(Ref* object);

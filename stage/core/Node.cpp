@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "stage/actions/Action.h"
-#include "stage/actions/ActionManager.h"
+#include "stage/core/Action.h"
+#include "stage/core/ActionManager.h"
 #include "stage/core/SceneManager.h"
-#include "stage/input/EventDispatcher.h"
-#include "stage/input/Touch.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
@@ -20,7 +18,7 @@ SceneManager& manager() { return SceneManager::getInstance(); }
 Node::Node() { ++liveNodes; }
 
 Node::~Node() {
-    size_t dropped = manager().getEventDispatcher().removeListenersForNode(this);
+    size_t dropped = manager().getListenerRegistry().removeListenersForNode(this);
     if (dropped > 0 && !everRunning) logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
     manager().getScheduler().unscheduleAll(this);
     manager().getActionManager().removeAllActionsFromTarget(this);
@@ -143,7 +141,7 @@ bool Node::isAncestorOf(const Node* node) const {
 void Node::cleanup() {
     manager().getActionManager().removeAllActionsFromTarget(this);
     manager().getScheduler().unscheduleAll(this);
-    manager().getEventDispatcher().removeListenersForNode(this);
+    manager().getListenerRegistry().removeListenersForNode(this);
     for (size_t i = 0; i < children.size(); ++i) children[i]->cleanup();
 }
 
@@ -176,10 +174,6 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTran
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    if (!touch) return {};
-    return convertToNodeSpace(touch->getLocation());
-}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(Vec2(), contentSize));

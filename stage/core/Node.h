@@ -81,6 +81,7 @@ public:
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // Defined beside Touch, in the input module, which the core does not include.
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle in the parent's space (axis-aligned, mirroring included).
     Rect getBoundingBox() const;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "stage/actions/ActionManager.h"
+#include "stage/core/ActionManager.h"
 #include "stage/core/AutoreleasePool.h"
 #include "stage/core/Canvas.h"
-#include "stage/input/EventDispatcher.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
@@ -31,16 +30,14 @@ struct SceneManager::Fade {
     }
 };
 
-SceneManager& SceneManager::getInstance() {
-    // Never deleted: nodes freed during exit still unregister themselves here.
-    static SceneManager* instance = new SceneManager();
-    return *instance;
-}
+SceneManager::SceneManager() : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()) {}
 
-SceneManager::SceneManager()
-    : scheduler(std::make_unique<Scheduler>()),
-      actionManager(std::make_unique<ActionManager>()),
-      eventDispatcher(std::make_unique<EventDispatcher>()) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::setEventDispatcher(EventDispatcher& dispatcher, ListenerRegistry& listeners) {
+    eventDispatcher = &dispatcher;
+    listenerRegistry = &listeners;
+}
 
 // --- scenes ----------------------------------------------------------------------------
 
@@ -68,7 +65,7 @@ void SceneManager::replaceSceneWithFade(Scene* scene, float duration) {
     }
     // In the second half of a fade, the new one starts from the current darkness.
     float elapsed = fade ? duration / 2 * fade->cover() : 0;
-    if (!fade) eventDispatcher->cancelAllTouches();
+    if (!fade) listenerRegistry->cancelAllTouches();
     fade = std::make_unique<Fade>(Fade{RefPtr<Scene>(scene), std::max(0.0f, duration), elapsed});
 }
 
@@ -96,7 +93,7 @@ void SceneManager::advanceFade(float dt) {
 
 void SceneManager::switchTo(Scene* scene) {
     // Touches do not cross scenes.
-    eventDispatcher->cancelAllTouches();
+    listenerRegistry->cancelAllTouches();
     if (runningScene) {
         Scene* old = runningScene.get();
         // Freed when the pool drains, at the end of this frame.
@@ -174,7 +171,7 @@ void SceneManager::drawFrame() {
 void SceneManager::reset() {
     pendingScene = nullptr;
     fade.reset();
-    eventDispatcher->cancelAllTouches();
+    listenerRegistry->cancelAllTouches();
     if (runningScene) {
         runningScene->onExit();
         runningScene->cleanup();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stage/core/Geometry.h"
+#include "stage/core/ListenerRegistry.h"
 #include "stage/core/RefPtr.h"
 #include "stage/core/Scene.h"
 #include "stage/core/Scheduler.h"
@@ -21,7 +22,13 @@ class EventDispatcher;
 
 class SceneManager {
 public:
+    // The current stage's (see Stage).
     static SceneManager& getInstance();
+
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
     // --- scenes ------------------------------------------------------------------------
     void runWithScene(Scene* scene);
@@ -67,13 +74,16 @@ public:
 
     Scheduler& getScheduler() { return *scheduler; }
     ActionManager& getActionManager() { return *actionManager; }
+    // The stage's dispatcher, which input reaches the running scene through, and the
+    // same object as the registry the tree tells of nodes that go; neither is owned.
+    void setEventDispatcher(EventDispatcher& dispatcher, ListenerRegistry& listeners);
     EventDispatcher& getEventDispatcher() { return *eventDispatcher; }
+    ListenerRegistry& getListenerRegistry() { return *listenerRegistry; }
 
     // Drops the running scene and everything queued: a fresh state for the next test.
     void reset();
 
 private:
-    SceneManager();
     void applyPendingScene();
     void advanceFade(float dt);
     void switchTo(Scene* scene);
@@ -92,7 +102,8 @@ private:
     double totalTime = 0;
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ActionManager> actionManager;
-    std::unique_ptr<EventDispatcher> eventDispatcher;
+    EventDispatcher* eventDispatcher = nullptr;    // not owned
+    ListenerRegistry* listenerRegistry = nullptr;  // not owned
     std::mutex tasksMutex;
     std::vector<std::function<void()>> tasks;
     // Fade state lives in the implementation.

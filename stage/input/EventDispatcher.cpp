@@ -98,7 +98,7 @@ std::vector<EventListener*> EventDispatcher::getListeners() const {
 }
 
 void EventDispatcher::refreshGraphOrder() {
-    const Scene* scene = SceneManager::getInstance().getRunningScene();
+    const Scene* scene = scenes.getRunningScene();
     if (!graphOrderStale && graphOrderVersion == Node::getGraphVersion() && graphOrderScene == scene) return;
     graphOrderStale = false;
     graphOrderVersion = Node::getGraphVersion();
@@ -136,7 +136,7 @@ void EventDispatcher::endDispatch() {
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
-    if (SceneManager::getInstance().isInTransition()) return;
+    if (scenes.isInTransition()) return;
     deliverTouches(phase, points);
 }
 
@@ -228,7 +228,7 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
-    if (SceneManager::getInstance().isInTransition()) return;
+    if (scenes.isInTransition()) return;
     for (KeyboardListener* keyboard : beginDispatch().keyboard) {
         if (!hears(*keyboard)) continue;
         const std::function<void(int)>& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;

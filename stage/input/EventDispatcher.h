@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "stage/core/ListenerRegistry.h"
 #include "stage/core/RefPtr.h"
 #include "stage/input/InputSink.h"
 #include "stage/input/KeyboardListener.h"
@@ -19,15 +20,19 @@ namespace stage {
 
 class Node;
 class Scene;
+class SceneManager;
 
-class EventDispatcher : public InputSink {
+class EventDispatcher : public InputSink, public ListenerRegistry {
 public:
+    // Input goes to the running scene of `scenes` (not owned), and none while it is in
+    // a transition.
+    explicit EventDispatcher(const SceneManager& scenes) : scenes(scenes) {}
+
     // The listener lives as long as the node stays in the graph (or until removed).
     // A null node is refused with a log line.
     void addListener(EventListener* listener, Node* node);
     void removeListener(EventListener* listener);
-    // Returns how many listeners went.
-    size_t removeListenersForNode(Node* node);
+    size_t removeListenersForNode(Node* node) override;
     size_t getListenerCount() const;
     // Every live listener, for invariant checks.
     std::vector<EventListener*> getListeners() const;
@@ -71,6 +76,7 @@ private:
     void markRemoved(EventListener* listener);
     void eraseRemoved();
 
+    const SceneManager& scenes;
     std::vector<RefPtr<EventListener>> listeners;
     std::map<int, ActiveTouch> activeTouches;
     int dispatchDepth = 0;

@@ -1,5 +1,7 @@
 #include "stage/input/Touch.h"
 
+#include "stage/core/Node.h"
+
 namespace stage {
 
 Touch* Touch::create(int id, Vec2 location) { return static_cast<Touch*>((new Touch(id, location))->autorelease()); }
@@ -9,6 +11,11 @@ Touch::Touch(int id, Vec2 location) : id(id), location(location), startLocation(
 void Touch::moveTo(Vec2 value) {
     previousLocation = location;
     location = value;
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    if (!touch) return {};
+    return convertToNodeSpace(touch->getLocation());
 }
 
 }  // namespace stage

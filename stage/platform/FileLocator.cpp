@@ -61,10 +61,6 @@ bool isPlainName(const std::string& name) {
 
 }  // namespace
 
-FileLocator& FileLocator::getInstance() {
-    static FileLocator* instance = new FileLocator();  // never deleted
-    return *instance;
-}
 
 void FileLocator::setDefaultRoot(const std::string& path) {
     std::lock_guard lock(mutex);

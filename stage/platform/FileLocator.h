@@ -13,7 +13,9 @@ namespace stage {
 
 class FileLocator {
 public:
+    // The current stage's (see Stage).
     static FileLocator& getInstance();
+    FileLocator() = default;
 
     // The folder the program's content lives in (the desktop: the Resources folder).
     void setDefaultRoot(const std::string& path);
@@ -52,7 +54,6 @@ public:
     void reset();
 
 private:
-    FileLocator() = default;
     std::vector<std::string> searchPathsLocked() const;
     std::string lookUp(const std::string& name) const;
     void forgetLookups();

@@ -49,10 +49,6 @@ std::string format(const char* pattern, auto value) {
 
 }  // namespace
 
-PreferenceStore& PreferenceStore::getInstance() {
-    static PreferenceStore* instance = new PreferenceStore();  // never deleted
-    return *instance;
-}
 
 void PreferenceStore::setFilePath(const std::string& path) {
     // Absolute, so the locator never looks the name up in its search paths.

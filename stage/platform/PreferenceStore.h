@@ -12,6 +12,7 @@ namespace stage {
 class PreferenceStore {
 public:
     // The app's preferences. A program keeps settings of its own in a store of its own.
+    // The current stage's (see Stage).
     static PreferenceStore& getInstance();
     PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
-// The sound effect and music player the app plays through. One instance serves the
-// process; tests may install a double in its place.
+// The sound effect and music player the app plays through. A stage plays through the
+// process's SDL_mixer player unless a test installs a double in its place.
 #include <string>
 
 namespace stage {
@@ -11,9 +11,10 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
 
-    // The installed player; the SDL_mixer player unless another was installed.
+    // The current stage's installed player; the SDL_mixer player unless another was
+    // installed.
     static SoundPlayer& getInstance();
-    // Not owned; null restores the default player.
+    // Installs on the current stage; not owned; null restores the default player.
     static void setInstance(SoundPlayer* player);
 
     virtual void setEffectsVolume(float volume) = 0;

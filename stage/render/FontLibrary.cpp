@@ -30,14 +30,17 @@ FontLibrary::Face faceOf(FcPattern* font) {
 
 }  // namespace
 
-FontLibrary& FontLibrary::getInstance() {
-    static auto* instance = new FontLibrary();
-    return *instance;
-}
 
 FontLibrary::FontLibrary() {
     if (!FcInit()) logWarning("FontLibrary: fontconfig did not start");
     if (TTF_Init() != 0) logWarning("FontLibrary: SDL_ttf did not start: %s", TTF_GetError());
+}
+
+// SDL_ttf counts its users, so one library going leaves another's fonts working.
+FontLibrary::~FontLibrary() {
+    for (const auto& [key, font] : fonts)
+        if (font) TTF_CloseFont(font);
+    TTF_Quit();
 }
 
 FontLibrary::Face FontLibrary::findFace(const std::string& family) {

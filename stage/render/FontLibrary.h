@@ -21,7 +21,12 @@ public:
         bool operator==(const Face&) const = default;
     };
 
+    // The current stage's (see Stage).
     static FontLibrary& getInstance();
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
     // The face serving `family`: a name ending in .ttf, .otf or .ttc is a file; anything
     // else a family name, for which fontconfig always has some answer. An empty file
@@ -33,11 +38,10 @@ public:
     _TTF_Font* getFont(const Face& face, int pixelSize);
 
 private:
-    FontLibrary();
 
     std::map<std::string, Face> families;
     std::map<char32_t, Face> fallbacks;
-    std::map<std::pair<Face, int>, _TTF_Font*> fonts;  // owned, never closed
+    std::map<std::pair<Face, int>, _TTF_Font*> fonts;  // owned
 };
 
 }  // namespace stage

@@ -32,10 +32,6 @@ std::string withExtension(const std::string& path, const std::string& extension)
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static auto* instance = new SpriteFrameCache();
-    return *instance;
-}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, Texture* texture) {
     std::string path;

@@ -14,7 +14,9 @@ class Texture;
 
 class SpriteFrameCache {
 public:
+    // The current stage's (see Stage).
     static SpriteFrameCache& getInstance();
+    SpriteFrameCache() = default;
 
     // Adds the frames of a frame list (a name resolved through the file locator) cut
     // from `texture`. A file that cannot be read or parsed adds nothing; a frame whose
@@ -33,7 +35,6 @@ public:
     size_t getFrameCount() const { return frames.size(); }
 
 private:
-    SpriteFrameCache() = default;
     // Reads and parses a frame list; false (logged) when it cannot.
     static bool readList(const std::string& plistName, std::string& path, FrameListParser::Result& list);
     bool addFrames(const std::string& path, const FrameListParser::Result& list, Texture* texture);

@@ -25,16 +25,19 @@ struct Decoded {
 
 }  // namespace
 
-TextureCache& TextureCache::getInstance() {
-    static auto* instance = new TextureCache();
-    return *instance;
-}
 
-// The loader thread hands results to the scene manager and decodes with SDL_image;
-// both are set up here, on the main thread, so the loader never races to do it.
-TextureCache::TextureCache() {
-    SceneManager::getInstance();
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+// The loader thread decodes with SDL_image, set up here on the main thread so the
+// loader never races to do it.
+TextureCache::TextureCache(SceneManager& scenes) : scenes(scenes) { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        requests.clear();
+    }
+    wake.notify_one();
+    if (loader.joinable()) loader.join();
 }
 
 Texture* TextureCache::getTexture(const std::string& name) {
@@ -68,7 +71,8 @@ void TextureCache::loadTextureAsync(const std::string& name, std::function<void(
 void TextureCache::loaderMain() {
     for (;;) {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return !requests.empty(); });
+        wake.wait(lock, [this] { return stopping || !requests.empty(); });
+        if (stopping) return;
         auto request = std::make_shared<Request>(std::move(requests.front()));
         requests.pop_front();
         ++inFlight;
@@ -76,7 +80,7 @@ void TextureCache::loaderMain() {
 
         auto decoded = std::make_shared<Decoded>();
         if (!request->path.empty()) decoded->surface = Texture::decodeFile(request->path);
-        SceneManager::getInstance().runOnMainThread(
+        scenes.runOnMainThread(
             [this, request, decoded] { finishLoad(*request, decoded->take()); });
 
         lock.lock();

@@ -2,7 +2,7 @@
 // Textures by full path, shared by everyone who asks for the same file; names are
 // resolved through the file locator. Asynchronous loads decode on one loader thread;
 // their completions run on the main thread during a later SceneManager::step, in the
-// order the decodes finish. One instance, never destroyed.
+// order the decodes finish.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,9 +16,18 @@
 
 namespace stage {
 
+class SceneManager;
+
 class TextureCache {
 public:
+    // The current stage's (see Stage).
     static TextureCache& getInstance();
+    // Completions are handed to `scenes` (not owned), whose step runs them.
+    explicit TextureCache(SceneManager& scenes);
+    // Waits for the decode in progress, drops the requests still queued.
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     // The cached texture, or the file decoded now; null with a log line naming the file.
     Texture* getTexture(const std::string& name);
@@ -40,18 +49,19 @@ private:
         std::function<void(Texture*)> done;
     };
 
-    TextureCache();
     void loaderMain();
     // Main thread: caches what the loader decoded and calls the completion.
     void finishLoad(const Request& request, SDL_Surface* surface);
 
+    SceneManager& scenes;
     std::map<std::string, RefPtr<Texture>> textures;  // by full path; main thread only
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Request> requests;
     int inFlight = 0;    // requests taken by the loader and not yet handed back
-    std::thread loader;  // started on the first asynchronous load; runs until the process ends
+    bool stopping = false;
+    std::thread loader;  // started on the first asynchronous load; runs until the cache goes
 };
 
 }  // namespace stage

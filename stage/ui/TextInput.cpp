@@ -5,10 +5,6 @@
 
 namespace stage {
 
-TextInput& TextInput::getInstance() {
-    static TextInput* instance = new TextInput();
-    return *instance;
-}
 
 void TextInput::open(EditBox* box) {
     if (!box || box == active) return;

@@ -11,7 +11,9 @@ class EditBox;
 
 class TextInput {
 public:
+    // The current stage's (see Stage).
     static TextInput& getInstance();
+    TextInput() = default;
 
     // Called with true when entry opens and false when it closes; empty to uninstall.
     void setPlatformHook(std::function<void(bool active)> hook) { platformHook = std::move(hook); }
@@ -34,7 +36,6 @@ public:
     void submit();
 
 private:
-    TextInput() = default;
 
     EditBox* active = nullptr;  // not owned: a box leaves before it goes
     std::function<void(bool)> platformHook;

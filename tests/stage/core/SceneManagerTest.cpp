@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "stage/actions/ActionManager.h"
+#include "stage/core/ActionManager.h"
 #include "stage/actions/MoveTo.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/input/EventDispatcher.h"

@@ -51,8 +51,6 @@ protected:
     void TearDown() override {
         manager().setView(nullptr);
         view.reset();
-        stage::SpriteFrameCache::getInstance().removeAll();
-        stage::TextureCache::getInstance().removeAll();
         StageFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);

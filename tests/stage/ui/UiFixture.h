@@ -32,11 +32,6 @@ protected:
         StageFixture::SetUp();
         scene = runScene();
     }
-    void TearDown() override {
-        stage::SpriteFrameCache::getInstance().removeAll();
-        StageFixture::TearDown();
-    }
-
     static stage::EventDispatcher& input() { return manager().getEventDispatcher(); }
 
     // A plain picture of `width` × `height` pixels in the sprite-frame cache under `name`.

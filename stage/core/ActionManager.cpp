@@ -1,8 +1,8 @@
-#include "stage/actions/ActionManager.h"
+#include "stage/core/ActionManager.h"
 
 #include <algorithm>
 
-#include "stage/actions/Action.h"
+#include "stage/core/Action.h"
 #include "stage/core/Node.h"
 #include "stage/platform/Log.h"
 

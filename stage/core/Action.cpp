@@ -1,4 +1,4 @@
-#include "stage/actions/Action.h"
+#include "stage/core/Action.h"
 
 namespace stage {
 

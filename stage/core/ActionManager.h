@@ -3,7 +3,7 @@
 // actions, or remove their own node, from inside their step.
 #include <vector>
 
-#include "stage/actions/Action.h"
+#include "stage/core/Action.h"
 #include "stage/core/RefPtr.h"
 
 namespace stage {

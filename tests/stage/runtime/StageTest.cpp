@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "stage/core/Node.h"
+#include "stage/core/Scene.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyboardListener.h"
+#include "stage/platform/FileLocator.h"
+#include "stage/render/Texture.h"
+#include "stage/render/TextureCache.h"
+#include "stage/runtime/Stage.h"
+
+using namespace stage;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A running scene on the current stage that counts its frames and the keys it hears.
+struct CountingScene {
+    CountingScene() {
+        scene = Scene::create();
+        scene->schedule("count", 0, [this](float) { ++frames; });
+        auto* keys = KeyboardListener::create();
+        keys->onKeyPressed = [this](int code) { heard.push_back(code); };
+        SceneManager& manager = SceneManager::getInstance();
+        manager.getEventDispatcher().addListener(keys, scene);
+        manager.runWithScene(scene);
+        manager.step(0);
+        frames = 0;
+    }
+    Scene* scene = nullptr;
+    int frames = 0;
+    std::vector<int> heard;
+};
+
+// Two stages side by side in one process, as two windows of one program would be:
+// each steps, hears and loads on its own, and the accessors answer for the current one.
+TEST(StageTest, TwoStagesInOneProcessRunApart) {
+    Stage first;
+    CountingScene one;
+    first.getFileLocator().addSearchPath("first");
+    Stage second;
+    EXPECT_TRUE(second.isCurrent());
+    EXPECT_EQ(&SceneManager::getInstance(), &second.getSceneManager());
+    EXPECT_EQ(SceneManager::getInstance().getRunningScene(), nullptr) << "a new stage starts empty";
+    EXPECT_TRUE(FileLocator::getInstance().getSearchPaths().empty());
+    CountingScene two;
+
+    first.getSceneManager().step(kFrame);
+    first.getSceneManager().step(kFrame);
+    second.getSceneManager().step(kFrame);
+    first.getEventDispatcher().dispatchKey(6, true);
+    EXPECT_EQ(one.frames, 2);
+    EXPECT_EQ(two.frames, 1);
+    EXPECT_EQ(one.heard, std::vector<int>{6});
+    EXPECT_TRUE(two.heard.empty());
+
+    // A picture decoded on the loader thread of the first stage arrives in its frame.
+    first.makeCurrent();
+    const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    Texture* loaded = nullptr;
+    TextureCache::getInstance().loadTextureAsync(std::string(source) + "/Resources/res/picture/loading.jpg",
+                                                 [&](Texture* texture) { loaded = texture; });
+    first.getTextureCache().waitForAsyncLoads();
+    second.getSceneManager().step(kFrame);
+    EXPECT_EQ(loaded, nullptr) << "the other stage's frame runs none of its completions";
+    first.getSceneManager().step(kFrame);
+    EXPECT_NE(loaded, nullptr);
+    EXPECT_EQ(second.getTextureCache().getCachedCount(), 0u);
+}
+
+// Ending a stage ends its scenes and nodes and brings back the stage that was current.
+TEST(StageTest, EndingAStageEndsItsNodesAndLeavesTheOneBefore) {
+    Stage outer;
+    CountingScene kept;
+    size_t liveBefore = Node::getLiveNodeCount();
+    {
+        Stage inner;
+        CountingScene ended;
+        ended.scene->addChild(Node::create());
+        EXPECT_GT(Node::getLiveNodeCount(), liveBefore);
+    }
+    EXPECT_EQ(Node::getLiveNodeCount(), liveBefore);
+    EXPECT_TRUE(outer.isCurrent());
+    EXPECT_EQ(SceneManager::getInstance().getRunningScene(), kept.scene);
+    outer.getSceneManager().step(kFrame);
+    EXPECT_EQ(kept.frames, 1);
+}
+
+}  // namespace
