@@ -1,6 +1,7 @@
 # Set-up commands: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -8,7 +9,7 @@ FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps build sanitize bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
+.PHONY: run test deps build sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,17 +21,26 @@ build: deps
 run: build
 	$(BUILD)/host/desktop/glissando $(ARGS)
 
-# Every test, then the tests that host no JVM once more under ASan and UBSan, then a
-# short run of every fuzzer.
+# Every test, then the tests that host no JVM once more under ASan and UBSan, the tests
+# of the engine's threads under ThreadSanitizer, then a short run of every fuzzer.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
+	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz-smoke
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE jvm
+
+# The tests of the engine's threads under ThreadSanitizer: only the test binaries
+# labelled "threads" and what they link are built there.
+TSAN_TESTS := stage_render_test stage_audio_test stage_runtime_test host_media_test
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L threads
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -55,7 +65,7 @@ fuzz-smoke: fuzz-build
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-smoke
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # Content tools, run by hand: their results are committed.
 samples: build

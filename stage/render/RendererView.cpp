@@ -31,6 +31,12 @@ void RendererView::stopRenderThread() {
 }
 
 void RendererView::run(std::function<SDL_Renderer*()> makeRenderer) {
+    drawUntilStopped(std::move(makeRenderer));
+    // SDL keeps an error text per thread, which a thread it did not make must free.
+    SDL_TLSCleanup();
+}
+
+void RendererView::drawUntilStopped(std::function<SDL_Renderer*()> makeRenderer) {
     {
         std::lock_guard lock(mutex);
         sdlRenderer = makeRenderer();

@@ -52,6 +52,7 @@ protected:
 
 private:
     void run(std::function<SDL_Renderer*()> makeRenderer);
+    void drawUntilStopped(std::function<SDL_Renderer*()> makeRenderer);
     void drawSubmitted();
     // Writes what the renderer holds now to a PNG file; false (logged) on failure.
     bool writePng(const std::string& path);

@@ -72,7 +72,7 @@ void TextureCache::loaderMain() {
     for (;;) {
         std::unique_lock lock(mutex);
         wake.wait(lock, [this] { return stopping || !requests.empty(); });
-        if (stopping) return;
+        if (stopping) break;
         auto request = std::make_shared<Request>(std::move(requests.front()));
         requests.pop_front();
         ++inFlight;
@@ -87,6 +87,8 @@ void TextureCache::loaderMain() {
         --inFlight;
         idle.notify_all();
     }
+    // SDL keeps an error text per thread, which a thread it did not make must free.
+    SDL_TLSCleanup();
 }
 
 void TextureCache::finishLoad(const Request& request, SDL_Surface* surface) {

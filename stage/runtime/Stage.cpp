@@ -22,9 +22,7 @@ Stage::Stage()
       preferenceStore(std::make_unique<PreferenceStore>()),
       sceneManager(std::make_unique<SceneManager>()),
       eventDispatcher(std::make_unique<EventDispatcher>(*sceneManager)),
-      textureCache(std::make_unique<TextureCache>(*sceneManager)),
       spriteFrameCache(std::make_unique<SpriteFrameCache>()),
-      fontLibrary(std::make_unique<FontLibrary>()),
       textInput(std::make_unique<TextInput>()) {
     sceneManager->setEventDispatcher(*eventDispatcher, *eventDispatcher);
     current = this;
@@ -51,6 +49,16 @@ Stage::~Stage() {
 Stage& Stage::getCurrent() {
     if (!current) new Stage();
     return *current;
+}
+
+TextureCache& Stage::getTextureCache() {
+    if (!textureCache) textureCache = std::make_unique<TextureCache>(*sceneManager);
+    return *textureCache;
+}
+
+FontLibrary& Stage::getFontLibrary() {
+    if (!fontLibrary) fontLibrary = std::make_unique<FontLibrary>();
+    return *fontLibrary;
 }
 
 SoundPlayer& Stage::getSoundPlayer() { return soundPlayer ? *soundPlayer : MixerSoundPlayer::getDefault(); }

@@ -38,9 +38,10 @@ public:
 
     SceneManager& getSceneManager() { return *sceneManager; }
     EventDispatcher& getEventDispatcher() { return *eventDispatcher; }
-    TextureCache& getTextureCache() { return *textureCache; }
+    // Made on first use: they start SDL_image, SDL_ttf and fontconfig.
+    TextureCache& getTextureCache();
+    FontLibrary& getFontLibrary();
     SpriteFrameCache& getSpriteFrameCache() { return *spriteFrameCache; }
-    FontLibrary& getFontLibrary() { return *fontLibrary; }
     FileLocator& getFileLocator() { return *fileLocator; }
     PreferenceStore& getPreferenceStore() { return *preferenceStore; }
     TextInput& getTextInput() { return *textInput; }
