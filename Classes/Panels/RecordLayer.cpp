@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kEnding = ".mp3";
+// The desktop keeps a recording's notes beside it under the same name, as a MIDI file.
+constexpr const char* kTakeEnding = ".mid";
 constexpr size_t kNameBytes = 40;
 // What a row's name field holds, in the width units of mySubstr.
 constexpr int kRowWidth = 600;
@@ -49,6 +51,13 @@ ZP_JniManage* host() { return ZP_JniManage::sharedManage(); }
 std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"); }
 
 std::string fileNameOf(const std::string& name) { return name + kEnding; }
+
+std::string takeFileNameOf(const std::string& name) { return name + kTakeEnding; }
+
+bool hasTake(const std::string& name) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(savePath() + takeFileNameOf(name), error));
+}
 
 bool endsWithEnding(const std::string& file) {
     return file.size() >= 4 && file.compare(file.size() - 4, 4, kEnding) == 0;
@@ -329,6 +338,9 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
         showNotice("Could not rename \"" + selectedName + "\"");
         return;
     }
+    // The take follows its recording; one that cannot stays under the old name (logged).
+    if (hasTake(selectedName))
+        stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(name));
     if (auto* text = dynamic_cast<stage::Text*>(rowWidget(static_cast<size_t>(row), "Text_name"))) text->setString(name);
     recordNames[static_cast<size_t>(row)] = name;
 }
@@ -358,6 +370,7 @@ void RecordLayer::menuDeletCallback(stage::Ref* sender) {
     std::error_code error;
     if (stage::FileLocator::getInstance().removeFile(path)) {
         stage::log("删除文件成功:%s", path.c_str());
+        if (hasTake(name)) stage::FileLocator::getInstance().removeFile(savePath() + takeFileNameOf(name));
     } else {
         stage::log("删除文件失败:%s", path.c_str());
         // A file someone else removed already is gone all the same; one still there keeps its row.

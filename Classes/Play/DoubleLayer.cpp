@@ -35,6 +35,7 @@ bool DoubleLayer::init() {
 
     keyboard1 = createKeyboard("keyLayer1", "dou_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
+    keyboard1->listenForNotes();
     addChild(keyboard1);
     keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     keyboard1->setPosition(0, 0);

@@ -23,6 +23,7 @@ bool SingleLayer::init() {
     setName("SingleLayer");
     keyboard = createKeyboard("keyLayer1", "nor_key_", 190);
     if (!keyboard) return false;
+    keyboard->listenForNotes();
     addChild(keyboard);
     stage::Node* root = addLayoutRoot(this, "GameSingle.csb", 111);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "stage/platform/Assert.h"
 #include "stage/platform/Log.h"
@@ -10,9 +11,11 @@
 
 namespace {
 constexpr float kHitMargin = 5;
+// The holder of a key pressed with no finger: no touch has this id (nor -1, free).
+constexpr int kNoTouchId = -2;
 }
 
-PianoKey::PianoKey(int index) : sound(keySoundNames[index]) {}
+PianoKey::PianoKey(int index) : keyIndex(index), sound(keySoundNames[index]) {}
 
 PianoKey* PianoKey::createWithSpriteFrameName(const std::string& normalName, const std::string& selectedName,
                                               int index) {
@@ -101,19 +104,39 @@ bool PianoKey::touchesEnd(stage::Vec2 /*position*/, int touchId) {
     return true;
 }
 
-void PianoKey::playSound(float volume) {
-    stage::SoundPlayer& player = stage::SoundPlayer::getInstance();
-    player.setEffectsVolume(volume);
-    player.playEffect(sound, false, 1.0f, 0.0f, 1.0f);
+bool PianoKey::pressWithoutTouch(float gain) {
+    if (selected) return false;
+    press(kNoTouchId, gain);
+    return true;
 }
 
-void PianoKey::press(int touchId) {
+bool PianoKey::releaseWithoutTouch() {
+    if (touchesId != kNoTouchId) return false;
+    releaseTouch();
+    return true;
+}
+
+void PianoKey::releaseHold() {
+    if (selected) releaseTouch();
+}
+
+void PianoKey::playSound(float volume) { playSample(volume, 1.0f); }
+
+void PianoKey::playSample(float volume, float gain) {
+    stage::SoundPlayer& player = stage::SoundPlayer::getInstance();
+    player.setEffectsVolume(volume);
+    player.playEffect(sound, false, 1.0f, 0.0f, gain);
+}
+
+void PianoKey::press(int touchId, float gain) {
     setSelect(true);
-    playSound(1.0f);
+    playSample(1.0f, gain);
     touchesId = touchId;
+    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyPressed(keyIndex);
 }
 
 void PianoKey::releaseTouch() {
     setSelect(false);
     touchesId = -1;
+    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyReleased(keyIndex);
 }

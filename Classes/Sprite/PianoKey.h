@@ -47,6 +47,15 @@ public:
     bool touchesMove(stage::Vec2 position, int touchId);
     bool touchesEnd(stage::Vec2 position, int touchId);
 
+    // A press no finger makes (a MIDI note): the key shows pressed and its sample plays
+    // at `gain`, until releaseWithoutTouch(). False, changing nothing, when the key is
+    // already held; no touch can take it meanwhile.
+    bool pressWithoutTouch(float gain);
+    // False when no such press holds the key.
+    bool releaseWithoutTouch();
+    // Ends whatever holds the key, as when its keyboard leaves the screen.
+    void releaseHold();
+
     // Every press starts a new play; nothing stops one, so a released key rings on.
     void playSound(float volume);
 
@@ -55,11 +64,13 @@ protected:
 
 private:
     bool isInHitArea(stage::Vec2 position) const;
-    void press(int touchId);
+    void press(int touchId, float gain = 1.0f);
     void releaseTouch();
+    void playSample(float volume, float gain);
 
     style keyStyle = white;
     int touchesId = -1;
+    int keyIndex;
     const char* sound;  // points into keySoundNames, which outlives every key
     bool selected = false;
     stage::RefPtr<stage::SpriteFrame> normalFrame;

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "Classes/Settings/UserData.h"
+#include "Classes/Sprite/KeyNotes.h"
 #include "Classes/Sprite/KeyTables.h"
+#include "Classes/Sprite/NoteVelocity.h"
 #include "Classes/Sprite/PianoKey.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/input/NoteListener.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/platform/Log.h"
 #include "stage/render/Label.h"
@@ -130,6 +133,37 @@ void PianoKeyLayer::setTextVist(bool visible) {
 void PianoKeyLayer::setTextFlippedX(bool flipped) {
     for (const stage::RefPtr<PianoKey>& key : keys)
         if (stage::Label* label = key->getText()) label->setScaleX(flipped ? -1.0f : 1.0f);
+}
+
+// --- notes from outside ----------------------------------------------------------------
+
+PianoKey* PianoKeyLayer::findKey(int keyIndex) const {
+    for (const stage::RefPtr<PianoKey>& key : keys)
+        if (key->getTag() == keyIndex) return key.get();
+    return nullptr;
+}
+
+bool PianoKeyLayer::pressKey(int keyIndex, float gain) {
+    PianoKey* key = findKey(keyIndex);
+    return key && key->pressWithoutTouch(gain);
+}
+
+bool PianoKeyLayer::releaseKey(int keyIndex) {
+    PianoKey* key = findKey(keyIndex);
+    return key && key->releaseWithoutTouch();
+}
+
+void PianoKeyLayer::listenForNotes() {
+    stage::NoteListener* listener = stage::NoteListener::create();
+    listener->onNoteOn = [this](int note, int velocity) { pressKey(KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity)); };
+    listener->onNoteOff = [this](int note) { releaseKey(KeyNotes::keyOfNote(note)); };
+    stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
+}
+
+void PianoKeyLayer::onExit() {
+    pressedKeys.clear();
+    for (const stage::RefPtr<PianoKey>& key : keys) key->releaseHold();
+    Layer::onExit();
 }
 
 // --- touches ---------------------------------------------------------------------------

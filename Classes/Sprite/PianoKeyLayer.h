@@ -55,6 +55,18 @@ public:
     // player facing its keys.
     void setTextFlippedX(bool flipped);
 
+    // A press from outside presses or releases the key of that index as a finger would,
+    // its sample at `gain`; a key a finger holds stays the finger's. False when nothing
+    // changed.
+    bool pressKey(int keyIndex, float gain);
+    bool releaseKey(int keyIndex);
+    // Makes this the keyboard that notes from outside (a MIDI keyboard) play: each note
+    // A0..C8 presses its key at a gain from its velocity, its note off lets it go; other
+    // notes are ignored.
+    void listenForNotes();
+    // Leaving the screen lets go of every key still held: nothing could release it later.
+    void onExit() override;
+
     stage::Node* getKeyNode() const { return keyNode.get(); }
     // Black keys high to low, then white keys high to low: a black key wins over the
     // white key beneath it.
@@ -74,6 +86,7 @@ private:
     void addBlackKey(int number, const std::vector<float>& rightEdges);
     const std::string& normalNameFor(int shape) const;
     const std::string& selectNameFor(int shape) const;
+    PianoKey* findKey(int keyIndex) const;
     void moveTouch(stage::Touch* touch);
     bool isHeldKeyUnder(stage::Vec2 position, int touchId) const;
     PianoKey* takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position, int touchId) const;

@@ -39,7 +39,8 @@ bool readCount(const std::string& text, int& count) {
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
            "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
-           "                 [--latency-report FILE] [--verbose] [--help] [--version]\n"
+           "                 [--latency-report FILE] [--midi [--midi-api alsa|jack] [--midi-in TEXT]\n"
+           "                 [--midi-out TEXT] [--midi-thru]] [--verbose] [--help] [--version]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
            "  --fast            offscreen: run frames as fast as they go, not in real time\n"
@@ -50,6 +51,11 @@ const char* LauncherOptions::getUsage() {
            "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
            "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
            "  --latency-report FILE  at the end, write how late key presses were heard\n"
+           "  --midi            open the MIDI client \"Glissando\" with the ports \"in\" and \"out\"\n"
+           "  --midi-api alsa|jack  the MIDI system (default: the ALSA sequencer if there is one)\n"
+           "  --midi-in TEXT    also take notes from the first port whose name contains TEXT\n"
+           "  --midi-out TEXT   also send notes to the first port whose name contains TEXT\n"
+           "  --midi-thru       send the notes that come in out again, as the keys they press\n"
            "  --verbose         print the debug log too (as GLISSANDO_LOG=debug does)\n"
            "  --help, -h        print this list and stop\n"
            "  --version         print the version and stop\n";
@@ -63,12 +69,16 @@ bool LauncherOptions::fail(const std::string& message) {
 bool LauncherOptions::parse(int argc, const char* const* argv) {
     const std::map<std::string, bool*> flags = {
         {"--offscreen", &offscreen}, {"--fast", &fast},  {"--help", &help},
-        {"-h", &help},              {"--version", &version}, {"--verbose", &verbose}};
-    const std::map<std::string, std::string*> paths = {{"--script", &scriptPath},
+        {"-h", &help},              {"--version", &version}, {"--verbose", &verbose},
+        {"--midi", &midi},          {"--midi-thru", &midiThru}};
+    const std::map<std::string, std::string*> texts = {{"--script", &scriptPath},
                                                        {"--audio-out", &audioOutPath},
                                                        {"--latency-report", &latencyReportPath},
                                                        {"--resources", &resourcesDir},
-                                                       {"--data-dir", &dataDir}};
+                                                       {"--data-dir", &dataDir},
+                                                       {"--midi-api", &midiApi},
+                                                       {"--midi-in", &midiInput},
+                                                       {"--midi-out", &midiOutput}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
 
     for (int i = 1; i < argc; ++i) {
@@ -77,12 +87,12 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
             *flag->second = true;
             continue;
         }
-        bool takesValue = paths.count(option) || sides.count(option) || option == "--gift-count";
+        bool takesValue = texts.count(option) || sides.count(option) || option == "--gift-count";
         if (!takesValue) return fail("unknown option \"" + option + "\"");
         if (i + 1 == argc || std::string(argv[i + 1]).empty()) return fail(option + " needs a value");
         std::string value = argv[++i];
-        if (auto path = paths.find(option); path != paths.end()) {
-            *path->second = value;
+        if (auto text = texts.find(option); text != texts.end()) {
+            *text->second = value;
         } else if (option == "--gift-count") {
             if (!readCount(value, giftCount))
                 return fail("--gift-count takes a whole number from 0, not \"" + value + "\"");
@@ -97,6 +107,10 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
     if (offscreen && scriptPath.empty())
         return fail("--offscreen needs --script FILE: with no window, only a script can drive it");
     if (fast && !offscreen) return fail("--fast works offscreen only");
+    if (!midi && (midiThru || !midiApi.empty() || !midiInput.empty() || !midiOutput.empty()))
+        return fail("--midi-api, --midi-in, --midi-out and --midi-thru work with --midi only");
+    if (!midiApi.empty() && midiApi != "alsa" && midiApi != "jack")
+        return fail("--midi-api takes \"alsa\" or \"jack\", not \"" + midiApi + "\"");
     if (resourcesDir.empty()) resourcesDir = findResources();
     std::error_code ignored;
     if (!std::filesystem::is_directory(resourcesDir, ignored))

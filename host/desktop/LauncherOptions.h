@@ -28,6 +28,14 @@ public:
     // For the Java host: where recordings live ("" for the XDG data folder), and the
     // count the gift badge shows.
     const std::string& getDataDir() const { return dataDir; }
+    // MIDI: whether to open the ports, the system asked for ("alsa", "jack" or "" for the
+    // default), what else to connect them to ("" for nothing), and whether notes that
+    // come in go out again.
+    bool isMidiWanted() const { return midi; }
+    const std::string& getMidiApi() const { return midiApi; }
+    const std::string& getMidiInput() const { return midiInput; }
+    const std::string& getMidiOutput() const { return midiOutput; }
+    bool isMidiThru() const { return midiThru; }
     int getGiftCount() const { return giftCount; }
 
 private:
@@ -46,6 +54,11 @@ private:
     int width = 1280;
     int height = 720;
     std::string dataDir;
+    bool midi = false;
+    bool midiThru = false;
+    std::string midiApi;
+    std::string midiInput;
+    std::string midiOutput;
     int giftCount = 0;
     std::string error;
 };

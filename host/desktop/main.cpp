@@ -13,7 +13,9 @@
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/WindowSizeFile.h"
+#include "host/desktop/midi/MidiSession.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
 #include "host/desktop/program/DesktopProgram.h"
 #include "stage/core/Application.h"
 #include "stage/platform/FileLocator.h"
@@ -65,6 +67,29 @@ void usePreferencesIn(const std::filesystem::path& folder) {
     ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
 
+MidiPorts::Settings midiPortsFrom(const LauncherOptions& options) {
+    MidiPorts::System system = options.getMidiApi() == "alsa"   ? MidiPorts::System::Alsa
+                               : options.getMidiApi() == "jack" ? MidiPorts::System::Jack
+                                                                : MidiPorts::System::Default;
+    return {system, options.getMidiInput(), options.getMidiOutput()};
+}
+
+// A window's loop sleeps until its next frame or an event: an arriving note wakes it with
+// an event of its own, so it is played between frames at once, as a touch is. Offscreen,
+// notes wait for the next frame.
+void wakeLoop() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
+// Every recording's notes go into a MIDI file beside its MP3.
+void keepTakesWith(MidiSession& midi) {
+    HostNatives::setRecordingHooks(
+        [&midi](const std::string& mp3, HostNatives::RecordingClock clock) { midi.recordingStarted(mp3, std::move(clock)); },
+        [&midi] { midi.recordingStopped(); });
+}
+
 bool debugLogWanted() {
     const char* level = std::getenv("GLISSANDO_LOG");
     return level && std::string(level) == "debug";
@@ -97,10 +122,18 @@ int runApp(const LauncherOptions& options) {
     const std::filesystem::path folder = dataFolder(options.getDataDir());
     usePreferencesIn(folder);
     const WindowSizeFile windowSize(folder / "window-size.txt");
+    MidiSession midi;
+    keepTakesWith(midi);
+    if (options.isMidiWanted())
+        midi.openPorts(midiPortsFrom(options), options.isMidiThru(),
+                       options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
     // As the library's load hook does on the device; the program then drives its hooks.
     glissandoAppInit(env);
-    int result = desktop::DesktopProgram(settingsFrom(options, windowSize)).run(*stage::Application::getInstance());
+    desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
+    settings.inputSources.push_back(&midi);
+    int result = desktop::DesktopProgram(settings).run(*stage::Application::getInstance());
     HostJvm::shutdown();
+    HostNatives::setRecordingHooks({}, {});
     if (!audioOut.stop()) {
         sayCannotWriteSound(options.getAudioOutPath());
         if (result == desktop::DesktopProgram::Ok) result = desktop::DesktopProgram::Failed;

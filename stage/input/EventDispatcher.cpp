@@ -106,6 +106,7 @@ void EventDispatcher::refreshGraphOrder() {
     graphOrder.oneByOne.clear();
     graphOrder.allAtOnce.clear();
     graphOrder.keyboard.clear();
+    graphOrder.notes.clear();
     if (!scene) return;
     ListenersByNode byNode;
     for (const RefPtr<EventListener>& listener : listeners)
@@ -116,6 +117,7 @@ void EventDispatcher::refreshGraphOrder() {
         if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) graphOrder.oneByOne.push_back(oneByOne);
         if (auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener)) graphOrder.allAtOnce.push_back(allAtOnce);
         if (auto* keyboard = dynamic_cast<KeyboardListener*>(listener)) graphOrder.keyboard.push_back(keyboard);
+        if (auto* notes = dynamic_cast<NoteListener*>(listener)) graphOrder.notes.push_back(notes);
     }
 }
 
@@ -127,6 +129,7 @@ const EventDispatcher::PriorityOrder& EventDispatcher::beginDispatch() {
     keepVisible(graphOrder.oneByOne, order.oneByOne);
     keepVisible(graphOrder.allAtOnce, order.allAtOnce);
     keepVisible(graphOrder.keyboard, order.keyboard);
+    keepVisible(graphOrder.notes, order.notes);
     return order;
 }
 
@@ -235,6 +238,17 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
         if (!handler) continue;
         RefPtr<Node> keep(keyboard->getNode());
         handler(keyCode);
+    }
+    endDispatch();
+}
+
+void EventDispatcher::dispatchNote(int note, int velocity) {
+    if (SceneManager::getInstance().isInTransition()) return;
+    for (NoteListener* listener : beginDispatch().notes) {
+        if (!hears(*listener)) continue;
+        RefPtr<Node> keep(listener->getNode());
+        if (velocity > 0 && listener->onNoteOn) listener->onNoteOn(note, velocity);
+        if (velocity <= 0 && listener->onNoteOff) listener->onNoteOff(note);
     }
     endDispatch();
 }

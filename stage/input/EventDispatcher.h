@@ -1,5 +1,5 @@
 #pragma once
-// Delivers touches and keys to listeners in scene-graph priority. Adding or removing
+// Delivers touches, keys and notes to listeners in scene-graph priority. Adding or removing
 // listeners or nodes from inside a handler is safe: changes take effect for the
 // next event.
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "stage/core/RefPtr.h"
 #include "stage/input/InputSink.h"
 #include "stage/input/KeyboardListener.h"
+#include "stage/input/NoteListener.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/input/TouchOneByOneListener.h"
 #include "stage/input/Touch.h"
@@ -40,6 +41,7 @@ public:
     // From an input source or a test.
     void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) override;
     void dispatchKey(int keyCode, bool pressed) override;
+    void dispatchNote(int note, int velocity) override;
     void cancelAllTouches() override;
 
     // Test helpers: one finger at a time.
@@ -61,6 +63,7 @@ private:
         std::vector<TouchOneByOneListener*> oneByOne;
         std::vector<TouchAllAtOnceListener*> allAtOnce;
         std::vector<KeyboardListener*> keyboard;
+        std::vector<NoteListener*> notes;
     };
     // The listeners on the running scene's drawn graph as the event begins. Raw
     // pointers suffice: `listeners` keeps every listener until the outermost dispatch

@@ -1,6 +1,6 @@
 #pragma once
 // Where input goes once a source has put it in the engine's terms: touches in design
-// points under small reused ids, keys as engine key codes. The event dispatcher is the
+// points under small reused ids, keys as engine key codes, notes as note numbers. The event dispatcher is the
 // sink of a running scene; every source (the window's mouse and fingers, a script, a
 // MIDI port, the computer keyboard) delivers into one, on the main thread.
 #include <vector>
@@ -16,6 +16,8 @@ public:
     // One phase for one or more fingers.
     virtual void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) = 0;
     virtual void dispatchKey(int keyCode, bool pressed) = 0;
+    // A note on (`velocity` 1..127) or, with velocity 0, its note off.
+    virtual void dispatchNote(int note, int velocity) = 0;
     // Ends every touch in progress as cancelled (e.g. the window went to the background).
     virtual void cancelAllTouches() = 0;
 };

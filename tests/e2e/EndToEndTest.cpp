@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
+#include "tests/support/MidiTools.h"
 #include "tests/e2e/Picture.h"
 
 namespace {
@@ -206,14 +207,23 @@ TEST_F(EndToEndTest, AChordPressesThreeKeysAndAGlissandoFollowsTheFinger) {
     EXPECT_EQ(countOf(logBetween("showEnterAd", "recording into"), "D/stage: break"), 4u);
 }
 
-TEST_F(EndToEndTest, TheRecordingIsAPlayableMp3OfItsLength) {
+TEST_F(EndToEndTest, TheRecordingIsAPlayableMp3OfItsLengthWithItsNotesBesideIt) {
     std::vector<fs::path> recordings;
     for (const auto& entry : fs::directory_iterator(folder / "data/recordings")) recordings.push_back(entry.path());
-    ASSERT_EQ(recordings.size(), 1u);
-    EXPECT_EQ(recordings[0].extension(), ".mp3");
-    EXPECT_NEAR(Mp3Duration::secondsOf(recordings[0].string()), kRecordedSeconds, 0.5);
+    std::sort(recordings.begin(), recordings.end());
+    ASSERT_EQ(recordings.size(), 2u);
+    const fs::path& take = recordings[0];
+    const fs::path& mp3 = recordings[1];
+    EXPECT_EQ(mp3.extension(), ".mp3");
+    EXPECT_NEAR(Mp3Duration::secondsOf(mp3.string()), kRecordedSeconds, 0.5);
     // The two notes played while recording are in it.
-    EXPECT_GT(peakOf(recordings[0]), 1000);
+    EXPECT_GT(peakOf(mp3), 1000);
+    // And in the MIDI file of the same name: D4, then F4, each let go before the next.
+    EXPECT_EQ(take, fs::path(mp3).replace_extension(".mid"));
+    std::string notes;
+    std::istringstream read(readMidiFile(take.string()));
+    for (std::string line; std::getline(read, line);) notes += line.substr(0, line.rfind(' ')) + "; ";
+    EXPECT_EQ(notes, "format 0 tracks; note_on 62 100; note_off 62 0; note_on 65 100; note_off 65 0; ");
 }
 
 TEST_F(EndToEndTest, TheStartMenuLeadsToTheDoubleAndTheDuelScreens) {

@@ -45,6 +45,7 @@ bool Mp3Recorder::start(const std::string& file) {
     encoderChannels = 0;
     channels.store(0);
     sampleRate.store(0);
+    framesHeard.store(0);
     droppedAtStart = ring.getDropped();
     stopRequested.store(false);
     recording.store(true);
@@ -99,6 +100,12 @@ void Mp3Recorder::onMix(const int16_t* samples, int frames, int frameChannels, i
         channels.store(frameChannels, std::memory_order_relaxed);
     }
     ring.write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
+    framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
+double Mp3Recorder::getHeardSeconds() const {
+    const int rate = sampleRate.load(std::memory_order_relaxed);
+    return rate > 0 ? double(framesHeard.load(std::memory_order_relaxed)) / rate : 0.0;
 }
 
 void Mp3Recorder::encoderLoop() {

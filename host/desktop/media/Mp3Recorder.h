@@ -46,6 +46,9 @@ public:
     void stop();
     // From start() until stop() or a failed write.
     bool isRecording() const { return recording.load(); }
+    // How much sound the recording has heard so far: the time in the file of what is
+    // mixed next. Any thread.
+    double getHeardSeconds() const;
 
     void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
 
@@ -79,5 +82,6 @@ private:
     // Set by the first period of mix; ordered before its samples by the ring.
     std::atomic<int> channels{0};
     std::atomic<int> sampleRate{0};
+    std::atomic<uint64_t> framesHeard{0};
     stage::AudioRing<int16_t> ring;
 };

@@ -28,6 +28,21 @@ void pushQuitEvent() {
     if (SDL_PushEvent(&quit) < 0) stage::logWarning("HostNatives: cannot ask the loop to quit: %s", SDL_GetError());
 }
 
+struct RecordingHooks {
+    std::function<void(const std::string&, HostNatives::RecordingClock)> started;
+    std::function<void()> stopped;
+};
+
+RecordingHooks& recordingHooks() {
+    static RecordingHooks hooks;
+    return hooks;
+}
+
+void stopRecorder() {
+    recorder().stop();
+    if (recordingHooks().stopped) recordingHooks().stopped();
+}
+
 std::function<void()>& quitHandler() {
     static std::function<void()> handler = pushQuitEvent;
     return handler;
@@ -35,8 +50,10 @@ std::function<void()>& quitHandler() {
 
 // Null when the recording runs, else why it cannot.
 jstring startCapture(JNIEnv* env, jclass, jstring path) {
-    if (recorder().start(JniHelper::toUtf8(env, path))) return nullptr;
-    return JniHelper::newString(env, recorder().getStartFailure());
+    const std::string mp3 = JniHelper::toUtf8(env, path);
+    if (!recorder().start(mp3)) return JniHelper::newString(env, recorder().getStartFailure());
+    if (recordingHooks().started) recordingHooks().started(mp3, [] { return recorder().getHeardSeconds(); });
+    return nullptr;
 }
 
 // The host hears of a take that stopped on an error on the main thread, never on the
@@ -54,7 +71,7 @@ void tellHostCaptureFailed(const std::string& why) {
     });
 }
 
-void stopCapture(JNIEnv*, jclass) { recorder().stop(); }
+void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
     return stage::SoundPlayer::getInstance().playMusic(JniHelper::toFileName(env, path)) ? JNI_TRUE : JNI_FALSE;
@@ -110,6 +127,11 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
 
 void HostNatives::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
 
-void HostNatives::stopRecording() { recorder().stop(); }
+void HostNatives::setRecordingHooks(std::function<void(const std::string& mp3Path, RecordingClock clock)> started,
+                                    std::function<void()> stopped) {
+    recordingHooks() = {std::move(started), std::move(stopped)};
+}
+
+void HostNatives::stopRecording() { stopRecorder(); }
 
 bool HostNatives::isRecording() { return recorder().isRecording(); }

@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <functional>
+#include <string>
 
 class HostNatives {
 public:
@@ -23,6 +24,12 @@ public:
     // What the host's "quit" does (KeyBackClick); by default an SDL quit event, so the
     // program ends through its loop as when the window is closed.
     static void setQuitHandler(std::function<void()> handler);
+
+    // How far a running recording has got, in seconds of its sound.
+    using RecordingClock = std::function<double()>;
+    // Told when a recording starts, with the path of its MP3 and its clock, and when it ends.
+    static void setRecordingHooks(std::function<void(const std::string& mp3Path, RecordingClock clock)> started,
+                                  std::function<void()> stopped);
 
     // Finishes a running recording as a playable file; harmless when none runs.
     static void stopRecording();

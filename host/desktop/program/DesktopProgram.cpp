@@ -166,6 +166,7 @@ private:
         auto* installed = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
         if (installed && installed->isOffline()) offlineMixer = installed;
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
+        for (stage::InputSource* source : settings.inputSources) loop->addInputSource(*source);
         loop->setFrameHook([this](double dt) {
             if (latency) latency->collect();
             // Frames as fast as they go would outrun the picture loader's wall-clock

@@ -5,9 +5,11 @@
 // person at the terminal go to stderr, one line each.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace stage {
 class Application;
+class InputSource;
 }  // namespace stage
 
 namespace desktop {
@@ -25,6 +27,8 @@ public:
         // LatencyReport); empty: not measured.
         std::string latencyReportPath;
         std::string title = "Glissando";
+        // Input beside the surface's own, such as MIDI, polled by the loop; not owned.
+        std::vector<stage::InputSource*> inputSources;
         // With a window: hears its size once the loop has ended (the size it had before
         // it went full screen), e.g. to open at that size next time.
         std::function<void(int width, int height)> windowClosedHook;

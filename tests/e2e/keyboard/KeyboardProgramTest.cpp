@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/Wav.h"
 #include "tests/e2e/Picture.h"
 
 namespace {
@@ -28,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kC4 = 261.63, kCSharp4 = 277.18;
-constexpr int kRate = 48000;
+using wav::bandLevel;
+using wav::kRate;
 
 // Design points on the single screen at its smallest zoom, the keyboard across the whole
 // width: (588, 400) is on C♯4 and, beneath it, in C4's hit area; (628, 100) is E4, (652,
@@ -67,40 +69,6 @@ std::string preferences(int curIndex, float sgScale, bool labels) {
         xml << "  <entry key=\"" << key << "\" type=\"float\">0.5</entry>\n";
     xml << "</preferences>\n";
     return xml.str();
-}
-
-// The mix as mono samples; empty unless it is the 48 kHz stereo 16-bit WAV the program writes.
-std::vector<float> readMix(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    uint16_t channels = 0;
-    uint32_t rate = 0;
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) return {};
-    std::memcpy(&channels, &bytes[22], 2);
-    std::memcpy(&rate, &bytes[24], 4);
-    if (channels != 2 || rate != kRate) return {};
-    std::vector<float> mono((bytes.size() - 44) / 4);
-    for (size_t i = 0; i < mono.size(); ++i) {
-        int16_t frame[2];
-        std::memcpy(frame, &bytes[44 + 4 * i], 4);
-        mono[i] = (float(frame[0]) + float(frame[1])) / 2;
-    }
-    return mono;
-}
-
-// The level in dB of a narrow band around `hertz` over `length` samples from `start`:
-// the Goertzel filter on a Hann window, which leaves a semitone's neighbour out.
-double bandLevel(const std::vector<float>& mix, size_t start, size_t length, double hertz) {
-    const double k = 2 * std::cos(2 * std::numbers::pi * hertz / kRate);
-    double s1 = 0, s2 = 0;
-    for (size_t i = 0; i < length; ++i) {
-        double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length - 1));
-        double s0 = mix[start + i] * hann + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    double power = (s1 * s1 + s2 * s2 - k * s1 * s2) / (double(length) * double(length));
-    return 10 * std::log10(power + 1e-12);
 }
 
 // The loudest the band gets over the whole mix, in 0.3 s windows every 0.05 s.
@@ -151,7 +119,7 @@ TEST_P(KeyboardMixTest, C4SoundsOnlyUnderAFingerOnIt) {
     const Case& c = GetParam();
     ASSERT_EQ(run(preferences(1, 0.1836969f, false), c.touches), 0) << "see " << folder / "log.txt";
     EXPECT_EQ(logCount("D/stage: break"), c.landingsThatTookAKey);
-    const std::vector<float> mix = readMix(folder / "mix.wav");
+    const std::vector<float> mix = wav::read(folder / "mix.wav");
     ASSERT_GT(mix.size(), size_t(3 * kRate)) << "no mix written";
     const double cSharp4 = peakLevel(mix, kCSharp4), c4 = peakLevel(mix, kC4);
     // C♯4's onset leaks some 25 dB below its peak into C4's band; a struck C4 comes

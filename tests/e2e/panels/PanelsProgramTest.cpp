@@ -101,9 +101,11 @@ TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheLis
     // The later take sorts first; its name gets the typed "!".
     const std::string newer = takes[1], older = takes[0];
     const std::string renamed = newer.substr(0, newer.size() - 4) + "!.mp3";
+    // Each take's MIDI file beside it is renamed, shared and deleted with it.
+    const std::string renamedTake = newer.substr(0, newer.size() - 4) + "!.mid";
 
-    EXPECT_EQ(namesIn(folder / "data" / "recordings"), std::vector<std::string>{renamed});
-    EXPECT_EQ(namesIn(folder / "music"), std::vector<std::string>{renamed}) << "shared after the rename";
+    EXPECT_EQ(namesIn(folder / "data" / "recordings"), (std::vector<std::string>{renamedTake, renamed}));
+    EXPECT_EQ(namesIn(folder / "music"), (std::vector<std::string>{renamedTake, renamed})) << "shared after the rename";
     const auto logged = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
     EXPECT_TRUE(logged("D/stage: newName = " + renamed.substr(0, renamed.size() - 4)));
     EXPECT_TRUE(logged("D/stage: 删除文件成功:" + (folder / "data" / "recordings" / older).string()));

@@ -14,30 +14,13 @@
 #include "stage/platform/LogCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
+#include "tests/support/MidiTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Kind = MidiMessage::Kind;
 using Clock = std::chrono::steady_clock;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The "note on/off" lines jack_midi_dump printed, without its timestamps.
-std::vector<std::string> noteLines(const std::string& dump) {
-    std::vector<std::string> notes;
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);) {
-        size_t at = line.find("note o");
-        if (at != std::string::npos) notes.push_back(line.substr(at));
-    }
-    return notes;
-}
 
 class MidiPortsTest : public ::testing::Test {
 protected:
@@ -70,20 +53,11 @@ protected:
         return messages;
     }
 
-    // Waits until jack_midi_dump has printed `count` notes (or five seconds).
-    std::vector<std::string> dumped(size_t count) {
-        std::vector<std::string> notes;
-        for (auto deadline = Clock::now() + std::chrono::seconds(5); Clock::now() < deadline;) {
-            notes = noteLines(readAll(folder / "dump.txt"));
-            if (notes.size() >= count) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return notes;
-    }
 
     fs::path folder;
     JackServer jack;
     MidiPorts ports;
+    MidiMonitor monitor;
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
 
@@ -110,15 +84,14 @@ TEST_F(MidiPortsTest, NotesSentIntoInArriveInOrder) {
 
 TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn) {
     ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "", ""}));
-    startClient({"jack_midi_dump"}, "dump.txt");
-    ASSERT_TRUE(JackServer::waitForPort("midi-monitor:input", 5));
+    ASSERT_TRUE(monitor.start((folder / "dump.txt").string()));
     ASSERT_TRUE(JackServer::connect("Glissando:out", "midi-monitor:input"));
     ports.sendNoteOn(60, 100);
     ports.sendNoteOn(64, 100);
     ports.sendNoteOff(60);
     ports.sendNoteOff(61);  // never sent on: nothing goes out
     ports.close();
-    EXPECT_EQ(dumped(4), (std::vector<std::string>{
+    EXPECT_EQ(monitor.waitForNotes(4), (std::vector<std::string>{
                              "note on  (channel  0): pitch  60, velocity 100",
                              "note on  (channel  0): pitch  64, velocity 100",
                              "note off (channel  0): pitch  60, velocity   0",
@@ -128,9 +101,8 @@ TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn)
 
 TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
     startClient({"jack_midiseq", "seq", "24000", "0", "64", "12000"});
-    startClient({"jack_midi_dump"}, "dump.txt");
+    ASSERT_TRUE(monitor.start((folder / "dump.txt").string()));
     ASSERT_TRUE(JackServer::waitForPort("seq:out", 5));
-    ASSERT_TRUE(JackServer::waitForPort("midi-monitor:input", 5));
     stage::LogCapture log(true);
     ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "seq", "monitor"}));
     EXPECT_TRUE(log.contains("connected to \"seq:out\"")) << ::testing::PrintToString(log.getLines());
@@ -138,7 +110,7 @@ TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
     EXPECT_GE(receive(2).size(), 2u);
     ports.sendNoteOn(72, 100);
     ports.sendNoteOff(72);
-    EXPECT_EQ(dumped(2), (std::vector<std::string>{"note on  (channel  0): pitch  72, velocity 100",
+    EXPECT_EQ(monitor.waitForNotes(2), (std::vector<std::string>{"note on  (channel  0): pitch  72, velocity 100",
                                                    "note off (channel  0): pitch  72, velocity   0"}));
 }
 

@@ -1,39 +1,16 @@
 // The MIDI file of a take, read back with a real reader: Python's mido.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "host/desktop/midi/MidiTake.h"
+#include "tests/support/MidiTools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each message of the file as mido reads it, "type note velocity seconds" a line, with
-// the file's format and tick rate first.
-constexpr const char* kReader = R"(import sys, mido
-f = mido.MidiFile(sys.argv[1])
-print('format', f.type, 'tracks', len(f.tracks))
-t = 0.0
-for m in f:
-    t += m.time
-    if m.type in ('note_on', 'note_off'):
-        print(m.type, m.note, m.velocity, '%.4f' % t)
-)";
-
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
 
 class MidiTakeTest : public ::testing::Test {
 protected:
@@ -41,17 +18,13 @@ protected:
         char pattern[] = "/tmp/glissando-midi-take-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        std::FILE* script = std::fopen((folder / "read.py").c_str(), "w");
-        ASSERT_NE(script, nullptr);
-        std::fputs(kReader, script);
-        std::fclose(script);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     std::string readBack(const MidiTake& take) {
         const fs::path file = folder / "take.mid";
         EXPECT_TRUE(take.write(file.string()));
-        return run("/usr/bin/python3 '" + (folder / "read.py").string() + "' '" + file.string() + "' 2>&1");
+        return readMidiFile(file.string());
     }
 
     fs::path folder;

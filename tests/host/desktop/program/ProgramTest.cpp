@@ -65,6 +65,14 @@ std::vector<int16_t> wavSamples(const fs::path& path) {
     return wav ? samples : std::vector<int16_t>{};
 }
 
+// The recordings in a folder, without the MIDI files of their notes beside them.
+std::vector<fs::path> mp3sIn(const fs::path& folder) {
+    std::vector<fs::path> mp3s;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".mp3") mp3s.push_back(entry.path());
+    return mp3s;
+}
+
 // The first stereo frame with sound.
 size_t onsetFrame(const std::vector<int16_t>& samples) {
     auto loud = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(int{s}) > 100; });
@@ -135,8 +143,7 @@ TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
 TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
     const std::string path = script("wait 3.0\ntap Button_record\nwait 20.0\ntap Button_record\nwait 0.5\nquit\n");
     ASSERT_EQ(run("--offscreen --fast --script " + path + " --data-dir " + (folder / "data").string()), 0) << errors();
-    std::vector<fs::path> takes;
-    for (const auto& entry : fs::directory_iterator(folder / "data/recordings")) takes.push_back(entry.path());
+    const std::vector<fs::path> takes = mp3sIn(folder / "data/recordings");
     ASSERT_EQ(takes.size(), 1u);
     // From the first tap to the second, give or take the tap's hold and an MP3 frame.
     EXPECT_NEAR(Mp3Duration::secondsOf(takes[0].string()), 20.0, 0.15);
@@ -179,6 +186,9 @@ TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
         {"--offscreen", 2, "--offscreen needs --script"},
         {"--width wide", 2, "--width"},
         {"--colour", 2, "unknown option \"--colour\"\nglissando --help lists the options."},
+        {"--midi-in keys", 2, "--midi-api, --midi-in, --midi-out and --midi-thru work with --midi only"},
+        {"--midi --midi-api coreaudio", 2, "--midi-api takes \"alsa\" or \"jack\", not \"coreaudio\""},
+        {"--midi --midi-out", 2, "--midi-out needs a value"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), c.exitCode) << c.arguments;
@@ -215,7 +225,8 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     std::stringstream text;
     text << in.rdbuf();
     for (const char* option : {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height",
-                               "--data-dir", "--gift-count", "--latency-report", "--verbose", "--help", "--version"})
+                               "--data-dir", "--gift-count", "--latency-report", "--midi", "--midi-api", "--midi-in",
+                               "--midi-out", "--midi-thru", "--verbose", "--help", "--version"})
         EXPECT_NE(text.str().find(std::string("\n  ") + option), std::string::npos) << option;
 
     ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --version >" + (folder / help).string()).c_str()), 0);
@@ -276,8 +287,7 @@ TEST_F(ProgramTest, ASecondEscapeWithinTwoSecondsQuitsKeepingTheRecording) {
     EXPECT_EQ(notices, 2u) << said;
     EXPECT_TRUE(fs::exists(folder / "stayed.png")) << "an Escape two seconds after the first is a new first";
     EXPECT_FALSE(fs::exists(folder / "late.png")) << "the second Escape quit";
-    std::vector<fs::path> takes;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "data/recordings")) takes.push_back(entry);
+    const std::vector<fs::path> takes = mp3sIn(folder / "data/recordings");
     ASSERT_EQ(takes.size(), 1u);
     EXPECT_GT(Mp3Duration::secondsOf(takes[0].string()), 1.0) << takes[0];
 }

@@ -103,11 +103,32 @@ public final class AppActivity {
             Path folder = Files.createDirectories(musicFolder);
             Path target = UniqueFile.make(folder, name, path -> copyWhole(source, path));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
+            shareTake(source, target);
             tellNotice("Copied to " + target);
         } catch (IOException e) {
             NativeMedia.warn("shareRecord: cannot copy " + source + ": " + e);
             tellNotice("Not shared: cannot copy into " + musicFolder + " (" + reasonOf(e) + ")");
         }
+    }
+
+    // The recording's notes as a MIDI file, when it has one, go along under the same name
+    // as its copy; the copy of the sound stands without it.
+    private static void shareTake(Path source, Path target) {
+        Path take = withEnding(source, ".mid");
+        if (!Files.isRegularFile(take)) return;
+        Path takeTarget = withEnding(target, ".mid");
+        try {
+            copyWhole(take, takeTarget);
+            NativeMedia.log("shareRecord: copied " + take + " to " + takeTarget);
+        } catch (IOException e) {
+            NativeMedia.warn("shareRecord: cannot copy " + take + ": " + e);
+        }
+    }
+
+    private static Path withEnding(Path file, String ending) {
+        String name = file.getFileName().toString();
+        int dot = name.lastIndexOf('.');
+        return file.resolveSibling((dot > 0 ? name.substring(0, dot) : name) + ending);
     }
 
     // The operating system's words where Java has them ("No space left on device").

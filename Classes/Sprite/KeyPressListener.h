@@ -1,0 +1,16 @@
+#pragma once
+// Hears every press and release of a key on screen, whatever made it: a finger landing or
+// gliding onto the key, a note from outside, a keyboard leaving the screen with keys held.
+// The desktop program sends them on as MIDI and keeps them in a recording's MIDI file.
+class KeyPressListener {
+public:
+    virtual ~KeyPressListener() = default;
+
+    // Key index 0..87.
+    virtual void keyPressed(int keyIndex) = 0;
+    virtual void keyReleased(int keyIndex) = 0;
+
+    // The one listener, or null. Not owned: it unsets itself before it goes. Main thread.
+    static KeyPressListener* get();
+    static void set(KeyPressListener* listener);
+};

@@ -1,0 +1,52 @@
+#include "host/desktop/midi/MidiSession.h"
+
+#include <filesystem>
+
+#include "Classes/Sprite/KeyNotes.h"
+#include "stage/input/InputSink.h"
+
+MidiSession::MidiSession() { KeyPressListener::set(this); }
+
+MidiSession::~MidiSession() {
+    if (KeyPressListener::get() == this) KeyPressListener::set(nullptr);
+    takeRecorder.stop();
+    ports.close();
+}
+
+bool MidiSession::openPorts(const MidiPorts::Settings& settings, bool sendThru, MidiPorts::ArrivalHook onArrival) {
+    thru = sendThru;
+    return ports.open(settings, std::move(onArrival));
+}
+
+// Controllers wait for the damper: until a released key can damp its sound, sustain and
+// all-notes-off have nothing to hold or stop.
+void MidiSession::deliverPending(stage::InputSink& sink) {
+    arrived.clear();
+    ports.takeMessages(arrived);
+    for (const MidiMessage& message : arrived) {
+        if (message.kind == MidiMessage::Kind::ControlChange) continue;
+        deliveringVelocity = message.kind == MidiMessage::Kind::NoteOn ? message.data2 : 0;
+        sink.dispatchNote(message.data1, deliveringVelocity);
+        deliveringVelocity = 0;
+    }
+}
+
+void MidiSession::keyPressed(int keyIndex) {
+    const int note = KeyNotes::noteOfKey(keyIndex);
+    const bool fromIn = deliveringVelocity > 0;
+    takeRecorder.noteOn(note, fromIn ? deliveringVelocity : kSentVelocity);
+    if (!fromIn || thru) ports.sendNoteOn(note, kSentVelocity);
+}
+
+// A note off for a note "in" pressed and thru did not send finds nothing to end.
+void MidiSession::keyReleased(int keyIndex) {
+    const int note = KeyNotes::noteOfKey(keyIndex);
+    takeRecorder.noteOff(note);
+    ports.sendNoteOff(note);
+}
+
+void MidiSession::recordingStarted(const std::string& mp3Path, MidiTakeRecorder::Clock clock) {
+    takeRecorder.start(std::filesystem::path(mp3Path).replace_extension(".mid").string(), std::move(clock));
+}
+
+void MidiSession::recordingStopped() { takeRecorder.stop(); }

@@ -1,0 +1,44 @@
+#pragma once
+// The program's MIDI while it runs. Notes arriving at "in" are input like touches: the
+// loop polls this source and they go into the engine, where the keyboard the person
+// plays takes them. Every key pressed or released on screen goes out of "out" as a note
+// on (velocity 100) or off; keys that notes from "in" pressed only with thru. A recording
+// keeps every note played as its MIDI take, ports open or not. Main thread.
+#include <string>
+
+#include "Classes/Sprite/KeyPressListener.h"
+#include "host/desktop/midi/MidiPorts.h"
+#include "host/desktop/midi/MidiTakeRecorder.h"
+#include "stage/input/InputSource.h"
+
+class MidiSession : public stage::InputSource, public KeyPressListener {
+public:
+    static constexpr int kSentVelocity = 100;
+
+    // Hears every key of the app from now on.
+    MidiSession();
+    // Ends the take, sends a note off for every note still on, and leaves the MIDI system.
+    ~MidiSession() override;
+    MidiSession(const MidiSession&) = delete;
+    MidiSession& operator=(const MidiSession&) = delete;
+
+    // False (with the ports' one warning) when there is no MIDI system: the rest works on.
+    bool openPorts(const MidiPorts::Settings& settings, bool thru, MidiPorts::ArrivalHook onArrival);
+
+    void deliverPending(stage::InputSink& sink) override;
+    void keyPressed(int keyIndex) override;
+    void keyReleased(int keyIndex) override;
+
+    // The recording whose MP3 is `mp3Path` has started: its take goes beside it, with the
+    // same name and the ending ".mid", timed on `clock`, the recording's seconds.
+    void recordingStarted(const std::string& mp3Path, MidiTakeRecorder::Clock clock);
+    void recordingStopped();
+
+private:
+    MidiPorts ports;
+    MidiTakeRecorder takeRecorder;
+    bool thru = false;
+    // While a note from "in" is being delivered: its velocity; 0 otherwise.
+    int deliveringVelocity = 0;
+    std::vector<MidiMessage> arrived;  // kept for its storage
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+#include "stage/input/EventListener.h"
+
+namespace stage {
+
+// Notes played from outside the screen, such as a MIDI keyboard's: note numbers 0..127
+// and velocities 1..127. Every listener hears every note.
+class NoteListener : public EventListener {
+public:
+    static NoteListener* create();
+    std::function<void(int note, int velocity)> onNoteOn;
+    std::function<void(int note)> onNoteOff;
+};
+
+}  // namespace stage

@@ -1,0 +1,13 @@
+# Prints a MIDI file as Python's mido reads it: its format and track count, then each
+# note on and off with its note, velocity and time in seconds from the start.
+import sys
+
+import mido
+
+f = mido.MidiFile(sys.argv[1])
+print('format', f.type, 'tracks', len(f.tracks))
+t = 0.0
+for m in f:
+    t += m.time
+    if m.type in ('note_on', 'note_off'):
+        print(m.type, m.note, m.velocity, '%.4f' % t)
