@@ -1,6 +1,6 @@
 #include "Classes/Panels/PanelMotion.h"
 
-#include "Classes/Shell/BackKey.h"
+#include "Classes/Common/BackKey.h"
 #include "stage/actions/CallFunction.h"
 #include "stage/actions/EaseOut.h"
 #include "stage/actions/FadeIn.h"

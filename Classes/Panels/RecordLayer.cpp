@@ -9,8 +9,8 @@
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/PanelMotion.h"
-#include "Classes/Shell/GameManager.h"
-#include "Classes/Shell/LayoutRoot.h"
+#include "Classes/Common/GameManager.h"
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/CallFunction.h"

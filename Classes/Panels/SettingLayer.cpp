@@ -4,12 +4,10 @@
 #include <string>
 
 #include "Classes/Panels/PanelMotion.h"
-#include "Classes/Play/DoubleLayer.h"
-#include "Classes/Play/PkLayer.h"
-#include "Classes/Play/SingleLayer.h"
+#include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/GameManager.h"
-#include "Classes/Shell/LayoutRoot.h"
+#include "Classes/Common/GameManager.h"
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/input/TouchPoint.h"
@@ -33,22 +31,15 @@ constexpr uint8_t kPressedOpacity = 150;
 // Touches that begin outside the card close the panel; the edges belong to the card.
 constexpr stage::Rect kCardArea(0, 220, 770, 720);
 
-template <class Screen, class Call>
-bool callAs(stage::Node* node, Call& call) {
-    auto* screen = dynamic_cast<Screen*>(node);
-    if (screen) call(*screen);
-    return screen != nullptr;
-}
-
 // Calls `call` with the play screen `parent` is, told by its name; false on any other.
 template <class Call>
 bool callPlayScreen(stage::Node* parent, Call call) {
     if (!parent) return false;
     const std::string& name = parent->getName();
-    if (name == "PkLayer") return callAs<PkLayer>(parent, call);
-    if (name == "DoubleLayer") return callAs<DoubleLayer>(parent, call);
-    if (name == "SingleLayer") return callAs<SingleLayer>(parent, call);
-    return false;
+    if (name != "PkLayer" && name != "DoubleLayer" && name != "SingleLayer") return false;
+    auto* screen = dynamic_cast<SettingsTarget*>(parent);
+    if (screen) call(*screen);
+    return screen != nullptr;
 }
 
 // Truncated; 0 for a width that is no keyboard's, which would overflow the count.

@@ -6,7 +6,7 @@
 #include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/LayoutRoot.h"
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/SceneManager.h"

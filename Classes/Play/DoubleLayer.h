@@ -1,6 +1,7 @@
 #pragma once
 // The play screen with two keyboards stacked, each with its own scroll bar, arrow set
 // and stored position; both share one zoom and the label setting.
+#include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Play/GiftBadge.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
@@ -8,7 +9,7 @@
 
 class PianoKeyLayer;
 
-class DoubleLayer : public stage::Layer {
+class DoubleLayer : public stage::Layer, public SettingsTarget {
 public:
     // Null when a part of the screen cannot be made.
     static DoubleLayer* create();
@@ -19,9 +20,9 @@ public:
     void onExit() override;
 
     // What the settings panel calls.
-    float getPianoSizeX();
-    void setPianoScale(float scale);
-    void setTextVist(bool visible);
+    float getPianoSizeX() override;
+    void setPianoScale(float scale) override;
+    void setTextVist(bool visible) override;
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

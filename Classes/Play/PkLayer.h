@@ -2,6 +2,7 @@
 // The duel screen: one keyboard along the bottom edge and one along the top edge,
 // mirrored top to bottom so that its keys face a player sitting at that edge. Each has
 // its own scroll bar, arrow set and stored position; both share one zoom.
+#include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Play/GiftBadge.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
@@ -9,7 +10,7 @@
 
 class PianoKeyLayer;
 
-class PkLayer : public stage::Layer {
+class PkLayer : public stage::Layer, public SettingsTarget {
 public:
     // Null when a part of the screen cannot be made.
     static PkLayer* create();
@@ -20,9 +21,9 @@ public:
     void onExit() override;
 
     // What the settings panel calls.
-    float getPianoSizeX();
-    void setPianoScale(float scale);
-    void setTextVist(bool visible);
+    float getPianoSizeX() override;
+    void setPianoScale(float scale) override;
+    void setTextVist(bool visible) override;
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

@@ -2,7 +2,7 @@
 
 #include "Classes/Panels/RecordLayer.h"
 #include "Classes/Panels/SettingLayer.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 

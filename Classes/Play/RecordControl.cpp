@@ -2,7 +2,7 @@
 
 #include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/RecordClock.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/FadeIn.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // The play screen with one keyboard along the bottom, the scroll bar above it and the
 // button bar on top. The scroll position and the zoom are kept in the settings and
 // restored when the screen is made again.
+#include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Play/GiftBadge.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
@@ -9,7 +10,7 @@
 
 class PianoKeyLayer;
 
-class SingleLayer : public stage::Layer {
+class SingleLayer : public stage::Layer, public SettingsTarget {
 public:
     // Null when a part of the screen cannot be made.
     static SingleLayer* create();
@@ -20,9 +21,9 @@ public:
     void onExit() override;
 
     // What the settings panel calls.
-    float getPianoSizeX();
-    void setPianoScale(float scale);
-    void setTextVist(bool visible);
+    float getPianoSizeX() override;
+    void setPianoScale(float scale) override;
+    void setTextVist(bool visible) override;
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

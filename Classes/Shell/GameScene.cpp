@@ -4,7 +4,7 @@
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/BackKey.h"
+#include "Classes/Common/BackKey.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"

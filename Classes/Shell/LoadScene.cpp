@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"

@@ -1,10 +1,10 @@
 #include "Classes/Shell/StartScene.h"
 
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/BackKey.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/BackKey.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/Shell/GameScene.h"
-#include "Classes/Shell/LayoutRoot.h"
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"

@@ -10,7 +10,7 @@
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/Scene.h"

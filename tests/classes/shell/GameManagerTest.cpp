@@ -2,7 +2,7 @@
 #include <set>
 
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/StartScene.h"
 #include "Classes/ZP/ZP_Random.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "Classes/Settings/UserData.h"
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/StartScene.h"
 #include "stage/input/EventDispatcher.h"

@@ -1,4 +1,4 @@
-#include "Classes/Shell/LayoutRoot.h"
+#include "Classes/Common/LayoutRoot.h"
 
 #include "stage/core/SceneManager.h"
 #include "stage/ui/LayoutLoader.h"

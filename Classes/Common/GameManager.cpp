@@ -1,7 +1,5 @@
-#include "Classes/Shell/GameManager.h"
+#include "Classes/Common/GameManager.h"
 
-#include "Classes/Shell/GameScene.h"
-#include "Classes/Shell/StartScene.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/ZP_Random.h"
 #include "stage/core/SceneManager.h"
@@ -29,10 +27,10 @@ void GameManager::changeScene(SceneStyle style) {
     stage::SceneManager& manager = stage::SceneManager::getInstance();
     switch (style) {
         case SceneStyle::Start:
-            manager.replaceSceneWithFade(StartScene::createScene(), kStartFade);
+            manager.replaceSceneWithFade(createSceneOf(SceneStyle::Start), kStartFade);
             break;
         case SceneStyle::Game:
-            manager.replaceSceneWithFade(GameScene::createScene(), kGameFade);
+            manager.replaceSceneWithFade(createSceneOf(SceneStyle::Game), kGameFade);
             break;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Moves the app between its scenes with a fade through black, and plays the two
 // button sounds.
-#include "Classes/Shell/SceneStyle.h"
+#include "Classes/Common/SceneStyle.h"
 
 class GameManager {
 public:

@@ -1,0 +1,15 @@
+#pragma once
+// What the settings panel changes on the play screen it lies on. The three play
+// screens are one, so the panel needs none of them.
+
+class SettingsTarget {
+public:
+    // The keyboard's width at its present scale.
+    virtual float getPianoSizeX() = 0;
+    virtual void setPianoScale(float scale) = 0;
+    // Note labels on or off.
+    virtual void setTextVist(bool visible) = 0;
+
+protected:
+    ~SettingsTarget() = default;
+};
