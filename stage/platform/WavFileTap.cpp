@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +19,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "WAV data is written as it lies in memory");
 
 constexpr size_t kRingSamples = 4 * 48000 * 2;  // four seconds of stereo at 48 kHz
+constexpr size_t kBlockSamples = 16384;
 constexpr size_t kHeaderBytes = 44;
 
 void putLe(uint8_t* at, uint32_t value, int bytes) {
@@ -58,7 +58,7 @@ bool writeAll(int fd, const void* data, size_t size) {
 
 }  // namespace
 
-WavFileTap::WavFileTap() : ring(kRingSamples) {}
+WavFileTap::WavFileTap() : stream(kRingSamples, kBlockSamples) {}
 
 WavFileTap::~WavFileTap() { stop(); }
 
@@ -75,59 +75,27 @@ bool WavFileTap::start(const std::string& file) {
     path = file;
     writeFailed = false;
     dataBytes = 0;
-    channels.store(0);
-    sampleRate.store(0);
-    droppedAtStart = ring.getDropped();
-    stopRequested.store(false);
     // A placeholder until stop() knows the format and the length.
     auto header = wavHeader(2, 48000, 0);
     if (!writeAll(fd, header.data(), header.size())) {
         logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
         writeFailed = true;
     }
-    writer = std::thread([this] { writerLoop(); });
-    player = &SoundPlayer::getInstance();
-    player->addMixTap(this);
+    stream.start(SoundPlayer::getInstance(), [this](const int16_t* samples, size_t count) { writeSamples(samples, count); });
     return true;
 }
 
 bool WavFileTap::stop() {
     if (!isWriting()) return true;
-    player->removeMixTap(this);
-    stopRequested.store(true, std::memory_order_release);
-    writer.join();
+    size_t dropped = stream.stop();
     bool complete = completeHeader() && !writeFailed;
     if (::close(fd) != 0 && complete) {
         logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
         complete = false;
     }
     fd = -1;
-    size_t dropped = ring.getDropped() - droppedAtStart;
     if (dropped > 0) logWarning("WAV file %s misses %zu samples: the writer fell behind", path.c_str(), dropped);
     return complete && dropped == 0;
-}
-
-void WavFileTap::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
-    if (channels.load(std::memory_order_relaxed) == 0) {
-        sampleRate.store(rate, std::memory_order_relaxed);
-        channels.store(frameChannels, std::memory_order_relaxed);
-    }
-    ring.write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
-}
-
-void WavFileTap::writerLoop() {
-    std::vector<int16_t> block(16384);
-    for (;;) {
-        bool stopping = stopRequested.load(std::memory_order_acquire);
-        size_t n = ring.read(block.data(), block.size());
-        if (n > 0) {
-            writeSamples(block.data(), n);
-        } else if (stopping) {
-            return;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
 }
 
 void WavFileTap::writeSamples(const int16_t* samples, size_t count) {
@@ -142,8 +110,8 @@ void WavFileTap::writeSamples(const int16_t* samples, size_t count) {
 }
 
 bool WavFileTap::completeHeader() {
-    int frameChannels = channels.load();
-    int rate = sampleRate.load();
+    int frameChannels = stream.getChannels();
+    int rate = stream.getSampleRate();
     auto header = wavHeader(frameChannels ? frameChannels : 2, rate ? rate : 48000, dataBytes);
     if (::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) return true;
     logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));

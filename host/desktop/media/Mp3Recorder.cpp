@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -26,7 +25,7 @@ constexpr size_t kMp3BufferBytes = kBlockSamples * 5 / 4 + 7200;
 
 }  // namespace
 
-Mp3Recorder::Mp3Recorder() : ring(kRingSamples) {}
+Mp3Recorder::Mp3Recorder() : stream(kRingSamples, kBlockSamples) {}
 
 Mp3Recorder::~Mp3Recorder() { stop(); }
 
@@ -43,15 +42,9 @@ bool Mp3Recorder::start(const std::string& file) {
     framesOnDisk = 0;
     writeFailed = false;
     encoderChannels = 0;
-    channels.store(0);
-    sampleRate.store(0);
-    framesHeard.store(0);
-    droppedAtStart = ring.getDropped();
-    stopRequested.store(false);
     recording.store(true);
-    encoder = std::thread([this] { encoderLoop(); });
-    player = &stage::SoundPlayer::getInstance();
-    player->addMixTap(this);
+    stream.start(stage::SoundPlayer::getInstance(),
+                 [this](const int16_t* samples, size_t count) { encode(samples, count); });
     return true;
 }
 
@@ -84,43 +77,16 @@ void Mp3Recorder::giveName() {
 }
 
 void Mp3Recorder::stop() {
-    if (!encoder.joinable()) return;
-    player->removeMixTap(this);
-    stopRequested.store(true, std::memory_order_release);
-    encoder.join();
+    if (!stream.isRunning()) return;
+    size_t dropped = stream.stop();
     finishFile();
     recording.store(false);
-    size_t dropped = ring.getDropped() - droppedAtStart;
     if (dropped > 0) stage::logWarning("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
 }
 
-void Mp3Recorder::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
-    if (channels.load(std::memory_order_relaxed) == 0) {
-        sampleRate.store(rate, std::memory_order_relaxed);
-        channels.store(frameChannels, std::memory_order_relaxed);
-    }
-    ring.write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
-    framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
-}
-
 double Mp3Recorder::getHeardSeconds() const {
-    const int rate = sampleRate.load(std::memory_order_relaxed);
-    return rate > 0 ? double(framesHeard.load(std::memory_order_relaxed)) / rate : 0.0;
-}
-
-void Mp3Recorder::encoderLoop() {
-    std::vector<int16_t> block(kBlockSamples);
-    for (;;) {
-        bool stopping = stopRequested.load(std::memory_order_acquire);
-        size_t n = ring.read(block.data(), block.size());
-        if (n > 0) {
-            encode(block.data(), n);
-        } else if (stopping) {
-            return;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    const int rate = stream.getSampleRate();
+    return rate > 0 ? double(stream.getFramesHeard()) / rate : 0.0;
 }
 
 bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
@@ -152,7 +118,7 @@ bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
 
 void Mp3Recorder::encode(const int16_t* samples, size_t count) {
     if (writeFailed) return;  // keep draining so the ring never backs up
-    if (!lame && !openEncoder(channels.load(), sampleRate.load())) {
+    if (!lame && !openEncoder(stream.getChannels(), stream.getSampleRate())) {
         fail("the MP3 encoder does not take this sound");
         return;
     }

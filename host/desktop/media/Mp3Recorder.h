@@ -1,7 +1,7 @@
 #pragma once
 // Records the final mix of the installed sound player into an MP3 file (LAME, CBR
-// 128 kbps at the mix's rate). The audio thread only copies each period into a ring;
-// an encoder thread encodes and appends whole frames to the file as it goes, so a
+// 128 kbps at the mix's rate). The mix arrives through a MixStream, whose worker
+// thread encodes and appends whole frames to the file as it goes, so a
 // process killed mid-recording still leaves a playable file. stop() writes the Info
 // header that gives players the exact length. A failed write (a full disk) ends the
 // recording, keeping what was written as a playable file, and is logged and told to
@@ -10,22 +10,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "stage/platform/AudioRing.h"
-#include "stage/platform/MixTap.h"
-
-namespace stage {
-class SoundPlayer;
-}
+#include "stage/platform/MixStream.h"
 
 struct lame_global_struct;
 
-class Mp3Recorder : public stage::MixTap {
+class Mp3Recorder {
 public:
     Mp3Recorder();
-    ~Mp3Recorder() override;
+    ~Mp3Recorder();
     Mp3Recorder(const Mp3Recorder&) = delete;
     Mp3Recorder& operator=(const Mp3Recorder&) = delete;
 
@@ -50,12 +44,9 @@ public:
     // mixed next. Any thread.
     double getHeardSeconds() const;
 
-    void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
-
 private:
     bool createUnnamed(const std::string& file);
     void giveName();
-    void encoderLoop();
     bool openEncoder(int channels, int sampleRate);
     void encode(const int16_t* samples, size_t count);
     void finishFile();
@@ -65,9 +56,6 @@ private:
 
     std::string path;
     int fd = -1;
-    stage::SoundPlayer* player = nullptr;  // the player subscribed to; not owned
-    std::thread encoder;
-    std::atomic<bool> stopRequested{false};
     std::atomic<bool> recording{false};
     lame_global_struct* lame = nullptr;  // owned; made on the first period, when the format is known
     int encoderChannels = 0;
@@ -78,10 +66,5 @@ private:
     bool writeFailed = false;
     std::string startFailure;
     FailureHandler failureHandler;
-    size_t droppedAtStart = 0;
-    // Set by the first period of mix; ordered before its samples by the ring.
-    std::atomic<int> channels{0};
-    std::atomic<int> sampleRate{0};
-    std::atomic<uint64_t> framesHeard{0};
-    stage::AudioRing<int16_t> ring;
+    stage::MixStream stream;
 };

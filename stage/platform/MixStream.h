@@ -1,0 +1,59 @@
+#pragma once
+// Carries the final mix off the audio thread to somewhere slow (a file, an encoder):
+// the audio thread only copies each period into a ring, and a worker thread of the
+// stream's own hands what the ring holds to the consumer, in order. The format is the
+// first period's. What a WAV file and a recording write both go through one.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "stage/platform/AudioRing.h"
+#include "stage/platform/MixTap.h"
+
+namespace stage {
+
+class SoundPlayer;
+
+class MixStream : public MixTap {
+public:
+    // Interleaved samples, on the worker thread.
+    using Consumer = std::function<void(const int16_t* samples, size_t count)>;
+
+    // `ringSamples` of mix may wait for the worker, which takes up to `blockSamples` at a time.
+    MixStream(size_t ringSamples, size_t blockSamples);
+    ~MixStream() override;
+    MixStream(const MixStream&) = delete;
+    MixStream& operator=(const MixStream&) = delete;
+
+    // Starts the worker and subscribes to `player` (not owned) until stop().
+    void start(SoundPlayer& player, Consumer consumer);
+    // Unsubscribes, lets the worker hand on what is left and ends it. Returns how many
+    // samples the ring had to drop since start() because the worker fell behind.
+    size_t stop();
+    bool isRunning() const { return worker.joinable(); }
+
+    // 0 until the first period arrives. Any thread.
+    int getChannels() const { return channels.load(std::memory_order_relaxed); }
+    int getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+    uint64_t getFramesHeard() const { return framesHeard.load(std::memory_order_relaxed); }
+
+    void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
+
+private:
+    void drain();
+
+    SoundPlayer* player = nullptr;  // subscribed to; not owned
+    Consumer consumer;
+    size_t blockSamples;
+    std::thread worker;
+    std::atomic<bool> stopRequested{false};
+    size_t droppedAtStart = 0;
+    // Set by the first period of mix; ordered before its samples by the ring.
+    std::atomic<int> channels{0};
+    std::atomic<int> sampleRate{0};
+    std::atomic<uint64_t> framesHeard{0};
+    AudioRing<int16_t> ring;
+};
+
+}  // namespace stage
