@@ -33,7 +33,7 @@ bool DoubleLayer::init() {
     setName("DoubleLayer");
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
 
-    keyboard1 = createKeyboard("keyLayer1", "dou_key_", kBlackKeyPosY);
+    keyboard1 = createPlayedKeyboard("dou_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
     keyboard1->listenForNotes();
     addChild(keyboard1);

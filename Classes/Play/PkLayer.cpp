@@ -34,7 +34,7 @@ bool PkLayer::init() {
     setName("PkLayer");
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
 
-    keyboard1 = createKeyboard("keyLayer1", "pk_key_", kBlackKeyPosY);
+    keyboard1 = createPlayedKeyboard("pk_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
     keyboard1->listenForNotes();
     addChild(keyboard1);

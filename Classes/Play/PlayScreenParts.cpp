@@ -1,5 +1,6 @@
 #include "Classes/Play/PlayScreenParts.h"
 
+#include "Classes/Sprite/ComputerKeyboard.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/render/Sprite.h"
@@ -20,6 +21,12 @@ PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix
     keyboard->setSelectNameB(prefix + "b_on.png");
     keyboard->setBlackKeyPosY(blackKeyPosY);
     keyboard->addPianoKey();
+    return keyboard;
+}
+
+PianoKeyLayer* createPlayedKeyboard(const std::string& prefix, float blackKeyPosY) {
+    PianoKeyLayer* keyboard = createKeyboard("keyLayer1", prefix, blackKeyPosY);
+    if (keyboard) keyboard->addChild(ComputerKeyboard::create(keyboard));
     return keyboard;
 }
 

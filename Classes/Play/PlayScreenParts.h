@@ -13,6 +13,9 @@ class ZP_ControlLine;
 // A built keyboard named `name` whose pictures are the frames "<prefix>w_1.png" …
 // "<prefix>b_on.png" of the key sheet; not yet added. Null when it cannot be made.
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
+// The keyboard the person plays, "keyLayer1" (the bottom one where a screen has two),
+// made as createKeyboard does: the computer keyboard plays it too.
+PianoKeyLayer* createPlayedKeyboard(const std::string& framePrefix, float blackKeyPosY);
 
 // A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with
 // `onValueChanged` heard from now on. Null, logged, when the bar's pictures are

@@ -21,7 +21,7 @@ SingleLayer* SingleLayer::create() {
 bool SingleLayer::init() {
     if (!Layer::init()) return false;
     setName("SingleLayer");
-    keyboard = createKeyboard("keyLayer1", "nor_key_", 190);
+    keyboard = createPlayedKeyboard("nor_key_", 190);
     if (!keyboard) return false;
     keyboard->listenForNotes();
     addChild(keyboard);

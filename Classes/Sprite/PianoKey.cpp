@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
+#include "Classes/Sprite/KeyVelocity.h"
 #include "stage/platform/Assert.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
@@ -83,7 +86,7 @@ bool PianoKey::isInHitArea(stage::Vec2 position) const {
 
 bool PianoKey::touchesBegin(stage::Vec2 position, int touchId) {
     if (selected || !isInHitArea(position)) return false;
-    press(touchId);
+    press(touchId, getTouchGain(position));
     return true;
 }
 
@@ -94,7 +97,7 @@ bool PianoKey::touchesMove(stage::Vec2 position, int touchId) {
         return false;
     }
     if (!inside || selected) return false;
-    press(touchId);
+    press(touchId, getTouchGain(position));
     return true;
 }
 
@@ -125,7 +128,13 @@ void PianoKey::playSound(float volume) { playSample(volume, 1.0f); }
 void PianoKey::playSample(float volume, float gain) {
     stage::SoundPlayer& player = stage::SoundPlayer::getInstance();
     player.setEffectsVolume(volume);
-    player.playEffect(sound, false, 1.0f, 0.0f, gain);
+    voice = player.playEffect(sound, false, 1.0f, 0.0f, gain);
+    Damper::getInstance()->keyStarted(this, voice);
+}
+
+float PianoKey::getTouchGain(stage::Vec2 position) const {
+    if (!ProgramSettings::getInstance()->getTouchVelocity()) return 1.0f;
+    return KeyVelocity::getGain(KeyVelocity::getTouchLevel(getBoundingBox(), position, 0));
 }
 
 void PianoKey::press(int touchId, float gain) {
@@ -138,5 +147,6 @@ void PianoKey::press(int touchId, float gain) {
 void PianoKey::releaseTouch() {
     setSelect(false);
     touchesId = -1;
+    Damper::getInstance()->keyReleased(this, voice);
     if (KeyPressListener* listener = KeyPressListener::get()) listener->keyReleased(keyIndex);
 }

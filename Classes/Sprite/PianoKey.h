@@ -42,7 +42,8 @@ public:
     // or on the front edge are not taken for a press.
     stage::Rect getHitArea() const;
 
-    // Each answers whether this key took the touch.
+    // Each answers whether this key took the touch. With touch velocity on, a press
+    // sounds louder towards the key's front edge.
     bool touchesBegin(stage::Vec2 position, int touchId);
     bool touchesMove(stage::Vec2 position, int touchId);
     bool touchesEnd(stage::Vec2 position, int touchId);
@@ -67,12 +68,14 @@ private:
     void press(int touchId, float gain = 1.0f);
     void releaseTouch();
     void playSample(float volume, float gain);
+    float getTouchGain(stage::Vec2 position) const;
 
     style keyStyle = white;
     int touchesId = -1;
     int keyIndex;
     const char* sound;  // points into keySoundNames, which outlives every key
     bool selected = false;
+    int voice = -1;  // the sound player's voice of the last press's sound
     stage::RefPtr<stage::SpriteFrame> normalFrame;
     stage::RefPtr<stage::SpriteFrame> selectedFrame;
     stage::RefPtr<stage::Label> text;

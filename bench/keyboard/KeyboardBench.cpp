@@ -31,6 +31,7 @@ public:
     void setEffectsVolume(float value) override { volume = value; }
     float getEffectsVolume() const override { return volume; }
     int playEffect(const std::string&, bool, float, float, float) override { return ++plays; }
+    void stopEffect(int, float) override {}
     void preloadEffect(const std::string&) override {}
     bool playMusic(const std::string&) override { return false; }
     void stopMusic() override {}

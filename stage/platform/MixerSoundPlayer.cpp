@@ -110,6 +110,11 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     return voice;
 }
 
+void MixerSoundPlayer::stopEffect(int voice, float fadeSeconds) {
+    if (state != State::Open || voice < 0 || voice >= kVoiceCount) return;
+    Mix_FadeOutChannel(voice, std::max(1, static_cast<int>(std::lround(fadeSeconds * 1000))));
+}
+
 void MixerSoundPlayer::preloadEffect(const std::string& name) {
     if (ensureOpen()) loadEffect(name);
 }

@@ -76,6 +76,7 @@ public:
     // Pan runs from -1 (left) to 1 (right). Pitch is not supported: other values play
     // at 1.0 after one log line.
     int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(int voice, float fadeSeconds) override;
     void preloadEffect(const std::string& name) override;
 
     bool playMusic(const std::string& path) override;

@@ -22,6 +22,10 @@ public:
     // Plays a resource (a bare name resolved through the file locator, or a path).
     // Returns a voice id, or -1 when nothing could be played (logged).
     virtual int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) = 0;
+    // Fades out what `voice` (an id playEffect returned) is playing over `fadeSeconds`
+    // and frees it; nothing for a silent voice. Ids are handed out again once their
+    // sound has ended or yielded to a newer one, so a caller keeps track of its own.
+    virtual void stopEffect(int voice, float fadeSeconds) = 0;
     // Decodes and caches a sample ahead of its first play.
     virtual void preloadEffect(const std::string& name) = 0;
 

@@ -19,6 +19,7 @@ std::vector<std::string> RecordingSoundPlayer::getEffectNames() const {
 
 void RecordingSoundPlayer::clear() {
     effects.clear();
+    stops.clear();
     preloaded.clear();
     music.clear();
     musicPlaying = false;

@@ -21,6 +21,7 @@ public:
     void setEffectsVolume(float value) override { volume = value; }
     float getEffectsVolume() const override { return volume; }
     int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(int voice, float fadeSeconds) override { stops.push_back({voice, fadeSeconds}); }
     void preloadEffect(const std::string& name) override { preloaded.push_back(name); }
 
     bool playMusic(const std::string& path) override;
@@ -30,8 +31,15 @@ public:
     void addMixTap(stage::MixTap*) override {}
     void removeMixTap(stage::MixTap*) override {}
 
+    struct Stop {
+        int voice;  // playEffect's id: the 1-based number of the play
+        float fadeSeconds;
+        bool operator==(const Stop&) const = default;
+    };
+
     // Oldest first.
     const std::vector<Effect>& getEffects() const { return effects; }
+    const std::vector<Stop>& getStops() const { return stops; }
     // Only the names, oldest first.
     std::vector<std::string> getEffectNames() const;
     const std::vector<std::string>& getPreloaded() const { return preloaded; }
@@ -42,6 +50,7 @@ public:
 private:
     float volume = 1.0f;
     std::vector<Effect> effects;
+    std::vector<Stop> stops;
     std::vector<std::string> preloaded;
     std::vector<std::string> music;
     bool musicPlaying = false;

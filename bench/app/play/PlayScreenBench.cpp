@@ -39,6 +39,7 @@ public:
     void setEffectsVolume(float value) override { volume = value; }
     float getEffectsVolume() const override { return volume; }
     int playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopEffect(int, float) override {}
     void preloadEffect(const std::string&) override {}
     bool playMusic(const std::string&) override { return false; }
     void stopMusic() override {}

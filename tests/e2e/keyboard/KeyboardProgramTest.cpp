@@ -3,8 +3,11 @@
 // finger glides and the first then moves a point: the mix the program writes must hold
 // no C4, the white key under C♯4. A finger truly on C4 shows the mix's C4 is heard. On
 // the duel screen the top keyboard's labels are drawn turned half a turn, as the player
-// at the top edge reads them.
+// at the top edge reads them. The computer keyboard plays from a script: Z sounds C3
+// alone; with the damper on a released key falls silent unless space holds sustain; with
+// touch velocity on a press at a key's front edge sounds louder than one at its back.
 #include <gtest/gtest.h>
+#include <mpg123.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,9 +94,15 @@ protected:
         if (!HasFailure()) fs::remove_all(folder);
     }
 
-    // Runs the script after the loading scene, with the preferences given.
-    int run(const std::string& prefs, const std::string& script) {
+    // Runs the script after the loading scene, with the preferences given and the
+    // program's own settings, "key=true" for each bool named.
+    int run(const std::string& prefs, const std::string& script, std::vector<std::string> settingsOn = {}) {
         std::ofstream(folder / "data/preferences.xml") << prefs;
+        std::ofstream settings(folder / "data/settings.xml");
+        settings << "<?xml version=\"1.0\"?>\n<preferences>\n";
+        for (const std::string& key : settingsOn) settings << "  <entry key=\"" << key << "\" type=\"bool\">true</entry>\n";
+        settings << "</preferences>\n";
+        settings.close();
         std::ofstream(folder / "script.txt") << "wait 3.2\n" << script << "wait 0.3\nquit\n";
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
                                     std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
@@ -178,6 +187,116 @@ TEST_F(KeyboardProgramTest, TheDuelTopLabelsAreTheBottomOnesTurnedHalfATurn) {
         EXPECT_LE(turnedMisses * 10, flippedMisses) << turnedMisses << " pixels differ, " << flippedMisses
                                                     << " from mirror writing";
     }
+}
+
+// --- the computer keyboard, the damper and touch velocity ---------------------------------
+
+constexpr const char* kSamples = GLISSANDO_SOURCE_DIR "/Resources/res/sounds/";
+
+// A key sample decoded to mono at the mix's rate, on the mix's scale; empty when it
+// does not decode as such.
+std::vector<float> decodeSample(const std::string& name) {
+    mpg123_init();
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    std::vector<float> samples;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (handle && mpg123_open(handle, (std::string(kSamples) + name).c_str()) == MPG123_OK &&
+        mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate == kRate && channels == 1 &&
+        encoding == MPG123_ENC_SIGNED_16) {
+        std::vector<int16_t> buffer(4096);
+        size_t done = 0;
+        while (mpg123_read(handle, buffer.data(), buffer.size() * 2, &done) == MPG123_OK || done > 0) {
+            samples.insert(samples.end(), buffer.begin(), buffer.begin() + long(done / 2));
+            if (done == 0) break;
+        }
+        mpg123_close(handle);
+    }
+    mpg123_delete(handle);
+    return samples;
+}
+
+// Where each sound starts: the first sample off silence after at least 50 ms of it.
+std::vector<size_t> onsetsOf(const std::vector<float>& mix) {
+    std::vector<size_t> onsets;
+    size_t quiet = kRate;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        if (std::abs(mix[i]) <= 30) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= size_t(kRate / 20)) onsets.push_back(i);
+        quiet = 0;
+    }
+    return onsets;
+}
+
+// The level in dB of the mix over `seconds` from `at` seconds after `from`.
+double levelAt(const std::vector<float>& mix, size_t from, double at, double seconds) {
+    const size_t start = from + size_t(at * kRate), length = size_t(seconds * kRate);
+    double sum = 0;
+    for (size_t i = start; i < start + length && i < mix.size(); ++i) sum += double(mix[i]) * mix[i];
+    return 10 * std::log10(sum / double(length) + 1e-12);
+}
+
+TEST_F(KeyboardProgramTest, ZDownAndUpSoundsC3AndNothingElse) {
+    ASSERT_EQ(run(preferences(1, 1, false), "keydown z\nwait 0.5\nkeyup z\nwait 1.0\n"), 0)
+        << "see " << folder / "log.txt";
+    const std::vector<float> mix = wav::read(folder / "mix.wav");
+    const std::vector<float> c3 = decodeSample("w_17.mp3");
+    ASSERT_GT(c3.size(), size_t(kRate));
+    const std::vector<size_t> onsets = onsetsOf(mix);
+    ASSERT_EQ(onsets.size(), 1u) << "one sound";
+    // From its first frame to the run's end the mix is C3's sample at full level, ringing
+    // on after the release (the damper is off), and nothing besides.
+    const size_t start = onsets[0], length = std::min(c3.size(), mix.size() - start);
+    ASSERT_GT(length, size_t(kRate));
+    size_t first = 0;
+    while (std::abs(c3[first]) <= 30) ++first;
+    double signal = 0, residual = 0;
+    for (size_t i = 0; i + first < length; ++i) {
+        signal += double(c3[first + i]) * c3[first + i];
+        const double difference = mix[start + i] - c3[first + i];
+        residual += difference * difference;
+    }
+    EXPECT_LT(10 * std::log10(residual / signal), -30) << "the mix differs from C3's sample";
+}
+
+TEST_F(KeyboardProgramTest, WithTheDamperAReleasedKeyFadesUnlessSustainIsHeld) {
+    // Z (C3) held 0.5 s; then X (D3) held 0.5 s inside 1.1 s of space.
+    ASSERT_EQ(run(preferences(1, 1, false),
+                  "keydown z\nwait 0.5\nkeyup z\nwait 0.6\nkeydown space\nkeydown x\nwait 0.5\nkeyup x\n"
+                  "wait 0.6\nkeyup space\nwait 0.5\n",
+                  {"damper"}),
+              0)
+        << "see " << folder / "log.txt";
+    const std::vector<float> mix = wav::read(folder / "mix.wav");
+    const std::vector<size_t> onsets = onsetsOf(mix);
+    ASSERT_EQ(onsets.size(), 2u) << "each note fell silent before the next";
+    const double held = levelAt(mix, onsets[0], 0.45, 0.05), released = levelAt(mix, onsets[0], 0.75, 0.05);
+    EXPECT_LT(released, held - 30) << "0.3 s after its key up";
+    // Sustained, X rings on past its key up as a held key does, and stops once space is up.
+    const double sustainedBefore = levelAt(mix, onsets[1], 0.45, 0.05);
+    const double sustainedAfter = levelAt(mix, onsets[1], 0.75, 0.05);
+    EXPECT_GT(sustainedAfter, sustainedBefore - 6) << "0.3 s after its key up, sustain held";
+    EXPECT_LT(levelAt(mix, onsets[1], 1.4, 0.05), levelAt(mix, onsets[1], 1.05, 0.05) - 30)
+        << "0.3 s after space up";
+}
+
+TEST_F(KeyboardProgramTest, WithTouchVelocityThePressAtTheFrontEdgeIsLouder) {
+    // C4 on the single screen at zoom 1: its white picture from x 238 to 372 and y 0 to
+    // 548, clear of C#4 at x 280. The damper ends each press before the next.
+    ASSERT_EQ(run(preferences(1, 1, false),
+                  "down 0 280 12\nwait 0.4\nup 0 280 12\nwait 0.6\ndown 0 280 540\nwait 0.4\nup 0 280 540\n"
+                  "wait 0.5\n",
+                  {"damper", "touchVelocity"}),
+              0)
+        << "see " << folder / "log.txt";
+    const std::vector<float> mix = wav::read(folder / "mix.wav");
+    const std::vector<size_t> onsets = onsetsOf(mix);
+    ASSERT_EQ(onsets.size(), 2u);
+    const double front = levelAt(mix, onsets[0], 0, 0.2), back = levelAt(mix, onsets[1], 0, 0.2);
+    EXPECT_GT(front, back + 10) << "front " << front << " dB, back " << back << " dB";
 }
 
 }  // namespace

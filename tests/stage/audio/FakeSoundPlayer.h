@@ -17,6 +17,7 @@ public:
     void setEffectsVolume(float) override {}
     float getEffectsVolume() const override { return 1.0f; }
     int playEffect(const std::string&, bool, float, float, float) override { return -1; }
+    void stopEffect(int, float) override {}
     void preloadEffect(const std::string&) override {}
     bool playMusic(const std::string&) override { return false; }
     void stopMusic() override {}

@@ -1,0 +1,45 @@
+#include "Classes/Sprite/ComputerKeyboard.h"
+
+#include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/Damper.h"
+#include "Classes/Sprite/KeyVelocity.h"
+#include "Classes/Sprite/PianoKeyLayer.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/KeyboardListener.h"
+
+ComputerKeyboard::ComputerKeyboard(PianoKeyLayer* keyboard)
+    : keyboard(keyboard),
+      map(ProgramSettings::getInstance()->getKeyboardLevel(), ProgramSettings::kKeyboardLevelSteps) {}
+
+ComputerKeyboard* ComputerKeyboard::create(PianoKeyLayer* keyboard) {
+    return initialised(new ComputerKeyboard(keyboard));
+}
+
+bool ComputerKeyboard::init() {
+    if (!Node::init()) return false;
+    stage::KeyboardListener* listener = stage::KeyboardListener::create();
+    listener->onKeyPressed = [this](int keyCode) { apply(map.keyDown(keyCode)); };
+    listener->onKeyReleased = [this](int keyCode) { apply(map.keyUp(keyCode)); };
+    stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
+    return true;
+}
+
+void ComputerKeyboard::onExit() {
+    for (const ComputerKeyMap::Effect& effect : map.releaseAll()) apply(effect);
+    Node::onExit();
+}
+
+void ComputerKeyboard::apply(const ComputerKeyMap::Effect& effect) {
+    using Kind = ComputerKeyMap::Effect::Kind;
+    switch (effect.kind) {
+        case Kind::None: return;
+        case Kind::Press: keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel())); return;
+        case Kind::Release: keyboard->releaseKey(effect.keyIndex); return;
+        case Kind::SustainOn:
+        case Kind::SustainOff:
+            Damper::getInstance()->setSustain(Damper::SustainSource::ComputerKeyboard, effect.kind == Kind::SustainOn);
+            return;
+        case Kind::LevelChanged: ProgramSettings::getInstance()->setKeyboardLevel(map.getLevelStep()); return;
+    }
+}
