@@ -1,10 +1,12 @@
 #include "Classes/Panels/SettingLayer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "Classes/Panels/PanelMotion.h"
 #include "Classes/Panels/SettingsTarget.h"
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Common/GameManager.h"
 #include "Classes/Common/LayoutRoot.h"
@@ -65,7 +67,11 @@ bool SettingLayer::init() {
         stage::logWarning("SettingLayer: SetLayer.csb lacks the widgets of the panel");
         return false;
     }
-    showTick(UserData::getInstance()->getTextVist());
+    showTick(labelTick, UserData::getInstance()->getTextVist());
+    damperTick = bindSettingRow("Panel_1_2", &SettingLayer::menuDamperCallback);
+    touchVelocityTick = bindSettingRow("Panel_1_3", &SettingLayer::menuTouchVelocityCallback);
+    showTick(damperTick, ProgramSettings::getInstance()->getDamper());
+    showTick(touchVelocityTick, ProgramSettings::getInstance()->getTouchVelocity());
 
     listenForClosing(this, kCardArea, [this] { removeLayerAtion(); });
     runPanelOpening(dim, panelNode);
@@ -102,6 +108,19 @@ bool SettingLayer::bindRows() {
     rateRow->addTouchEventListener(rating);
     rate->addTouchEventListener(rating);
     return true;
+}
+
+stage::Button* SettingLayer::bindSettingRow(const char* panel, void (SettingLayer::*handler)(stage::Ref*, int)) {
+    auto* row = childNamed<stage::Widget>(childNamed<stage::Node>(listView, panel), "Image_2");
+    auto* tick = childNamed<stage::Button>(row, "Button_tick");
+    if (!tick) {
+        stage::logWarning("SettingLayer: SetLayer.csb has no row %s; the panel goes on without it", panel);
+        return nullptr;
+    }
+    auto touched = [this, handler](stage::Ref* sender, int phase) { (this->*handler)(sender, phase); };
+    row->addTouchEventListener(touched);
+    tick->addTouchEventListener(touched);
+    return tick;
 }
 
 void SettingLayer::onEnter() {
@@ -156,9 +175,10 @@ void SettingLayer::dimRowImage(stage::Ref* sender, int phase) {
     }
 }
 
-void SettingLayer::showTick(bool labelsOn) {
-    labelTick->setNormalImageVisible(!labelsOn);
-    labelTick->setPressedImageVisible(labelsOn);
+void SettingLayer::showTick(stage::Button* tick, bool on) {
+    if (!tick) return;
+    tick->setNormalImageVisible(!on);
+    tick->setPressedImageVisible(on);
 }
 
 void SettingLayer::menuTextCallback(stage::Ref* sender, int phase) {
@@ -166,7 +186,7 @@ void SettingLayer::menuTextCallback(stage::Ref* sender, int phase) {
     if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return;
     GameManager::getInstance()->playBtnEffect2();
     const bool labelsOn = !UserData::getInstance()->getTextVist();
-    showTick(labelsOn);
+    showTick(labelTick, labelsOn);
     if (callPlayScreen(getParent(), [labelsOn](auto& screen) { screen.setTextVist(labelsOn); }))
         UserData::getInstance()->setTextVist(labelsOn);
 }
@@ -176,6 +196,30 @@ void SettingLayer::menuScoreCallback(stage::Ref* sender, int phase) {
     if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return;
     GameManager::getInstance()->playBtnEffect2();
     ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "RateForUS");
+}
+
+// --- the program's own settings ----------------------------------------------------
+
+std::optional<bool> SettingLayer::toggleSetting(stage::Ref* sender, int phase, bool (ProgramSettings::*get)() const,
+                                                void (ProgramSettings::*set)(bool), stage::Button* tick) {
+    dimRowImage(sender, phase);
+    if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return std::nullopt;
+    GameManager::getInstance()->playBtnEffect2();
+    ProgramSettings& settings = *ProgramSettings::getInstance();
+    const bool on = !(settings.*get)();
+    (settings.*set)(on);
+    showTick(tick, on);
+    return on;
+}
+
+void SettingLayer::menuDamperCallback(stage::Ref* sender, int phase) {
+    if (auto on = toggleSetting(sender, phase, &ProgramSettings::getDamper, &ProgramSettings::setDamper, damperTick))
+        callPlayScreen(getParent(), [on](auto& screen) { screen.setSustainButtonVisible(*on); });
+}
+
+void SettingLayer::menuTouchVelocityCallback(stage::Ref* sender, int phase) {
+    toggleSetting(sender, phase, &ProgramSettings::getTouchVelocity, &ProgramSettings::setTouchVelocity,
+                  touchVelocityTick);
 }
 
 // --- closing ---------------------------------------------------------------------------

@@ -9,6 +9,8 @@ public:
     virtual void setPianoScale(float scale) = 0;
     // Note labels on or off.
     virtual void setTextVist(bool visible) = 0;
+    // The sustain button shown or hidden, as the damper is switched on or off.
+    virtual void setSustainButtonVisible(bool visible) = 0;
 
 protected:
     ~SettingsTarget() = default;

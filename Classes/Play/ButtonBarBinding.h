@@ -33,9 +33,9 @@ bool bindArrowButtons(Screen* screen, stage::Node* image, const ScrollArrows::Na
     return true;
 }
 
-// The bar "Image_1": menu buttons, the record control's and the gift badge's widgets,
-// the first gift count with the 1 s poll after it, and the bar's own arrows under their
-// layout names. False when a widget is missing.
+// The bar "Image_1": menu buttons, the sustain button, the record control's and the
+// gift badge's widgets, the first gift count with the 1 s poll after it, and the bar's
+// own arrows under their layout names. False when a widget is missing.
 template <class Screen>
 bool bindButtonBar(Screen* screen, stage::Node* bar, RecordControl& record, GiftBadge& gift) {
     auto* back = findWidget<stage::Button>(bar, "Button_back");
@@ -56,6 +56,7 @@ bool bindButtonBar(Screen* screen, stage::Node* bar, RecordControl& record, Gift
     giftButton->addClickEventListener([screen](stage::Ref* sender) { screen->menuGitfCallback(sender); });
     record.setWidgets(recordButton, timeText);
     gift.setWidgets(recordButton, list, giftButton, count);
+    bindSustainButton(bar->getChildByName("Button_sustain"));
 
     gift.queryFirst();
     screen->schedule("numUpdate", 1.0f, [screen](float elapsed) { screen->numUpdate(elapsed); });

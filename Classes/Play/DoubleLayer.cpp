@@ -55,7 +55,7 @@ bool DoubleLayer::init() {
     keyboard2->setPosition(0, kUpperKeyboardY);
     keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     addChild(keyboard2);
-    stage::Node* root = addLayoutRoot(this, "GameDouble.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GameDouble.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     // Above the upper keyboard's layout, whose bar it lies on.
     ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kUpperBarY), 1,

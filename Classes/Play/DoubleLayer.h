@@ -2,6 +2,7 @@
 // The play screen with two keyboards stacked, each with its own scroll bar, arrow set
 // and stored position; both share one zoom and the label setting.
 #include "Classes/Panels/SettingsTarget.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/GiftBadge.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
@@ -23,6 +24,7 @@ public:
     float getPianoSizeX() override;
     void setPianoScale(float scale) override;
     void setTextVist(bool visible) override;
+    void setSustainButtonVisible(bool visible) override { showSustainButton(this, visible); }
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

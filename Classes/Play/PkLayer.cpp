@@ -50,7 +50,7 @@ bool PkLayer::init() {
     keyboard2->setPosition(0, visible.height - kKeyboardHeight);
     addChild(keyboard2);
 
-    stage::Node* root = addLayoutRoot(this, "GamePK.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GamePK.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift) ||
         !bindArrowButtons(this, findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
         return false;

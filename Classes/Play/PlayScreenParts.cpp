@@ -1,9 +1,13 @@
 #include "Classes/Play/PlayScreenParts.h"
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Sprite/ComputerKeyboard.h"
+#include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
+#include "stage/input/TouchPoint.h"
 #include "stage/render/Sprite.h"
+#include "stage/ui/Button.h"
 
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix, float blackKeyPosY) {
     PianoKeyLayer* keyboard = PianoKeyLayer::create();
@@ -28,6 +32,23 @@ PianoKeyLayer* createPlayedKeyboard(const std::string& prefix, float blackKeyPos
     PianoKeyLayer* keyboard = createKeyboard("keyLayer1", prefix, blackKeyPosY);
     if (keyboard) keyboard->addChild(ComputerKeyboard::create(keyboard));
     return keyboard;
+}
+
+void bindSustainButton(stage::Node* node) {
+    auto* button = dynamic_cast<stage::Button*>(node);
+    if (!button) return;
+    button->setVisible(ProgramSettings::getInstance()->getDamper());
+    button->addTouchEventListener([](stage::Ref*, int phase) {
+        const auto touch = static_cast<stage::TouchPhase>(phase);
+        if (touch == stage::TouchPhase::Moved) return;
+        Damper::getInstance()->setSustain(Damper::SustainSource::Screen, touch == stage::TouchPhase::Began);
+    });
+}
+
+void showSustainButton(stage::Node* screen, bool visible) {
+    stage::Node* root = screen ? screen->getChildByTag(kBarLayoutTag) : nullptr;
+    stage::Node* bar = root ? root->getChildByName("Image_1") : nullptr;
+    if (stage::Node* button = bar ? bar->getChildByName("Button_sustain") : nullptr) button->setVisible(visible);
 }
 
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,

@@ -10,6 +10,9 @@
 class PianoKeyLayer;
 class ZP_ControlLine;
 
+// The tag of the layout root that holds a play screen's button bar "Image_1".
+inline constexpr int kBarLayoutTag = 111;
+
 // A built keyboard named `name` whose pictures are the frames "<prefix>w_1.png" …
 // "<prefix>b_on.png" of the key sheet; not yet added. Null when it cannot be made.
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
@@ -22,6 +25,13 @@ PianoKeyLayer* createPlayedKeyboard(const std::string& framePrefix, float blackK
 // missing: the screen then goes on without it, its keyboard where it was built.
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
                              stage::Control::Handler onValueChanged);
+
+// The bar's "Button_sustain", if the layout has it: held by a finger, it holds sustain.
+// It shows only while the damper is on, since sustain changes nothing without it.
+void bindSustainButton(stage::Node* button);
+// Shows or hides the sustain button of the play screen `screen` (after the damper's
+// setting changed); nothing on a screen without one.
+void showSustainButton(stage::Node* screen, bool visible);
 
 // The direct child `name` of `parent` as a T; null, with a log line, when there is none.
 template <class T>

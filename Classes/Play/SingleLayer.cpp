@@ -25,7 +25,7 @@ bool SingleLayer::init() {
     if (!keyboard) return false;
     keyboard->listenForNotes();
     addChild(keyboard);
-    stage::Node* root = addLayoutRoot(this, "GameSingle.csb", 111);
+    stage::Node* root = addLayoutRoot(this, "GameSingle.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
     const stage::Vec2 centre(visible.width / 2, static_cast<float>(visible.height * 0.8167));

@@ -3,6 +3,7 @@
 // button bar on top. The scroll position and the zoom are kept in the settings and
 // restored when the screen is made again.
 #include "Classes/Panels/SettingsTarget.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/GiftBadge.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
@@ -24,6 +25,7 @@ public:
     float getPianoSizeX() override;
     void setPianoScale(float scale) override;
     void setTextVist(bool visible) override;
+    void setSustainButtonVisible(bool visible) override { showSustainButton(this, visible); }
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

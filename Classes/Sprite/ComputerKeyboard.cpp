@@ -25,8 +25,11 @@ bool ComputerKeyboard::init() {
     return true;
 }
 
+// The screen is going: it will hear no more key ups, nor the lift of a finger on its
+// sustain button.
 void ComputerKeyboard::onExit() {
     for (const ComputerKeyMap::Effect& effect : map.releaseAll()) apply(effect);
+    Damper::getInstance()->setSustain(Damper::SustainSource::Screen, false);
     Node::onExit();
 }
 

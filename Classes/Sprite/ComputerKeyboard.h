@@ -3,7 +3,7 @@
 // press and release the keyboard's keys, showing their pressed pictures, at the map's
 // fixed level, which the person steps and which is kept in the program's settings;
 // space holds sustain. A child of the keyboard it plays, so it goes with it; what it
-// holds then is let go.
+// holds then is let go, and so is the sustain of the screen's button.
 #include "Classes/Sprite/ComputerKeyMap.h"
 #include "stage/core/Node.h"
 

@@ -63,6 +63,7 @@ void GameArtPainter::paintMenuButtons(PictureSet& set) {
         {"btn_record", [](Canvas& c, float x, float y, float s, bool) { IconPainter::record(c, x, y, s); }},
         {"btn_main", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::home(c, x, y, s, ButtonPainter::iconPaint(p)); }},
         {"btn_list", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::list(c, x, y, s, ButtonPainter::iconPaint(p)); }},
+        {"btn_sustain", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::pedal(c, x, y, s, ButtonPainter::iconPaint(p)); }},
         {"btn_gift", [](Canvas& c, float x, float y, float s, bool p) {
              IconPainter::gift(c, x, y, s, ButtonPainter::iconPaint(p), Rgba::hex(0xd8423a));
          }},

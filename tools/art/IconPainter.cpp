@@ -169,3 +169,19 @@ void IconPainter::noteName(Canvas& c, float cx, float cy, float s, const Paint& 
     c.fill(line(b, 0.47f, 0.74f, 0.47f, 0.12f, 0.07f), p);
     c.fill(Shape::polygon({{b.x(0.44f), b.y(0.1f)}, {b.x(0.82f), b.y(0.3f)}, {b.x(0.82f), b.y(0.44f)}, {b.x(0.5f), b.y(0.28f)}}), p);
 }
+
+void IconPainter::pedal(Canvas& c, float cx, float cy, float s, const Paint& p) {
+    const Box b{cx, cy, s};
+    // A piano pedal seen from the side: the rod down from the case, the foot plate
+    // tilted towards the player; the symbol of the damper and of sustain.
+    c.fill(line(b, 0.3f, 0.12f, 0.3f, 0.5f, 0.1f), p);
+    c.fill(Shape::polygon({{b.x(0.18f), b.y(0.5f)}, {b.x(0.9f), b.y(0.66f)}, {b.x(0.88f), b.y(0.8f)},
+                           {b.x(0.16f), b.y(0.64f)}}).grown(b.len(0.02f)), p);
+    c.fill(Shape::rect(b.x(0.1f), b.y(0.84f), b.x(0.9f), b.y(0.9f)), p);
+}
+
+void IconPainter::hairpin(Canvas& c, float cx, float cy, float s, const Paint& p) {
+    const Box b{cx, cy, s};
+    // A crescendo: soft at its point, loud where it opens; the symbol of touch velocity.
+    c.fill(line(b, 0.1f, 0.5f, 0.9f, 0.2f, 0.08f).united(line(b, 0.1f, 0.5f, 0.9f, 0.8f, 0.08f)), p);
+}

@@ -23,4 +23,6 @@ public:
     static void star(Canvas& c, float cx, float cy, float s, const Paint& p);
     static void keys(Canvas& c, float cx, float cy, float s, const Paint& p);
     static void noteName(Canvas& c, float cx, float cy, float s, const Paint& p);
+    static void pedal(Canvas& c, float cx, float cy, float s, const Paint& p);
+    static void hairpin(Canvas& c, float cx, float cy, float s, const Paint& p);
 };

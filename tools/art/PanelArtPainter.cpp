@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* group = "starLayer";
 
-enum RowIcon { noIcon, keysIcon, noteIcon, starIcon };
+enum RowIcon { noIcon, keysIcon, noteIcon, starIcon, pedalIcon, hairpinIcon };
 enum Symbol { plusSymbol, minusSymbol, starSymbol };
 
 }  // namespace
@@ -20,6 +20,8 @@ void PanelArtPainter::paintAll(PictureSet& set) const {
     set.add(group, "set_row_zoom.png", row(520, 76, keysIcon));
     set.add(group, "set_row_names.png", row(520, 76, noteIcon));
     set.add(group, "set_row_rate.png", row(520, 76, starIcon));
+    set.add(group, "set_row_damper.png", row(520, 76, pedalIcon));
+    set.add(group, "set_row_velocity.png", row(520, 76, hairpinIcon));
     set.add(group, "list_row.png", row(736, 104, noIcon));
     set.add(group, "tick_box.png", tickBox(false));
     set.add(group, "tick_box_on.png", tickBox(true));
@@ -68,6 +70,8 @@ Canvas PanelArtPainter::row(int w, int h, int icon) {
     if (icon == keysIcon) IconPainter::keys(c, 40, cy, 34, ink);
     if (icon == noteIcon) IconPainter::noteName(c, 40, cy, 36, ink);
     if (icon == starIcon) IconPainter::star(c, 40, cy, 36, ink);
+    if (icon == pedalIcon) IconPainter::pedal(c, 40, cy, 36, ink);
+    if (icon == hairpinIcon) IconPainter::hairpin(c, 40, cy, 34, ink);
     return c;
 }
 

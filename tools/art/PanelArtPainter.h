@@ -7,7 +7,7 @@
 class PanelArtPainter {
 public:
     // Card sizes without their shadow margin, which the layouts place by.
-    static constexpr int settingsCardWidth = 560, settingsCardHeight = 330;
+    static constexpr int settingsCardWidth = 560, settingsCardHeight = 372;
     static constexpr int listCardWidth = 776, listCardHeight = 480;
     static constexpr int shadow = 14;
 

@@ -89,6 +89,7 @@ TEST_F(ComputerKeyboardTest, LeavingTheScreenLetsGoOfItsKeysAndItsSustain) {
     settings().setDamper(true);
     keyDown(letter('Z'));
     keyDown(stage::KeyCode::Space);
+    damper().setSustain(Damper::SustainSource::Screen, true);
     EXPECT_TRUE(damper().isSustainHeld());
     PianoKey* c3 = key(layer, kC3);
     c3->retain();

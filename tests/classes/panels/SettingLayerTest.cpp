@@ -4,11 +4,14 @@
 
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/platform/PreferenceStore.h"
 #include "stage/ui/ListView.h"
 #include "tests/classes/panels/PanelFixture.h"
 #include "tests/support/TestJvm.h"
@@ -144,6 +147,60 @@ TEST_F(SettingLayerTest, TheRatingRowOpensTheRatingPage) {
     tapNode(rowImage(panel, "Panel_1_1")->getChildByName("Button_share"));
     EXPECT_EQ(TestJvm::takeCalls(), (Names{"RateForUS()", "RateForUS()"}));
     EXPECT_EQ(openPanel(), panel);
+}
+
+// The rows of the program's own settings, below the others: off by default, each tick
+// switches its setting (kept in the program's own settings, not the preferences), the next
+// panel agrees, and the damper shows the screen's sustain button.
+TEST_F(SettingLayerTest, TheDamperAndTouchVelocityRowsSwitchTheProgramsOwnSettings) {
+    struct Case {
+        const char* row;
+        stage::Button* (SettingLayer::*tick)() const;
+        bool (ProgramSettings::*setting)() const;
+    };
+    const Case cases[] = {
+        {"Panel_1_2", &SettingLayer::getDamperTick, &ProgramSettings::getDamper},
+        {"Panel_1_3", &SettingLayer::getTouchVelocityTick, &ProgramSettings::getTouchVelocity},
+    };
+    ProgramSettings& settings = *ProgramSettings::getInstance();
+    settings.setFilePath("");
+    SettingLayer* panel = openSettings();
+    auto* sustain = findByPath(runningScreen()->getChildByTag(kBarLayoutTag), {"Image_1", "Button_sustain"});
+    ASSERT_NE(sustain, nullptr);
+    EXPECT_FALSE(sustain->isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto ticked = [&] {
+            stage::Button* tick = (panel->*c.tick)();
+            return tick->isPressedImageVisible() && !tick->isNormalImageVisible();
+        };
+        EXPECT_FALSE(ticked());
+        EXPECT_FALSE((settings.*c.setting)());
+        auto* list = dynamic_cast<stage::ListView*>(panel->getPanelNode()->getChildByName("ListView"));
+        list->setScrollOffset(list->getMaxScrollOffset());
+        tapNode((panel->*c.tick)());
+        EXPECT_TRUE(ticked());
+        EXPECT_TRUE((settings.*c.setting)());
+        EXPECT_EQ(sounds.getEffectNames(), Names{"buttonEff.mp3"});
+
+        panel->removeLayerAtion();
+        stepSeconds(0.5);
+        panel = reopenSettings();
+        EXPECT_TRUE(ticked());
+        list = dynamic_cast<stage::ListView*>(panel->getPanelNode()->getChildByName("ListView"));
+        list->setScrollOffset(list->getMaxScrollOffset());
+        tapNode(rowImage(panel, c.row));
+        EXPECT_FALSE(ticked());
+        EXPECT_FALSE((settings.*c.setting)());
+        tapNode(rowImage(panel, c.row));
+        EXPECT_TRUE((settings.*c.setting)());
+        sounds.clear();
+    }
+    EXPECT_TRUE(sustain->isVisible());
+    // The preferences keep exactly their own keys.
+    for (const char* key : {"damper", "touchVelocity"})
+        EXPECT_FALSE(stage::PreferenceStore::getInstance().getBool(key)) << key;
+    settings.setFilePath("");
 }
 
 }  // namespace

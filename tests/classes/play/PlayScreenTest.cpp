@@ -6,9 +6,13 @@
 #include "Classes/Panels/RecordLayer.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/StartScene.h"
+#include "Classes/Sprite/Damper.h"
+#include "stage/input/KeyCode.h"
 #include "stage/ui/LayoutLoader.h"
 #include "tests/classes/play/PlayScreenFixture.h"
 
@@ -230,6 +234,43 @@ TEST_F(PlayScreenTest, PanelsOpenOnTopWhereEachScreenWantsTheirCard) {
         }
         EXPECT_EQ(card->getChildByName("r_up2_2")->isVisible(), !c.moved);
     }
+}
+
+// On every screen the computer keyboard plays the bottom keyboard, and with the damper
+// on a finger holds sustain on the bar's pedal button.
+TEST_F(PlayScreenTest, TheComputerKeyboardAndTheSustainButtonPlayTheBottomKeyboard) {
+    ProgramSettings::getInstance()->setFilePath("");
+    ProgramSettings::getInstance()->setDamper(true);
+    for (playtest::ScreenFactory factory : {playtest::make<SingleLayer>, playtest::make<DoubleLayer>, playtest::make<PkLayer>}) {
+        stage::Layer* screen = show(factory);
+        SCOPED_TRACE(screen->getName());
+        dispatcher().dispatchKey(stage::KeyCode::letter('Q'), true);
+        EXPECT_EQ(sounds.getEffectNames(), std::vector<std::string>{"w_24.mp3"});  // C4
+        const auto isC4Held = [](PianoKeyLayer* layer) {
+            return static_cast<PianoKey*>(layer->getKeyNode()->getChildByTag(23))->isSelected();
+        };
+        EXPECT_TRUE(isC4Held(keyboard(screen, "keyLayer1")));
+        if (PianoKeyLayer* top = keyboard(screen, "keyLayer2")) {
+            EXPECT_FALSE(isC4Held(top));
+        }
+        dispatcher().dispatchKey(stage::KeyCode::letter('Q'), false);
+        EXPECT_FALSE(isC4Held(keyboard(screen, "keyLayer1")));
+
+        auto* pedal = findByPath(screen->getChildByTag(kBarLayoutTag), {"Image_1", "Button_sustain"});
+        ASSERT_NE(pedal, nullptr);
+        EXPECT_TRUE(pedal->isVisible());
+        const stage::Vec2 centre =
+            pedal->convertToWorldSpace({pedal->getContentSize().width / 2, pedal->getContentSize().height / 2});
+        dispatcher().touchDown(0, centre);
+        EXPECT_TRUE(Damper::getInstance()->isSustainHeld());
+        dispatcher().touchMove(0, {centre.x + 300, centre.y});
+        EXPECT_FALSE(Damper::getInstance()->isSustainHeld()) << "slid off it";
+        dispatcher().touchUp(0, {centre.x + 300, centre.y});
+        dispatcher().touchDown(0, centre);
+        dispatcher().touchUp(0, centre);
+        EXPECT_FALSE(Damper::getInstance()->isSustainHeld());
+    }
+    ProgramSettings::getInstance()->setFilePath("");
 }
 
 }  // namespace
