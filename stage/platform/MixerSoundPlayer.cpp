@@ -111,8 +111,9 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
 }
 
 void MixerSoundPlayer::stopEffect(int voice, float fadeSeconds) {
-    if (state != State::Open || voice < 0 || voice >= kVoiceCount) return;
-    Mix_FadeOutChannel(voice, std::max(1, static_cast<int>(std::lround(fadeSeconds * 1000))));
+    if (state != State::Open) return;
+    if (!voiceMixer.stop(voice, static_cast<int>(std::lround(fadeSeconds * kSampleRate))))
+        logWarning("Cannot stop sound %d: too many sounds stopped at once", voice);
 }
 
 void MixerSoundPlayer::preloadEffect(const std::string& name) {

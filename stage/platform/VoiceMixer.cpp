@@ -43,6 +43,11 @@ int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool
     return voice;
 }
 
+bool VoiceMixer::stop(int voice, int fadeFrames) {
+    if (voice < 0 || voice >= kVoiceCount) return true;
+    return stops.push({voice, startedGeneration[voice], std::max(fadeFrames, 1)});
+}
+
 int VoiceMixer::pickVoice() {
     for (int voice = 0; voice < kVoiceCount; ++voice)
         if (endedGeneration[voice].load(std::memory_order_acquire) == startedGeneration[voice]) return voice;
@@ -53,6 +58,9 @@ void VoiceMixer::reset() {
     Start ignored{};
     while (starts.pop(ignored)) {
     }
+    Stop dropped{};
+    while (stops.pop(dropped)) {
+    }
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         voices[voice] = {};
         endedGeneration[voice].store(startedGeneration[voice]);
@@ -62,7 +70,9 @@ void VoiceMixer::reset() {
 }
 
 void VoiceMixer::mix(int16_t* stereo, int frames) {
+    // Starts first: a stop always follows the start of the sound it ends.
     startQueued();
+    stopQueued();
     for (int done = 0; done < frames; done += MasterLimiter::kMaxBlockFrames)
         mixBlock(stereo + 2 * done, std::min(frames - done, MasterLimiter::kMaxBlockFrames));
 }
@@ -78,10 +88,19 @@ void VoiceMixer::startQueued() {
     }
 }
 
+void VoiceMixer::stopQueued() {
+    Stop next{};
+    while (stops.pop(next)) {
+        Voice& voice = voices[next.voice];
+        // Not a sound that has ended or yielded its voice since.
+        if (voice.sample && voice.generation == next.generation) fadeWithin(voice, next.fadeFrames);
+    }
+}
+
 void VoiceMixer::start(const Start& next) {
     Voice& voice = voices[next.voice];
     if (voice.sample) retire(voice);
-    voice = {next.sample, 0, next.left, next.right, next.loop, next.generation, 0};
+    voice = {next.sample, 0, next.left, next.right, next.loop, next.generation, 0, kFadeFrames};
 }
 
 void VoiceMixer::retire(Voice& voice) {
@@ -89,7 +108,17 @@ void VoiceMixer::retire(Voice& voice) {
         return (a.sample ? a.fadeLeft : 0) < (b.sample ? b.fadeLeft : 0);
     });
     *slot = voice;
-    slot->fadeLeft = kFadeFrames;
+    fadeWithin(*slot, kFadeFrames);
+}
+
+// Goes on from the level the voice plays at now, so a fade made shorter never jumps.
+void VoiceMixer::fadeWithin(Voice& voice, int frames) {
+    if (voice.fadeLeft == 0) {
+        voice.fadeLeft = voice.fadeFrames = frames;
+    } else if (voice.fadeLeft > frames) {
+        voice.fadeFrames = static_cast<int>(int64_t(frames) * voice.fadeFrames / voice.fadeLeft);
+        voice.fadeLeft = frames;
+    }
 }
 
 void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
@@ -116,7 +145,7 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
 bool VoiceMixer::addVoice(Voice& voice, int frames) {
     const int16_t* data = voice.sample->frames.data();
     const size_t length = voice.sample->frames.size();
-    const float step = 1.0f / kFadeFrames;
+    const float step = 1.0f / float(voice.fadeFrames);
     for (int done = 0; done < frames;) {
         if (voice.position >= length) {
             if (!voice.loop || length == 0) return false;

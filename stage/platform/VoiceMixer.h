@@ -38,6 +38,10 @@ public:
     // a free one, else the one started longest ago. `inputTicks` (steady-clock ticks, 0
     // for none) stamps the input the sound answers. -1 when the queue is full.
     int play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks);
+    // Main thread. Fades out the sound last started on `voice` over `fadeFrames` (1 or
+    // more), then frees the voice; nothing once that sound has ended. False when the
+    // queue is full.
+    bool stop(int voice, int fadeFrames);
     // Main thread, while nothing mixes: silences every voice at once.
     void reset();
 
@@ -57,6 +61,11 @@ private:
         uint32_t generation;
         int64_t inputTicks;
     };
+    struct Stop {
+        int voice;
+        uint32_t generation;
+        int fadeFrames;
+    };
     struct Voice {
         const Sample* sample = nullptr;  // null while silent
         size_t position = 0;
@@ -64,17 +73,22 @@ private:
         bool loop = false;
         uint32_t generation = 0;
         int fadeLeft = 0;  // frames of fade-out still to play; 0 when not fading
+        int fadeFrames = kFadeFrames;  // the whole fade-out's length
     };
 
     int pickVoice();
     void startQueued();
+    void stopQueued();
     void start(const Start& start);
     void retire(Voice& voice);
+    // Makes the voice fall silent within `frames`, or sooner if it fades so already.
+    static void fadeWithin(Voice& voice, int frames);
     void mixBlock(int16_t* stereo, int frames);
     // False once the voice has nothing more to play.
     bool addVoice(Voice& voice, int frames);
 
     AudioRing<Start> starts{1024};
+    AudioRing<Stop> stops{1024};
     AudioRing<std::chrono::nanoseconds> startLatencies{4096};
 
     // Main thread: the generation of the sound last started on each voice and its

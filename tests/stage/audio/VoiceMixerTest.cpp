@@ -48,4 +48,39 @@ TEST(VoiceMixerTest, AnEndedVoiceIsFreeAgainAndTheMusicUnderneathIsKept) {
     EXPECT_EQ(mixer.play(blip, 1.0f, 1.0f, false, 0), 0);
 }
 
+// A stopped sound ramps down over the frames asked for, then frees its voice; a stop
+// that comes after its sound yielded the voice leaves the newer sound alone.
+TEST(VoiceMixerTest, AStoppedVoiceFadesOverItsFramesAndLeavesANewerSoundAlone) {
+    VoiceMixer mixer(48000);
+    VoiceMixer::Sample steady = constant(1000, 48000);
+    ASSERT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), 0);
+    mixFrames(mixer, 64);
+    ASSERT_TRUE(mixer.stop(0, 1000));
+    std::vector<int16_t> fade = mixFrames(mixer, 1200);
+    EXPECT_NEAR(fade[0], 1000, 2);
+    EXPECT_NEAR(fade[2 * 500], 500, 2);
+    for (size_t i = 2; i < fade.size(); i += 2) EXPECT_LE(fade[i], fade[i - 2]) << i / 2;
+    EXPECT_EQ(fade[2 * 1000], 0);
+    EXPECT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), 0) << "free again";
+
+    // Every voice busy, one stopped: stopped half-way, then taken by a new sound, the old
+    // one goes on down from where it was, never up; a stop meant for it after that
+    // leaves the new sound alone.
+    VoiceMixer full(48000);
+    VoiceMixer::Sample low = constant(100, 48000);
+    for (int i = 0; i < VoiceMixer::kVoiceCount; ++i) ASSERT_EQ(full.play(low, 1.0f, 1.0f, true, 0), i);
+    mixFrames(full, 64);
+    ASSERT_TRUE(full.stop(0, 1000));
+    const int16_t halfWay = mixFrames(full, 500).back();
+    EXPECT_NEAR(halfWay, 100 * (VoiceMixer::kVoiceCount - 1) + 50, 2);
+    ASSERT_EQ(full.play(steady, 0.0f, 0.0f, true, 0), 0);
+    std::vector<int16_t> stolen = mixFrames(full, 600);
+    for (size_t i = 0; i < stolen.size(); i += 2) EXPECT_LE(stolen[i], halfWay) << i / 2;
+    EXPECT_EQ(stolen.back(), 100 * (VoiceMixer::kVoiceCount - 1));
+
+    ASSERT_TRUE(full.stop(1, 100));
+    ASSERT_EQ(full.play(steady, 1.0f, 1.0f, true, 0), 1);
+    EXPECT_EQ(mixFrames(full, 512).back(), 100 * (VoiceMixer::kVoiceCount - 2) + 1000);
+}
+
 }  // namespace
