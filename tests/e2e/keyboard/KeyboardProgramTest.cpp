@@ -95,8 +95,10 @@ protected:
     }
 
     // Runs the script after the loading scene, with the preferences given and the
-    // program's own settings, "key=true" for each bool named.
-    int run(const std::string& prefs, const std::string& script, std::vector<std::string> settingsOn = {}) {
+    // program's own settings, "key=true" for each bool named; `fast`, on the script's
+    // clock, which the mix then keeps exactly, however loaded the machine.
+    int run(const std::string& prefs, const std::string& script, std::vector<std::string> settingsOn = {},
+            bool fast = false) {
         std::ofstream(folder / "data/preferences.xml") << prefs;
         std::ofstream settings(folder / "data/settings.xml");
         settings << "<?xml version=\"1.0\"?>\n<preferences>\n";
@@ -105,7 +107,8 @@ protected:
         settings.close();
         std::ofstream(folder / "script.txt") << "wait 3.2\n" << script << "wait 0.3\nquit\n";
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
+                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen " + (fast ? "--fast " : "") +
+                                    "--script '" +
                                     (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
                                     "' --audio-out '" + (folder / "mix.wav").string() + "' 2>'" +
                                     (folder / "log.txt").string() + "' >/dev/null";
@@ -240,7 +243,7 @@ double levelAt(const std::vector<float>& mix, size_t from, double at, double sec
 }
 
 TEST_F(KeyboardProgramTest, ZDownAndUpSoundsC3AndNothingElse) {
-    ASSERT_EQ(run(preferences(1, 1, false), "keydown z\nwait 0.5\nkeyup z\nwait 1.0\n"), 0)
+    ASSERT_EQ(run(preferences(1, 1, false), "keydown z\nwait 0.5\nkeyup z\nwait 1.0\n", {}, true), 0)
         << "see " << folder / "log.txt";
     const std::vector<float> mix = wav::read(folder / "mix.wav");
     const std::vector<float> c3 = decodeSample("w_17.mp3");
@@ -267,7 +270,7 @@ TEST_F(KeyboardProgramTest, WithTheDamperAReleasedKeyFadesUnlessSustainIsHeld) {
     ASSERT_EQ(run(preferences(1, 1, false),
                   "keydown z\nwait 0.5\nkeyup z\nwait 0.6\nkeydown space\nkeydown x\nwait 0.5\nkeyup x\n"
                   "wait 0.6\nkeyup space\nwait 0.5\n",
-                  {"damper"}),
+                  {"damper"}, true),
               0)
         << "see " << folder / "log.txt";
     const std::vector<float> mix = wav::read(folder / "mix.wav");
@@ -289,7 +292,7 @@ TEST_F(KeyboardProgramTest, WithTouchVelocityThePressAtTheFrontEdgeIsLouder) {
     ASSERT_EQ(run(preferences(1, 1, false),
                   "down 0 280 12\nwait 0.4\nup 0 280 12\nwait 0.6\ndown 0 280 540\nwait 0.4\nup 0 280 540\n"
                   "wait 0.5\n",
-                  {"damper", "touchVelocity"}),
+                  {"damper", "touchVelocity"}, true),
               0)
         << "see " << folder / "log.txt";
     const std::vector<float> mix = wav::read(folder / "mix.wav");
