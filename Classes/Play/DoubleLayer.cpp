@@ -35,7 +35,6 @@ bool DoubleLayer::init() {
 
     keyboard1 = createPlayedKeyboard("dou_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
-    keyboard1->listenForNotes();
     addChild(keyboard1);
     keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     keyboard1->setPosition(0, 0);

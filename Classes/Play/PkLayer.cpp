@@ -36,7 +36,6 @@ bool PkLayer::init() {
 
     keyboard1 = createPlayedKeyboard("pk_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
-    keyboard1->listenForNotes();
     addChild(keyboard1);
     keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
     // Flipped about the middle of its strip, the top keyboard's front edges run along the

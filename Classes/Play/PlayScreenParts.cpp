@@ -30,7 +30,9 @@ PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix
 
 PianoKeyLayer* createPlayedKeyboard(const std::string& prefix, float blackKeyPosY) {
     PianoKeyLayer* keyboard = createKeyboard("keyLayer1", prefix, blackKeyPosY);
-    if (keyboard) keyboard->addChild(ComputerKeyboard::create(keyboard));
+    if (!keyboard) return nullptr;
+    keyboard->addChild(ComputerKeyboard::create(keyboard));
+    keyboard->listenForNotes();
     return keyboard;
 }
 

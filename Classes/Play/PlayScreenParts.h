@@ -17,7 +17,8 @@ inline constexpr int kBarLayoutTag = 111;
 // "<prefix>b_on.png" of the key sheet; not yet added. Null when it cannot be made.
 PianoKeyLayer* createKeyboard(const std::string& name, const std::string& framePrefix, float blackKeyPosY);
 // The keyboard the person plays, "keyLayer1" (the bottom one where a screen has two),
-// made as createKeyboard does: the computer keyboard plays it too.
+// made as createKeyboard does: the computer keyboard and notes from outside (MIDI) play
+// it too.
 PianoKeyLayer* createPlayedKeyboard(const std::string& framePrefix, float blackKeyPosY);
 
 // A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with

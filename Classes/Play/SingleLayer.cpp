@@ -23,7 +23,6 @@ bool SingleLayer::init() {
     setName("SingleLayer");
     keyboard = createPlayedKeyboard("nor_key_", 190);
     if (!keyboard) return false;
-    keyboard->listenForNotes();
     addChild(keyboard);
     stage::Node* root = addLayoutRoot(this, "GameSingle.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
