@@ -12,11 +12,11 @@ namespace stage {
 
 namespace {
 
-// Textures die on the main thread while their renderer draws on its own: each live
-// renderer's uploads that were let go wait here for that renderer to destroy them.
+// Textures die on the main thread while their renderers draw on their own: the serials
+// of textures gone wait here, for each live renderer, until it destroys its uploads.
 struct Registry {
     std::mutex mutex;
-    std::map<unsigned long long, std::vector<SDL_Texture*>> released;
+    std::map<unsigned long long, std::vector<unsigned long long>> forgotten;  // by renderer serial
     unsigned long long nextSerial = 1;
 };
 
@@ -30,7 +30,7 @@ unsigned long long enlist() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     unsigned long long serial = r.nextSerial++;
-    r.released[serial];
+    r.forgotten[serial];
     return serial;
 }
 
@@ -44,41 +44,55 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(enlist()) {}
 
-// What is still queued goes with the SDL renderer, which frees its own textures.
 Renderer::~Renderer() {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.released.erase(serial);
-}
-
-bool Renderer::isLive(unsigned long long serial) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.released.count(serial) > 0;
-}
-
-void Renderer::releaseTexture(unsigned long long serial, SDL_Texture* texture) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto found = r.released.find(serial);
-    if (found != r.released.end()) found->second.push_back(texture);
-}
-
-void Renderer::destroyReleased() {
-    std::vector<SDL_Texture*> due;
     {
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
-        due.swap(r.released[serial]);
+        r.forgotten.erase(serial);
     }
-    for (SDL_Texture* texture : due) SDL_DestroyTexture(texture);
+    for (const auto& [texture, upload] : uploads) SDL_DestroyTexture(upload.texture);
+}
+
+void Renderer::forgetTexture(unsigned long long textureSerial) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto& [renderer, serials] : r.forgotten) serials.push_back(textureSerial);
+}
+
+void Renderer::destroyForgotten() {
+    std::vector<unsigned long long> due;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        due.swap(r.forgotten[serial]);
+    }
+    for (unsigned long long texture : due) {
+        auto found = uploads.find(texture);
+        if (found == uploads.end()) continue;
+        SDL_DestroyTexture(found->second.texture);
+        uploads.erase(found);
+    }
+}
+
+SDL_Texture* Renderer::getUploadOf(Texture& texture) {
+    destroyForgotten();
+    auto found = uploads.find(texture.getSerial());
+    if (found != uploads.end() && found->second.generation == texture.getGeneration()) return found->second.texture;
+    if (found != uploads.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        uploads.erase(found);
+    }
+    unsigned long long generation = texture.getGeneration();
+    SDL_Texture* uploaded = texture.upload(sdlRenderer);
+    if (uploaded) uploads[texture.getSerial()] = {uploaded, generation};
+    return uploaded;
 }
 
 void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
     viewport = newViewport;
     design = newDesign;
     scale = design.width > 0 ? viewport.size.width / design.width : 1;
-    destroyReleased();
+    destroyForgotten();
     drawCalls = 0;
     batchTexture = nullptr;
     vertices.clear();

@@ -3,6 +3,7 @@
 // viewport and hands quads to SDL_RenderGeometry, one call per run of quads that
 // share a texture. Drawing is clipped to the viewport, so the show-all strips stay
 // black.
+#include <unordered_map>
 #include <vector>
 
 #include <SDL_render.h>
@@ -20,14 +21,14 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* getSdlRenderer() const { return sdlRenderer; }
-    // Tells renderers apart for texture uploads, even when one reuses a dead one's address.
-    unsigned long long getSerial() const { return serial; }
-    static bool isLive(unsigned long long serial);
-    // Safe on any thread: the upload is destroyed by the renderer's own thread, at its
-    // next frame or upload; dropped (SDL frees it) if the renderer is gone.
-    static void releaseTexture(unsigned long long serial, SDL_Texture* texture);
+    // This renderer's upload of `texture`, made on first use and again after the
+    // texture's uploads were invalidated. On the thread drawing through this renderer.
+    SDL_Texture* getUploadOf(Texture& texture);
+    // A texture went (any thread): every live renderer destroys its upload of it on its
+    // own thread, at its next frame or upload.
+    static void forgetTexture(unsigned long long textureSerial);
     // On the thread drawing through this renderer.
-    void destroyReleased();
+    void destroyForgotten();
 
     // Clears the target to black and maps `design` onto `viewport` (pixels, origin top left).
     void beginFrame(const Rect& viewport, const Size& design);
@@ -48,8 +49,14 @@ private:
     void flush();
     void applyClip();
 
+    struct Upload {
+        SDL_Texture* texture;  // owned
+        unsigned long long generation;
+    };
+
     SDL_Renderer* sdlRenderer;
     unsigned long long serial;
+    std::unordered_map<unsigned long long, Upload> uploads;  // by texture serial; this renderer's thread
     Rect viewport;
     Size design{1, 1};
     float scale = 1;

@@ -55,7 +55,7 @@ void RendererView::drawUntilStopped(std::function<SDL_Renderer*()> makeRenderer)
         inFlight = false;
         changed.notify_all();
     }
-    // The canvas goes first, so textures see their uploads die with the SDL renderer.
+    // The canvas goes first: it destroys its uploads while the SDL renderer still stands.
     renderer.reset();
     SDL_DestroyRenderer(sdlRenderer);
     sdlRenderer = nullptr;

@@ -1,6 +1,5 @@
 #include "stage/render/Texture.h"
 
-#include <algorithm>
 #include <atomic>
 
 #include <SDL.h>
@@ -14,6 +13,7 @@ namespace stage {
 namespace {
 // Read by the render threads, which make the uploads.
 std::atomic<bool> keepsPixels = true;
+std::atomic<unsigned long long> lastSerial = 0;
 }  // namespace
 
 void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
@@ -61,42 +61,36 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& pat
 }
 
 Texture::Texture(SDL_Surface* surface, const std::string& path)
-    : surface(surface), path(path), width(surface->w), height(surface->h) {}
+    : surface(surface), path(path), width(surface->w), height(surface->h), serial(++lastSerial) {}
 
 Texture::~Texture() {
-    invalidateUploads();
+    Renderer::forgetTexture(serial);
     SDL_FreeSurface(surface);
 }
 
-SDL_Texture* Texture::getTextureFor(Renderer& renderer) {
-    std::erase_if(uploads, [](const Upload& u) { return !Renderer::isLive(u.rendererSerial); });
-    auto found = std::find_if(uploads.begin(), uploads.end(),
-                              [&](const Upload& u) { return u.rendererSerial == renderer.getSerial(); });
-    if (found != uploads.end()) return found->texture;
+SDL_Surface* Texture::getSurface() const {
+    std::lock_guard lock(pixelsMutex);
+    return surface;
+}
 
-    renderer.destroyReleased();
+SDL_Texture* Texture::getTextureFor(Renderer& renderer) { return renderer.getUploadOf(*this); }
+
+SDL_Texture* Texture::upload(SDL_Renderer* renderer) {
+    std::lock_guard lock(pixelsMutex);
     if (!surface && decodedFromFile) surface = decodeFile(path);
     if (!surface) return nullptr;
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer.getSdlRenderer(), surface);
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, surface);
     if (!uploaded) {
         logWarning("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    uploads.push_back({renderer.getSerial(), uploaded});
     if (!keepsPixels && decodedFromFile) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
     return uploaded;
-}
-
-void Texture::invalidateUploads() {
-    for (const Upload& upload : uploads) {
-        Renderer::releaseTexture(upload.rendererSerial, upload.texture);
-    }
-    uploads.clear();
 }
 
 }  // namespace stage

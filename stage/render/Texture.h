@@ -1,17 +1,21 @@
 #pragma once
 // A decoded picture. The pixels stay in memory as an RGBA surface, so a texture is
 // usable with no renderer at all (tests, sheet parsing); each renderer that draws it
-// gets its own upload, made on first use and dropped with the texture or the renderer.
+// makes and keeps its own upload on its own thread, dropped with the texture or the
+// renderer, so views drawing one texture on their threads share nothing but its pixels,
+// which a lock guards.
 // A program that draws through one renderer may let pictures decoded from files give
 // up their own pixels once uploaded (see setKeepsPixels): the sheets then sit in memory
 // once, not twice.
+#include <atomic>
+#include <mutex>
 #include <string>
-#include <vector>
 
 #include "stage/core/Ref.h"
 #include "stage/core/Size.h"
 
 struct SDL_Surface;
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace stage {
@@ -36,32 +40,38 @@ public:
     Size getContentSize() const { return Size(float(width), float(height)); }
     const std::string& getPath() const { return path; }
     // RGBA32 pixels, owned by the texture; null once given up after an upload.
-    SDL_Surface* getSurface() const { return surface; }
+    SDL_Surface* getSurface() const;
     // Off: textures decoded from files free their pixels after their first upload.
     // On (the default) for tests and tools that read pixels back.
     static void setKeepsPixels(bool value);
 
-    // The upload for `renderer`, made on first use; null with a log line if the renderer
-    // refuses it. Called on the thread that draws through `renderer`, while the texture
-    // is kept alive by the main thread.
+    // The upload `renderer` keeps of this texture, made on first use; null with a log
+    // line if the renderer refuses it. Called on the thread that draws through
+    // `renderer`, while the texture is kept alive by the main thread.
     SDL_Texture* getTextureFor(Renderer& renderer);
-    // Drops every upload, e.g. after the pixels were changed in place. Main thread, and
-    // never while a submitted frame still draws this texture.
-    void invalidateUploads();
+    // Makes every renderer upload again, e.g. after the pixels were changed in place.
+    // Main thread, and never while a submitted frame still draws this texture.
+    void invalidateUploads() { ++generation; }
+
+    // Tells textures apart for the renderers' uploads, even when one reuses a dead one's address.
+    unsigned long long getSerial() const { return serial; }
+    // Changes with every invalidateUploads().
+    unsigned long long getGeneration() const { return generation.load(); }
+    // A new SDL texture of the pixels in `renderer`, decoding them again if they were
+    // given up; null with a log line when it cannot. Any render thread.
+    SDL_Texture* upload(SDL_Renderer* renderer);
 
 private:
     Texture(SDL_Surface* surface, const std::string& path);
     ~Texture() override;
 
-    struct Upload {
-        unsigned long long rendererSerial;
-        SDL_Texture* texture;  // owned, unless its renderer is gone (then SDL freed it)
-    };
-    SDL_Surface* surface;  // owned; null once given up
+    mutable std::mutex pixelsMutex;  // guards `surface`, which render threads may give up
+    SDL_Surface* surface;            // owned; null once given up
     std::string path;
     bool decodedFromFile = false;
     int width, height;
-    std::vector<Upload> uploads;
+    unsigned long long serial;
+    std::atomic<unsigned long long> generation{0};
 };
 
 }  // namespace stage

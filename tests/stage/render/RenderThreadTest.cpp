@@ -2,7 +2,10 @@
 // what it lets go must be safe against the frame still being drawn.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "stage/core/ColorLayer.h"
+#include "stage/render/OffscreenView.h"
 #include "stage/render/Sprite.h"
 #include "tests/stage/render/RenderFixture.h"
 
@@ -53,6 +56,33 @@ TEST_F(RenderThreadTest, ATextureLetGoWhileItsFrameIsInFlightIsFreedAfterIt) {
     step(2);
     Texture::setKeepsPixels(true);
     EXPECT_PRED3(near, pixel(32, 18), kBlue, 0);
+}
+
+// Two views draw one picture on their own threads, frames overlapping: each renderer
+// makes and keeps its own upload, and a picture that gives up its pixels after one
+// upload is decoded again for the other, under the picture's lock.
+TEST_F(RenderThreadTest, TwoViewsDrawOnePictureOnTheirThreadsAtOnce) {
+    std::string path = savePicture("shared.png", 8, 8, {{{0, 0, 8, 8}, kWhite}});
+    std::unique_ptr<OffscreenView> other = OffscreenView::create(64, 36);
+    ASSERT_TRUE(other);
+    useView(64, 36);
+    Texture::setKeepsPixels(false);
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::createWithTexture(Texture::createWithFile(path));
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(640, 360);
+    sprite->setScale(100);
+    scene->addChild(sprite);
+    for (int frame = 0; frame < 20; ++frame) {
+        manager().setView(frame % 2 ? other.get() : view.get());
+        step();
+    }
+    view->waitForFrame();
+    other->waitForFrame();
+    Texture::setKeepsPixels(true);
+    EXPECT_PRED3(near, pixel(32, 18), kWhite, 0);
+    EXPECT_PRED3(near, other->readPixel(32, 18), kWhite, 0);
+    manager().setView(view.get());
 }
 
 }  // namespace
