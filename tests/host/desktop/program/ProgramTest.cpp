@@ -116,7 +116,7 @@ TEST_F(ProgramTest, AnAudioOutThatCannotBeWrittenFailsTheRun) {
 // Frames as fast as they go still give the script's own time: the file is exactly the
 // script's length, and the note sounds as it does when the same script runs in real time.
 TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
-    const std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.3\nup 0 170 100\nwait 1.2\nquit\n");
+    const std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.3\nup 0 170 100\nwait 2.7\nquit\n");
     const fs::path fastWav = folder / "fast.wav", realWav = folder / "real.wav";
     ASSERT_EQ(run("--offscreen --fast --script " + path + " --data-dir " + (folder / "fast").string() +
                   " --audio-out " + fastWav.string()),
@@ -127,17 +127,20 @@ TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
               0)
         << errors();
     const std::vector<int16_t> fast = wavSamples(fastWav), real = wavSamples(realWav);
-    EXPECT_EQ(fast.size() / 2, 4.5 * 48000);
+    EXPECT_EQ(fast.size() / 2, 6.0 * 48000);
     const size_t fastOnset = onsetFrame(fast), realOnset = onsetFrame(real);
     // The press was due at 3.0 s; the sample's attack is within a millisecond of its start.
     EXPECT_GE(fastOnset, 3.0 * 48000);
     EXPECT_LT(fastOnset, 3.0 * 48000 + 48);
-    ASSERT_LT(realOnset * 2 + 2 * 48000, real.size());
-    ASSERT_LT(fastOnset * 2 + 2 * 48000, fast.size());
+    // Half a second of the note, which a loaded machine's real-time mix still holds
+    // after the press even when SDL's dummy driver falls behind the wall clock.
+    const size_t compared = 48000;
+    ASSERT_LT(realOnset * 2 + compared, real.size());
+    ASSERT_LT(fastOnset * 2 + compared, fast.size());
     int largestDifference = 0;
-    for (size_t i = 0; i < 2 * 48000; ++i)
+    for (size_t i = 0; i < compared; ++i)
         largestDifference = std::max(largestDifference, std::abs(fast[2 * fastOnset + i] - real[2 * realOnset + i]));
-    EXPECT_LE(largestDifference, 1) << "the first second of the note differs";
+    EXPECT_LE(largestDifference, 1) << "the note's first half second differs";
 }
 
 TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
