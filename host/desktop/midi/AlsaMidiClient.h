@@ -2,6 +2,7 @@
 // The client on the ALSA sequencer, through RtMidi (which makes one sequencer client for
 // each direction, both named "Glissando").
 #include <memory>
+#include <vector>
 
 #include "host/desktop/midi/MidiClient.h"
 
