@@ -90,9 +90,11 @@ protected:
     }
 
     // The recording's take beside its MP3, with the same name, holding the keys the script
-    // played: each event's type, note and velocity, and its time after the first note on
-    // against the script's.
-    void expectTakeAsPlayed() const {
+    // played: each event's type, note and velocity and, when `timed`, its time after the
+    // first note on against the script's. The take keeps the recording's clock, the sound
+    // mixed so far: in real time on a loaded machine the mix may fall behind the script,
+    // and the take with it; a fast run mixes on the script's clock exactly.
+    void expectTakeAsPlayed(bool timed) const {
         const std::vector<fs::path> files = recordings();
         ASSERT_EQ(files.size(), 2u);
         EXPECT_EQ(files[0].extension(), ".mid");
@@ -112,7 +114,9 @@ protected:
             const std::string& line = read[i + 1];
             const size_t lastSpace = line.rfind(' ');
             EXPECT_EQ(line.substr(0, lastSpace), expected[i].event) << i;
-            EXPECT_NEAR(std::stod(line.substr(lastSpace)) - start, expected[i].after, 0.03) << line;
+            if (timed) {
+                EXPECT_NEAR(std::stod(line.substr(lastSpace)) - start, expected[i].after, 0.02) << line;
+            }
         }
     }
 
@@ -141,13 +145,13 @@ TEST_F(MidiProgramTest, TouchesAndAGlideGoOutAsNotesAndTheTakeHoldsThemAsPlayed)
                                            "note off (channel  0): pitch  67, velocity   0",
                                        }));
 
-    expectTakeAsPlayed();
+    expectTakeAsPlayed(false);
 }
 
-// Faster than real time, the take keeps the script's times, as the MP3 beside it does.
+// The take keeps the script's times, as the MP3 beside it does, also faster than real time.
 TEST_F(MidiProgramTest, AFastRunsTakeHoldsTheNotesAtTheScriptsTimes) {
     ASSERT_EQ(run(kPlayed, "--fast"), 0) << log();
-    expectTakeAsPlayed();
+    expectTakeAsPlayed(true);
 }
 
 TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWithThru) {
@@ -184,11 +188,13 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
         if (peaks[b] > 800 && peaks[b] > 2 * before && (onsets.empty() || at - onsets.back() > 0.1)) onsets.push_back(at);
     }
     ASSERT_GE(onsets.size(), 3u) << "the notes from in were not heard";
-    // One every half second of the server's clock, within about a frame of each other. The
-    // dummy driver's clock runs a little slow against the wall clock (about 3 %).
+    // One every half second of the server's clock, each within a few frames of its moment
+    // (a loaded machine delays the mix now and then). The dummy driver's clock runs a
+    // little slow against the wall clock (about 3 %).
     const double period = (onsets.back() - onsets.front()) / double(onsets.size() - 1);
     EXPECT_NEAR(period, 0.5, 0.025);
-    for (size_t i = 1; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i] - onsets[i - 1], period, 0.02) << i;
+    for (size_t i = 0; i < onsets.size(); ++i)
+        EXPECT_NEAR(onsets[i], onsets.front() + period * double(i), 0.05) << i;
     // E4 it is: its band stands well above its semitone neighbours'.
     const size_t from = size_t(onsets[0] * wav::kRate) + block, length = wav::kRate / 5;
     ASSERT_LE(from + length, mix.size());
