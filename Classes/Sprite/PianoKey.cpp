@@ -7,6 +7,8 @@
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/KeyVelocity.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/platform/Assert.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
@@ -86,7 +88,7 @@ bool PianoKey::isInHitArea(stage::Vec2 position) const {
 
 bool PianoKey::touchesBegin(stage::Vec2 position, int touchId) {
     if (selected || !isInHitArea(position)) return false;
-    press(touchId, getTouchGain(position));
+    press(touchId, getTouchGain(position, touchId));
     return true;
 }
 
@@ -97,7 +99,7 @@ bool PianoKey::touchesMove(stage::Vec2 position, int touchId) {
         return false;
     }
     if (!inside || selected) return false;
-    press(touchId, getTouchGain(position));
+    press(touchId, getTouchGain(position, touchId));
     return true;
 }
 
@@ -132,9 +134,10 @@ void PianoKey::playSample(float volume, float gain) {
     Damper::getInstance()->keyStarted(this, voice);
 }
 
-float PianoKey::getTouchGain(stage::Vec2 position) const {
+float PianoKey::getTouchGain(stage::Vec2 position, int touchId) const {
     if (!ProgramSettings::getInstance()->getTouchVelocity()) return 1.0f;
-    return KeyVelocity::getGain(KeyVelocity::getTouchLevel(getBoundingBox(), position, 0));
+    const stage::Touch* touch = stage::SceneManager::getInstance().getEventDispatcher().findActiveTouch(touchId);
+    return KeyVelocity::getGain(KeyVelocity::getTouchLevel(getBoundingBox(), position, touch ? touch->getPressure() : 0));
 }
 
 void PianoKey::press(int touchId, float gain) {

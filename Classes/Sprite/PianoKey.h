@@ -43,7 +43,8 @@ public:
     stage::Rect getHitArea() const;
 
     // Each answers whether this key took the touch. With touch velocity on, a press
-    // sounds louder towards the key's front edge.
+    // sounds louder towards the key's front edge, and the harder the finger presses
+    // where the device says.
     bool touchesBegin(stage::Vec2 position, int touchId);
     bool touchesMove(stage::Vec2 position, int touchId);
     bool touchesEnd(stage::Vec2 position, int touchId);
@@ -68,7 +69,8 @@ private:
     void press(int touchId, float gain = 1.0f);
     void releaseTouch();
     void playSample(float volume, float gain);
-    float getTouchGain(stage::Vec2 position) const;
+    // With touch velocity on: from where on the key it lands, and how hard, where reported.
+    float getTouchGain(stage::Vec2 position, int touchId) const;
 
     style keyStyle = white;
     int touchesId = -1;

@@ -156,6 +156,11 @@ void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<TouchPo
     endDispatch();
 }
 
+const Touch* EventDispatcher::findActiveTouch(int id) const {
+    auto active = activeTouches.find(id);
+    return active == activeTouches.end() ? nullptr : active->second.touch.get();
+}
+
 void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points, const PriorityOrder& order) {
     std::vector<RefPtr<Touch>> unswallowed;
     for (const TouchPoint& point : points) {
@@ -163,6 +168,7 @@ void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points, const 
         if (auto stale = activeTouches.find(point.id); stale != activeTouches.end())
             continueTouches(TouchPhase::Cancelled, {{point.id, stale->second.touch->getLocation()}}, order);
         RefPtr<Touch> touch(Touch::create(point.id, point.location));
+        touch->setPressure(point.pressure);
         activeTouches[point.id] = {touch, false};
         bool swallowed = false;
         for (TouchOneByOneListener* oneByOne : order.oneByOne) {
@@ -198,6 +204,7 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
         RefPtr<Touch> touch = active->second.touch;
         bool swallowed = active->second.swallowed;
         touch->moveTo(point.location);
+        touch->setPressure(point.pressure);
         if (phase != TouchPhase::Moved) activeTouches.erase(active);
         for (TouchOneByOneListener* oneByOne : order.oneByOne) {
             if (!hears(*oneByOne) || !hasClaimed(oneByOne->claimed, touch.get())) continue;

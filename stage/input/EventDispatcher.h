@@ -50,6 +50,8 @@ public:
     void touchUp(int id, Vec2 location) { dispatchTouches(TouchPhase::Ended, {{id, location}}); }
     void keyClick(int keyCode) { dispatchKey(keyCode, true); dispatchKey(keyCode, false); }
 
+    // The touch of a finger now down, or null.
+    const Touch* findActiveTouch(int id) const;
     // Touches whose finger is down, for invariant checks.
     size_t getActiveTouchCount() const { return activeTouches.size(); }
 

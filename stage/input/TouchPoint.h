@@ -9,6 +9,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 struct TouchPoint {
     int id;
     Vec2 location;
+    float pressure = 0;  // 0..1 where the device reports it; 0 when it does not
 };
 
 }  // namespace stage

@@ -90,9 +90,10 @@ void InputTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 ty
     if (finger.touchId == SDL_MOUSE_TOUCHID) return;
     stage::Vec2 location = normalisedToDesign(finger.x, finger.y);
     if (type == SDL_FINGERDOWN) {
-        sink.dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(finger.fingerId), location}});
+        sink.dispatchTouches(stage::TouchPhase::Began, {{ids.acquire(finger.fingerId), location, finger.pressure}});
     } else if (type == SDL_FINGERMOTION) {
-        if (auto id = ids.find(finger.fingerId)) sink.dispatchTouches(stage::TouchPhase::Moved, {{*id, location}});
+        if (auto id = ids.find(finger.fingerId))
+            sink.dispatchTouches(stage::TouchPhase::Moved, {{*id, location, finger.pressure}});
     } else if (auto id = ids.release(finger.fingerId)) {
         sink.dispatchTouches(stage::TouchPhase::Ended, {{*id, location}});
     }

@@ -158,6 +158,12 @@ TEST_F(ComputerKeyboardTest, TouchVelocityFollowsWhereOnTheKeyTheFingerLands) {
     dispatcher().touchDown(1, blackFront);
     EXPECT_NEAR(20 * std::log10(sound.getEffects().back().gain), -30.0f * 10 / 358, 0.01);
     EXPECT_EQ(sound.getEffects().back().name, "b_12.mp3");
+    dispatcher().touchUp(1, blackFront);
+
+    // A device that reports pressure: half as hard, half the level.
+    const stage::Vec2 front = layer->getKeyNode()->convertToWorldSpace(stage::Vec2(134 * kC3 + 60, 6));
+    dispatcher().dispatchTouches(stage::TouchPhase::Began, {{2, front, 0.5f}});
+    EXPECT_NEAR(20 * std::log10(sound.getEffects().back().gain), -30 * (1 - 0.5f * (1 - 6.0f / 548)), 0.01);
 }
 
 }  // namespace
