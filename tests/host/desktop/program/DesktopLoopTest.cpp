@@ -104,6 +104,9 @@ TEST_F(DesktopLoopTest, InputSourcesDeliverIntoTheRunningSceneBeforeEachFrame) {
 
 TEST_F(DesktopLoopTest, F11TogglesFullScreenKeepingTheWindowSizeAndCtrlQQuitsAtOnce) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // The dummy video driver draws in software only; asked for at once, the render
+    // thread is left with no error text that SDL would keep for it until the end.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     std::unique_ptr<WindowView> window = WindowView::create("Glissando", 640, 360);
     ASSERT_TRUE(window);
     InputTranslator input(*window, manager().getEventDispatcher());
@@ -121,6 +124,7 @@ TEST_F(DesktopLoopTest, F11TogglesFullScreenKeepingTheWindowSizeAndCtrlQQuitsAtO
     loop.handleEvent(keyDown(SDLK_q, KMOD_LCTRL));
     EXPECT_TRUE(loop.isQuitting());
     window.reset();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
