@@ -42,7 +42,10 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(enlist()) {}
+Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(enlist()) {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
     {
@@ -67,24 +70,25 @@ void Renderer::destroyForgotten() {
         due.swap(r.forgotten[serial]);
     }
     for (unsigned long long texture : due) {
-        auto found = uploads.find(texture);
-        if (found == uploads.end()) continue;
-        SDL_DestroyTexture(found->second.texture);
-        uploads.erase(found);
+        auto first = uploads.lower_bound({texture, 0});
+        auto end = first;
+        for (; end != uploads.end() && end->first.first == texture; ++end) SDL_DestroyTexture(end->second.texture);
+        uploads.erase(first, end);
     }
 }
 
-SDL_Texture* Renderer::getUploadOf(Texture& texture) {
+SDL_Texture* Renderer::getUploadOf(Texture& texture, int mirror) {
     destroyForgotten();
-    auto found = uploads.find(texture.getSerial());
+    const std::pair key{texture.getSerial(), mirror};
+    auto found = uploads.find(key);
     if (found != uploads.end() && found->second.generation == texture.getGeneration()) return found->second.texture;
     if (found != uploads.end()) {
         SDL_DestroyTexture(found->second.texture);
         uploads.erase(found);
     }
     unsigned long long generation = texture.getGeneration();
-    SDL_Texture* uploaded = texture.upload(sdlRenderer);
-    if (uploaded) uploads[texture.getSerial()] = {uploaded, generation};
+    SDL_Texture* uploaded = texture.upload(sdlRenderer, mirror);
+    if (uploaded) uploads[key] = {uploaded, generation};
     return uploaded;
 }
 
@@ -95,6 +99,7 @@ void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
     destroyForgotten();
     drawCalls = 0;
     batchTexture = nullptr;
+    batchMirror = SDL_FLIP_NONE;
     vertices.clear();
     indices.clear();
     clips.assign(1, {int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
@@ -124,8 +129,6 @@ SDL_Rect Renderer::toPixels(const Rect& rect) const {
 }
 
 void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
-    if (texture != batchTexture) flush();
-    batchTexture = texture;
     SDL_Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
         const Vertex& corner = corners[i];
@@ -133,25 +136,45 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
                    {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
                    {corner.texCoord.x, corner.texCoord.y}};
     }
-    uprightMirrored(quad);
+    // SDL clips only after its software renderer has copied and flipped a mirrored
+    // quad's whole source: a scrolled keyboard is mostly off screen.
+    if (outsideClip(quad)) return;
+    const bool axisAligned = uprightMirrored(quad);
     // Corners come bottom-left, bottom-right, top-left, top-right. SDL's software renderer
     // turns a pair of triangles split along BR-TL into a plain copy, which loses a picture
     // stored turned a quarter; split along BL-TR, such a quad is drawn as triangles.
     bool sideways = quad[0].tex_coord.x != quad[2].tex_coord.x;
+    const int mirror = texture && axisAligned && !sideways && software ? unmirror(quad) : SDL_FLIP_NONE;
+    if (texture != batchTexture || mirror != batchMirror) flush();
+    batchTexture = texture;
+    batchMirror = mirror;
     static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
     int first = int(vertices.size());
     vertices.insert(vertices.end(), quad, quad + 4);
     for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
 }
 
+bool Renderer::outsideClip(const SDL_Vertex (&quad)[4]) const {
+    float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
+    for (const SDL_Vertex& corner : quad) {
+        left = std::min(left, corner.position.x);
+        right = std::max(right, corner.position.x);
+        top = std::min(top, corner.position.y);
+        bottom = std::max(bottom, corner.position.y);
+    }
+    const SDL_Rect& clip = clips.back();
+    return right <= float(clip.x) || left >= float(clip.x + clip.w) || bottom <= float(clip.y) ||
+           top >= float(clip.y + clip.h);
+}
+
 // SDL's software renderer copies an axis-aligned quad as a rectangle only when its
 // corners come in screen order; a mirrored one (a flipped keyboard) would fall back to
 // triangles, many times slower. Reordering the corners, texture coordinates with them,
 // keeps the same picture.
-void Renderer::uprightMirrored(SDL_Vertex (&quad)[4]) {
+bool Renderer::uprightMirrored(SDL_Vertex (&quad)[4]) {
     bool axisAligned = quad[0].position.y == quad[1].position.y && quad[2].position.y == quad[3].position.y &&
                        quad[0].position.x == quad[2].position.x && quad[1].position.x == quad[3].position.x;
-    if (!axisAligned) return;
+    if (!axisAligned) return false;
     if (quad[0].position.y < quad[2].position.y) {
         std::swap(quad[0], quad[2]);
         std::swap(quad[1], quad[3]);
@@ -160,11 +183,26 @@ void Renderer::uprightMirrored(SDL_Vertex (&quad)[4]) {
         std::swap(quad[0], quad[1]);
         std::swap(quad[2], quad[3]);
     }
+    return true;
+}
+
+// An upright quad whose texture coordinates run backwards would still be flipped by
+// SDL's software renderer through a temporary copy of its source per quad; drawn from
+// a mirrored upload of the picture instead, it is a plain copy.
+int Renderer::unmirror(SDL_Vertex (&quad)[4]) {
+    int mirror = SDL_FLIP_NONE;
+    if (quad[0].tex_coord.x > quad[1].tex_coord.x) mirror |= SDL_FLIP_HORIZONTAL;
+    if (quad[0].tex_coord.y < quad[2].tex_coord.y) mirror |= SDL_FLIP_VERTICAL;
+    for (SDL_Vertex& corner : quad) {
+        if (mirror & SDL_FLIP_HORIZONTAL) corner.tex_coord.x = 1 - corner.tex_coord.x;
+        if (mirror & SDL_FLIP_VERTICAL) corner.tex_coord.y = 1 - corner.tex_coord.y;
+    }
+    return mirror;
 }
 
 void Renderer::flush() {
     if (indices.empty()) return;
-    SDL_Texture* sdlTexture = batchTexture ? batchTexture->getTextureFor(*this) : nullptr;
+    SDL_Texture* sdlTexture = batchTexture ? batchTexture->getTextureFor(*this, batchMirror) : nullptr;
     // A texture that failed to upload is skipped rather than drawn as a plain box.
     if (!batchTexture || sdlTexture) {
         if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()), indices.data(),

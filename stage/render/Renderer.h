@@ -3,7 +3,8 @@
 // viewport and hands quads to SDL_RenderGeometry, one call per run of quads that
 // share a texture. Drawing is clipped to the viewport, so the show-all strips stay
 // black.
-#include <unordered_map>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <SDL_render.h>
@@ -22,8 +23,9 @@ public:
 
     SDL_Renderer* getSdlRenderer() const { return sdlRenderer; }
     // This renderer's upload of `texture`, made on first use and again after the
-    // texture's uploads were invalidated. On the thread drawing through this renderer.
-    SDL_Texture* getUploadOf(Texture& texture);
+    // texture's uploads were invalidated; `mirror` (SDL_RendererFlip bits) asks for one of
+    // the picture mirrored. On the thread drawing through this renderer.
+    SDL_Texture* getUploadOf(Texture& texture, int mirror = SDL_FLIP_NONE);
     // A texture went (any thread): every live renderer destroys its upload of it on its
     // own thread, at its next frame or upload.
     static void forgetTexture(unsigned long long textureSerial);
@@ -45,7 +47,12 @@ public:
 private:
     SDL_FPoint toPixels(Vec2 design) const;
     SDL_Rect toPixels(const Rect& design) const;
-    static void uprightMirrored(SDL_Vertex (&quad)[4]);
+    bool outsideClip(const SDL_Vertex (&quad)[4]) const;
+    // True when the quad is axis-aligned (and now in screen order).
+    static bool uprightMirrored(SDL_Vertex (&quad)[4]);
+    // The SDL_RendererFlip bits of the picture the quad shows, its texture coordinates
+    // turned to read that mirrored picture upright.
+    static int unmirror(SDL_Vertex (&quad)[4]);
     void flush();
     void applyClip();
 
@@ -56,11 +63,13 @@ private:
 
     SDL_Renderer* sdlRenderer;
     unsigned long long serial;
-    std::unordered_map<unsigned long long, Upload> uploads;  // by texture serial; this renderer's thread
+    std::map<std::pair<unsigned long long, int>, Upload> uploads;  // by texture serial and mirror; this renderer's thread
     Rect viewport;
     Size design{1, 1};
     float scale = 1;
+    bool software = false;  // SDL's software renderer: mirrored quads draw from mirrored uploads
     Texture* batchTexture = nullptr;  // not owned: only for the length of a batch
+    int batchMirror = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Rect> clips;  // pixels; the viewport at the bottom

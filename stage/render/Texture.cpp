@@ -1,5 +1,6 @@
 #include "stage/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <SDL.h>
@@ -14,6 +15,21 @@ namespace {
 // Read by the render threads, which make the uploads.
 std::atomic<bool> keepsPixels = true;
 std::atomic<unsigned long long> lastSerial = 0;
+
+// RGBA32 rows, turned about the middle column and/or the middle row.
+SDL_Surface* mirroredCopy(const SDL_Surface* source, int mirror) {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    for (int y = 0; y < source->h; ++y) {
+        const int fromRow = mirror & SDL_FLIP_VERTICAL ? source->h - 1 - y : y;
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + fromRow * source->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        if (mirror & SDL_FLIP_HORIZONTAL) std::reverse_copy(from, from + source->w, to);
+        else std::copy(from, from + source->w, to);
+    }
+    return copy;
+}
 }  // namespace
 
 void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
@@ -73,13 +89,19 @@ SDL_Surface* Texture::getSurface() const {
     return surface;
 }
 
-SDL_Texture* Texture::getTextureFor(Renderer& renderer) { return renderer.getUploadOf(*this); }
+SDL_Texture* Texture::getTextureFor(Renderer& renderer, int mirror) { return renderer.getUploadOf(*this, mirror); }
 
-SDL_Texture* Texture::upload(SDL_Renderer* renderer) {
+SDL_Texture* Texture::upload(SDL_Renderer* renderer, int mirror) {
     std::lock_guard lock(pixelsMutex);
     if (!surface && decodedFromFile) surface = decodeFile(path);
     if (!surface) return nullptr;
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Surface* mirrored = mirror == SDL_FLIP_NONE ? nullptr : mirroredCopy(surface, mirror);
+    if (mirror != SDL_FLIP_NONE && !mirrored) {
+        logWarning("Texture: cannot mirror \"%s\": %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, mirrored ? mirrored : surface);
+    SDL_FreeSurface(mirrored);
     if (!uploaded) {
         logWarning("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;

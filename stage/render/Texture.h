@@ -45,10 +45,10 @@ public:
     // On (the default) for tests and tools that read pixels back.
     static void setKeepsPixels(bool value);
 
-    // The upload `renderer` keeps of this texture, made on first use; null with a log
-    // line if the renderer refuses it. Called on the thread that draws through
+    // The upload `renderer` keeps of this texture (mirrored as Renderer::getUploadOf
+    // says), made on first use; null with a log line if the renderer refuses it. Called on the thread that draws through
     // `renderer`, while the texture is kept alive by the main thread.
-    SDL_Texture* getTextureFor(Renderer& renderer);
+    SDL_Texture* getTextureFor(Renderer& renderer, int mirror = 0);
     // Makes every renderer upload again, e.g. after the pixels were changed in place.
     // Main thread, and never while a submitted frame still draws this texture.
     void invalidateUploads() { ++generation; }
@@ -58,8 +58,9 @@ public:
     // Changes with every invalidateUploads().
     unsigned long long getGeneration() const { return generation.load(); }
     // A new SDL texture of the pixels in `renderer`, decoding them again if they were
-    // given up; null with a log line when it cannot. Any render thread.
-    SDL_Texture* upload(SDL_Renderer* renderer);
+    // given up; null with a log line when it cannot. Any render thread. `mirror`
+    // (SDL_RendererFlip bits) turns the picture about its middle column and/or row.
+    SDL_Texture* upload(SDL_Renderer* renderer, int mirror = 0);
 
 private:
     Texture(SDL_Surface* surface, const std::string& path);

@@ -128,6 +128,22 @@ TEST_F(RenderSceneTest, QuadsSharingATextureGoOutInOneCall) {
     EXPECT_EQ(view->getRenderer().getDrawCallCount(), 3);
 }
 
+// What lies wholly outside the clip never reaches SDL, mirrored or not, and breaks no run.
+TEST_F(RenderSceneTest, QuadsOutsideTheClipAreLeftOut) {
+    useView(320, 180);
+    loadSheet();
+    Scene* scene = runScene();
+    addSprite(scene, "red.png", {100, 100}, 1, 1);
+    addSprite(scene, "updown.png", {-100, 100}, -1, -1);
+    ColorLayer* below = ColorLayer::create(Color3B{0, 0, 0}, 255);
+    below->setContentSize(Size(10, 10));
+    below->setPosition(300, -50);
+    scene->addChild(below);
+    addSprite(scene, "red.png", {300, 100}, 1, 1);
+    step();
+    EXPECT_EQ(view->getRenderer().getDrawCallCount(), 1);
+}
+
 // A node that limits its children to a design rectangle, as a scrolling list does.
 class ClippingNode : public Node {
 public:
