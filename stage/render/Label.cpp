@@ -60,6 +60,18 @@ std::vector<Run> splitIntoRuns(const std::string& text, TTF_Font* primary, int p
     return runs;
 }
 
+// The size renderRuns gives, without drawing a glyph.
+Size measureRuns(const std::vector<Run>& runs) {
+    int ascent = 0, descent = 0, width = 0;
+    for (const Run& run : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        descent = std::max(descent, -TTF_FontDescent(run.font));
+        int runWidth = 0;
+        if (TTF_SizeUTF8(run.font, run.text.c_str(), &runWidth, nullptr) == 0) width += runWidth;
+    }
+    return width > 0 ? Size(float(width), float(ascent + descent)) : Size();
+}
+
 // White glyphs on transparent pixels, the runs side by side on a common baseline.
 SDL_Surface* renderRuns(const std::vector<Run>& runs) {
     int ascent = 0, descent = 0;
@@ -111,50 +123,66 @@ bool Label::initWithSystemFont(const std::string& newText, const std::string& fa
     text = newText;
     fontFamily = family;
     fontSize = size;
-    rasterise();
+    measure();
     return true;
 }
 
 void Label::setString(const std::string& value) {
     if (value == text) return;
     text = value;
-    rasterise();
+    measure();
 }
 
 void Label::setSystemFontName(const std::string& family) {
     if (family == fontFamily) return;
     fontFamily = family;
-    rasterise();
+    measure();
 }
 
 void Label::setSystemFontSize(float size) {
     if (size == fontSize) return;
     fontSize = size;
-    rasterise();
+    measure();
 }
 
-void Label::rasterise() {
+// The size is known at once; the glyphs are drawn when the text is first drawn, so a
+// list of thousands of rows pays only for the rows it shows.
+void Label::measure() {
     texture = nullptr;
+    rasterised = false;
     setContentSize(Size());
-    FontLibrary& library = FontLibrary::getInstance();
-    FontLibrary::Face face = library.findFace(fontFamily);
-    int pixelSize = std::max(1, int(std::lround(fontSize)));
-    TTF_Font* primary = face.file.empty() ? nullptr : library.getFont(face, pixelSize);
+    TTF_Font* primary = primaryFont();
     if (!primary) {
         logWarning("Label: font \"%s\" missing; \"%s\" is not drawn", fontFamily.c_str(), text.c_str());
         return;
     }
-    SDL_Surface* pixels = text.empty() ? nullptr : renderRuns(splitIntoRuns(text, primary, pixelSize));
-    if (!pixels) {
-        setContentSize(Size(0, float(TTF_FontHeight(primary))));
-        return;
-    }
-    texture = Texture::createWithSurface(pixels, "label \"" + text + "\"");
-    if (texture) setContentSize(texture->getContentSize());
+    Size size = text.empty() ? Size() : measureRuns(splitIntoRuns(text, primary, pixelSize()));
+    setContentSize(size.width > 0 ? size : Size(0, float(TTF_FontHeight(primary))));
+}
+
+Texture* Label::getTexture() const {
+    if (!rasterised) rasterise();
+    return texture.get();
+}
+
+void Label::rasterise() const {
+    rasterised = true;
+    TTF_Font* primary = primaryFont();
+    SDL_Surface* pixels = !primary || text.empty() ? nullptr : renderRuns(splitIntoRuns(text, primary, pixelSize()));
+    if (pixels) texture = Texture::createWithSurface(pixels, "label \"" + text + "\"");
+}
+
+int Label::pixelSize() const { return std::max(1, int(std::lround(fontSize))); }
+
+TTF_Font* Label::primaryFont() const {
+    FontLibrary& library = FontLibrary::getInstance();
+    FontLibrary::Face face = library.findFace(fontFamily);
+    return face.file.empty() ? nullptr : library.getFont(face, pixelSize());
 }
 
 void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
-    if (!texture) return;
+    Texture* glyphs = getTexture();
+    if (!glyphs) return;
     const Size& size = getContentSize();
     const Color3B& tint = getColor();
     Color4B color{uint8_t(textColor.r * tint.r / 255), uint8_t(textColor.g * tint.g / 255),
@@ -165,7 +193,7 @@ void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t dis
         {nodeToWorld.apply(Vec2(0, size.height)), Vec2(0, 0), color},
         {nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(1, 0), color},
     };
-    canvas.drawQuad(texture.get(), corners);
+    canvas.drawQuad(glyphs, corners);
 }
 
 }  // namespace stage

@@ -1,13 +1,17 @@
 #pragma once
 // One line of text in a system font, found by family name through fontconfig; code
 // points the font lacks are drawn with another installed font that has them. The
-// string is rasterised once per change of text, font or size, never per frame. The
-// content size is the text's size in points. Anchored at its centre.
+// string is measured on each change of text, font or size and rasterised once after it,
+// when it is first drawn, never per frame. The content size is the text's size in
+// points. Anchored at its centre.
 #include <string>
 
 #include "stage/core/Node.h"
 #include "stage/core/RefPtr.h"
 #include "stage/render/Texture.h"
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
 
 namespace stage {
 
@@ -27,8 +31,8 @@ public:
     void setTextColor(const Color4B& value) { textColor = value; }
     const Color4B& getTextColor() const { return textColor; }
 
-    // The rasterised text (null for an empty string or a missing font).
-    Texture* getTexture() const { return texture.get(); }
+    // The rasterised text (null for an empty string or a missing font), drawn on first use.
+    Texture* getTexture() const;
 
     void draw(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
@@ -37,13 +41,17 @@ protected:
     ~Label() override;
 
 private:
-    void rasterise();
+    void measure();
+    void rasterise() const;
+    int pixelSize() const;
+    TTF_Font* primaryFont() const;
 
     std::string text;
     std::string fontFamily;
     float fontSize = 12;
     Color4B textColor;
-    RefPtr<Texture> texture;
+    mutable RefPtr<Texture> texture;
+    mutable bool rasterised = false;
 };
 
 }  // namespace stage

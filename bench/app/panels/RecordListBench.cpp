@@ -1,6 +1,6 @@
 // Opening the recordings list: the folder scan, one "getRecordTime" per recording over
-// real JNI into the desktop host (which reads each MP3's length), and the rows built
-// from the layout's template, until the panel is on the screen. Recordings are short
+// real JNI into the desktop host (which reads each MP3's length), the rows built from
+// the layout's template, and the first frame that shows the panel. Recordings are short
 // MP3s as the recorder writes them, so the host's length reading is the real one.
 #include <benchmark/benchmark.h>
 #include <lame/lame.h>
@@ -63,6 +63,7 @@ void BM_OpenRecordList(benchmark::State& state) {
     for (auto _ : state) {
         RecordLayer* list = RecordLayer::create();
         manager.getRunningScene()->addChild(list, 999);
+        manager.step(1.0f / 60);
         rows = list->getListView()->getItemCount();
         state.PauseTiming();
         list->removeFromParent();
@@ -72,7 +73,7 @@ void BM_OpenRecordList(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_OpenRecordList)->ArgName("recordings")->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecordList)->ArgName("recordings")->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 bool setUpStage(std::unique_ptr<stage::OffscreenView>& view) {
     stage::FileLocator& locator = stage::FileLocator::getInstance();

@@ -45,6 +45,19 @@ TEST_F(LabelTest, SizeFollowsTextAndFontSize) {
     EXPECT_EQ(label->getString(), "Piano Piano");
 }
 
+// The size is measured before any glyph is drawn; the drawing must fill it exactly,
+// with fallback fonts too.
+TEST_F(LabelTest, MeasuredSizeIsTheSizeOfTheDrawnText) {
+    for (const char* text : {"Piano", "Piano 钢琴 ♪", " "}) {
+        Label* label = Label::createWithSystemFont(text, "Arial", 26);
+        ASSERT_NE(label, nullptr);
+        const Size measured = label->getContentSize();
+        ASSERT_NE(label->getTexture(), nullptr) << text;
+        EXPECT_EQ(measured, label->getTexture()->getContentSize()) << text;
+        EXPECT_EQ(label->getContentSize(), measured) << text;
+    }
+}
+
 TEST_F(LabelTest, RasterisesOnChangeNotPerFrame) {
     useView(320, 180);
     Scene* scene = runScene();
