@@ -1,8 +1,9 @@
 // Input arrival to the first mixed frame of the sample it plays, in the real program:
 // glissando runs offscreen at 60 frames a second on SDL's dummy sound driver (48 kHz,
-// 256-frame period) from an empty data folder, which opens the single keyboard, and a
-// generated script presses 1,000 keys at random moments within frames. The program
-// measures inside the mixer and writes the figures, which are relayed here.
+// its default 256-frame period, then a 128-frame one) from an empty data folder, which
+// opens the single keyboard, and a generated script presses 1,000 keys at random moments
+// within frames. The program measures inside the mixer and writes the figures, which are
+// relayed here; those of the 128-frame run are named "period_128.".
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -48,7 +50,8 @@ std::string pressScript() {
     return script.str();
 }
 
-bool runProgram(const fs::path& folder, const std::string& report) {
+// `period` 0 leaves the program's own.
+bool runProgram(const fs::path& folder, const std::string& report, int period) {
     const std::string script = (folder / "script.txt").string();
     std::ofstream(script) << pressScript();
     const std::string data = (folder / "data").string();
@@ -57,10 +60,14 @@ bool runProgram(const fs::path& folder, const std::string& report) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {GLISSANDO_PROGRAM, "--offscreen", "--script", script.c_str(), "--data-dir",
-                          data.c_str(),      "--latency-report", report.c_str(), nullptr};
+    fs::remove_all(data);
+    const std::string periodText = std::to_string(period);
+    std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--offscreen", "--script", script.c_str(), "--data-dir",
+                                     data.c_str(),      "--latency-report", report.c_str()};
+    if (period > 0) argv.insert(argv.end(), {"--audio-period", periodText.c_str()});
+    argv.push_back(nullptr);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+    int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);
@@ -73,6 +80,15 @@ bool runProgram(const fs::path& folder, const std::string& report) {
     return false;
 }
 
+// The report's figures, each name after `prefix`.
+void relay(const std::string& report, const std::string& prefix) {
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("FIGURE ")) line.insert(7, prefix);
+        std::cout << line << '\n';
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -80,10 +96,12 @@ int main() {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string report = (folder / "report.txt").string();
-    if (!runProgram(folder, report)) return 1;
     std::printf("The program offscreen, %d scripted presses at random moments within frames\n", kPresses);
-    std::ifstream in(report);
-    std::cout << in.rdbuf();
+    for (int period : {0, 128}) {
+        if (!runProgram(folder, report, period)) return 1;
+        std::printf(period ? "With --audio-period %d:\n" : "At the program's own period:\n", period);
+        relay(report, period ? "period_" + std::to_string(period) + "." : "");
+    }
     fs::remove_all(folder);
     return 0;
 }

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kMaxSide = WindowSizeFile::kMaxSide;
+// Periods SDL and the sound servers can be asked for without starving or stalling.
+constexpr int kMinPeriod = 16;
+constexpr int kMaxPeriod = 8192;
 
 // Beside the executable, then the installed share folder, then the source tree it was
 // built from.
@@ -39,8 +42,8 @@ bool readCount(const std::string& text, int& count) {
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
            "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
-           "                 [--latency-report FILE] [--midi [--midi-api alsa|jack] [--midi-in TEXT]\n"
-           "                 [--midi-out TEXT] [--midi-thru]] [--verbose] [--help] [--version]\n"
+           "                 [--latency-report FILE] [--audio-period FRAMES] [--midi [--midi-api alsa|jack]\n"
+           "                 [--midi-in TEXT] [--midi-out TEXT] [--midi-thru]] [--verbose] [--help] [--version]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
            "  --fast            offscreen: run frames as fast as they go, not in real time\n"
@@ -51,6 +54,7 @@ const char* LauncherOptions::getUsage() {
            "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
            "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
            "  --latency-report FILE  at the end, write how late key presses were heard\n"
+           "  --audio-period FRAMES  frames per sound period asked of the device, 16 to 8192 (256)\n"
            "  --midi            open the MIDI client \"Glissando\" with the ports \"in\" and \"out\"\n"
            "  --midi-api alsa|jack  the MIDI system (default: the ALSA sequencer if there is one)\n"
            "  --midi-in TEXT    also take notes from the first port whose name contains TEXT\n"
@@ -87,7 +91,8 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
             *flag->second = true;
             continue;
         }
-        bool takesValue = texts.count(option) || sides.count(option) || option == "--gift-count";
+        bool takesValue =
+            texts.count(option) || sides.count(option) || option == "--gift-count" || option == "--audio-period";
         if (!takesValue) return fail("unknown option \"" + option + "\"");
         if (i + 1 == argc || std::string(argv[i + 1]).empty()) return fail(option + " needs a value");
         std::string value = argv[++i];
@@ -96,6 +101,10 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
         } else if (option == "--gift-count") {
             if (!readCount(value, giftCount))
                 return fail("--gift-count takes a whole number from 0, not \"" + value + "\"");
+        } else if (option == "--audio-period") {
+            if (!readCount(value, audioPeriod) || audioPeriod < kMinPeriod || audioPeriod > kMaxPeriod)
+                return fail("--audio-period takes a whole number of frames from " + std::to_string(kMinPeriod) +
+                            " to " + std::to_string(kMaxPeriod) + ", not \"" + value + "\"");
         } else if (!readSide(value, *sides.at(option))) {
             return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
                         value + "\"");

@@ -19,6 +19,8 @@ public:
     const std::string& getScriptPath() const { return scriptPath; }
     const std::string& getAudioOutPath() const { return audioOutPath; }
     const std::string& getLatencyReportPath() const { return latencyReportPath; }
+    // The sound device's period asked for, in frames; 0 when not given (the player's own).
+    int getAudioPeriod() const { return audioPeriod; }
     // The folder given, or the Resources folder found for this executable.
     const std::string& getResourcesDir() const { return resourcesDir; }
     // --width or --height was given: a size kept from the last run does not apply.
@@ -49,6 +51,7 @@ private:
     std::string scriptPath;
     std::string audioOutPath;
     std::string latencyReportPath;
+    int audioPeriod = 0;
     std::string resourcesDir;
     bool sizeGiven = false;
     int width = 1280;

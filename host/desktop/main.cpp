@@ -108,6 +108,7 @@ int runApp(const LauncherOptions& options) {
     // Frames as fast as they go: the mix follows the script's clock, so the sound file
     // and the recordings keep the script's length.
     if (mixer && options.isFast()) mixer->setOffline(true);
+    if (mixer && options.getAudioPeriod() > 0) mixer->setRequestedPeriodFrames(options.getAudioPeriod());
     stage::WavFileTap audioOut;
     if (!options.getAudioOutPath().empty()) {
         // Mixing from the start, so the file holds the silences too and keeps the run's time.

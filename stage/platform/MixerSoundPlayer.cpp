@@ -50,7 +50,7 @@ bool MixerSoundPlayer::openDevice(std::string& error) {
     }
     // Only the period may differ from what is asked: the taps and the recorder rely on
     // the mix being exactly 48 kHz stereo S16, and SDL converts if the device is not.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, kRequestedPeriodFrames, nullptr,
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, requestedPeriodFrames, nullptr,
                             SDL_AUDIO_ALLOW_SAMPLES_CHANGE) < 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -87,7 +87,7 @@ MixerSoundPlayer::DeviceFormat MixerSoundPlayer::getDeviceFormat() const {
     // The dummy and disk drivers take each period as it is mixed; SDL's hardware
     // backends keep a second period queued while the next one is mixed.
     bool virtualDevice = driverName == "dummy" || driverName == "disk";
-    return {driverName, kSampleRate, kChannels, observed > 0 ? observed : kRequestedPeriodFrames,
+    return {driverName, kSampleRate, kChannels, observed > 0 ? observed : requestedPeriodFrames,
             virtualDevice ? 1 : 2};
 }
 

@@ -58,6 +58,9 @@ public:
     // music and the taps move on only by renderOfflineTo(). Chosen while the player is closed.
     void setOffline(bool value) { offline.store(value); }
     bool isOffline() const { return offline.load(); }
+    // The period asked of the device, in frames (kRequestedPeriodFrames unless set);
+    // chosen while the player is closed. The device may grant another.
+    void setRequestedPeriodFrames(int frames) { requestedPeriodFrames = frames; }
     // Offline: mixes the sound up to `seconds` on the offline clock, which starts at 0
     // with the first mix, and hands it to the taps. An earlier time mixes nothing.
     void renderOfflineTo(double seconds);
@@ -121,6 +124,7 @@ private:
 
     // Shared with the audio thread.
     std::atomic<bool> offline{false};
+    int requestedPeriodFrames = kRequestedPeriodFrames;
     std::array<std::atomic<MixTap*>, kMaxMixTaps> taps{};
     // A tap removal waits until every mix that might still see the tap has finished.
     std::atomic<uint64_t> mixesStarted{0};

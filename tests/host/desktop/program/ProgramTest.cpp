@@ -158,20 +158,22 @@ TEST_F(ProgramTest, LatencyReportMeasuresEveryPressThatSounds) {
     std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
                               "down 0 304 100\nwait 0.05\nup 0 304 100\nwait 0.3\nquit\n");
     std::string report = (folder / "report.txt").string();
-    ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string() +
-                  " --latency-report " + report),
-              0)
-        << errors();
-    std::map<std::string, double> figures;
-    std::ifstream in(report);
-    for (std::string word, name; in >> word;) {
-        if (word == "FIGURE" && in >> name) in >> figures[name];
-        in.ignore(1 << 20, '\n');
+    for (auto [option, period] : {std::pair{"", 256}, {" --audio-period 128", 128}}) {
+        ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string() +
+                      " --latency-report " + report + option),
+                  0)
+            << errors();
+        std::map<std::string, double> figures;
+        std::ifstream in(report);
+        for (std::string word, name; in >> word;) {
+            if (word == "FIGURE" && in >> name) in >> figures[name];
+            in.ignore(1 << 20, '\n');
+        }
+        EXPECT_EQ(figures["input_to_first_mix.count"], 2) << option;
+        EXPECT_GT(figures["input_to_first_mix.median"], 0) << option;
+        EXPECT_EQ(figures["audio.period"], period) << option;
+        EXPECT_EQ(figures["audio.queued_periods"], 1) << option;
     }
-    EXPECT_EQ(figures["input_to_first_mix.count"], 2);
-    EXPECT_GT(figures["input_to_first_mix.median"], 0);
-    EXPECT_EQ(figures["audio.period"], 256);
-    EXPECT_EQ(figures["audio.queued_periods"], 1);
 
     EXPECT_EQ(run("--offscreen --fast --script " + script("quit\n") + " --latency-report /no/such/folder/r.txt"), 1);
     EXPECT_NE(errors().find("cannot write the latency report"), std::string::npos) << errors();
@@ -188,6 +190,7 @@ TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
         {"--offscreen --fast --script " + (folder / "none.txt").string(), 2, "none.txt"},
         {"--offscreen", 2, "--offscreen needs --script"},
         {"--width wide", 2, "--width"},
+        {"--audio-period 8", 2, "--audio-period takes a whole number of frames from 16 to 8192, not \"8\""},
         {"--colour", 2, "unknown option \"--colour\"\nglissando --help lists the options."},
         {"--midi-in keys", 2, "--midi-api, --midi-in, --midi-out and --midi-thru work with --midi only"},
         {"--midi --midi-api coreaudio", 2, "--midi-api takes \"alsa\" or \"jack\", not \"coreaudio\""},
@@ -228,8 +231,9 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     std::stringstream text;
     text << in.rdbuf();
     for (const char* option : {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height",
-                               "--data-dir", "--gift-count", "--latency-report", "--midi", "--midi-api", "--midi-in",
-                               "--midi-out", "--midi-thru", "--verbose", "--help", "--version"})
+                               "--data-dir", "--gift-count", "--latency-report", "--audio-period", "--midi",
+                               "--midi-api", "--midi-in", "--midi-out", "--midi-thru", "--verbose", "--help",
+                               "--version"})
         EXPECT_NE(text.str().find(std::string("\n  ") + option), std::string::npos) << option;
 
     ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --version >" + (folder / help).string()).c_str()), 0);
