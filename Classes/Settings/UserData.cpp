@@ -59,7 +59,7 @@ float getScale(const char* key) { return getFloat(key, kFirstRunScale, kLeastSca
 
 void setFloat(const char* key, float value) {
     store().setFloat(key, value);
-    store().flush();
+    store().save();
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ bool UserData::isHaveSaveFile() {
     store().setFloat(kPkScaleKey, kFirstRunScale);
     store().setFloat(kDbScaleKey, kFirstRunScale);
     store().setInt(kCurIndexKey, kFirstRunIndex);
-    store().flush();
+    store().save();
     return false;
 }
 
@@ -96,7 +96,7 @@ bool UserData::getTextVist() {
 
 void UserData::setTextVist(bool value) {
     store().setBool(kTextKey, value);
-    store().flush();
+    store().save();
 }
 
 int UserData::getCurIndex() {
@@ -109,7 +109,7 @@ int UserData::getCurIndex() {
 
 void UserData::setCurIndex(int value) {
     store().setInt(kCurIndexKey, value);
-    store().flush();
+    store().save();
 }
 
 float UserData::getSingle() { return getPosition(kSingleKey); }

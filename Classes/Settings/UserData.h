@@ -1,7 +1,8 @@
 #pragma once
 // The app's persistent settings under their fixed keys. Holds nothing itself: every
-// getter reads the preference store and every setter writes its key and flushes at
-// once, so nothing waits for an exit that may never come. A getter hands on only what
+// getter reads the preference store and every setter writes its key and saves at once
+// (the store's writer thread writes the file), so nothing waits for an exit that may
+// never come. A getter hands on only what
 // a screen can use: a stored value outside its key's range, not a finite number, or
 // missing reads as the key's first-run value, which takes its place in the store.
 class UserData {

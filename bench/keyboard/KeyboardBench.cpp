@@ -42,6 +42,14 @@ public:
     int plays = 0;
 };
 
+// The spread of the calls timed, besides the mean the library reports.
+void reportSpread(benchmark::State& state, std::vector<double>& timesNs) {
+    std::sort(timesNs.begin(), timesNs.end());
+    if (timesNs.empty()) return;
+    state.counters["p50_ns"] = timesNs[timesNs.size() / 2];
+    state.counters["p99_ns"] = timesNs[timesNs.size() * 99 / 100];
+}
+
 // A running scene holding one keyboard at zoom 1, the single screen's pictures.
 class Stage {
 public:
@@ -73,13 +81,7 @@ public:
         timesNs.push_back(seconds * 1e9);
         return seconds;
     }
-    // The spread of the events timed, besides the mean the library reports.
-    void reportSpread(benchmark::State& state) {
-        std::sort(timesNs.begin(), timesNs.end());
-        if (timesNs.empty()) return;
-        state.counters["p50_ns"] = timesNs[timesNs.size() / 2];
-        state.counters["p99_ns"] = timesNs[timesNs.size() * 99 / 100];
-    }
+    void reportSpread(benchmark::State& state) { ::reportSpread(state, timesNs); }
 
     std::vector<double> timesNs;
     stage::LogCapture quiet{true};  // a "break" line per press
@@ -138,21 +140,28 @@ void touchEnded(benchmark::State& state) {
 }
 BENCHMARK(touchEnded)->UseManualTime();
 
-// Each call stores a new value, so every flush really replaces the file.
-void preferenceSetterWithFlush(benchmark::State& state) {
+// Each call stores a new value, so every call really leads to a write of the file. Only
+// the time on the calling thread counts: the writing is the store's writer thread's.
+void preferenceSetter(benchmark::State& state) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-bench-prefs";
     std::filesystem::create_directories(folder);
     stage::PreferenceStore::getInstance().setFilePath((folder / "preferences.xml").string());
     UserData::getInstance()->isHaveSaveFile();
     float value = 0;
+    std::vector<double> timesNs;
     for (auto _ : state) {
         value = value > 0.9f ? 0 : value + 0.01f;
+        Clock::time_point start = Clock::now();
         UserData::getInstance()->setSingle(value);
+        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        timesNs.push_back(seconds * 1e9);
+        state.SetIterationTime(seconds);
     }
+    reportSpread(state, timesNs);
     stage::PreferenceStore::getInstance().setFilePath("");
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(preferenceSetterWithFlush);
+BENCHMARK(preferenceSetter)->UseManualTime();
 
 }  // namespace
 

@@ -134,6 +134,8 @@ int runApp(const LauncherOptions& options) {
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     settings.inputSources.push_back(&midi);
     int result = desktop::DesktopProgram(settings).run(*stage::Application::getInstance());
+    // The last settings may still be on their way to the disk.
+    stage::PreferenceStore::getInstance().flush();
     HostJvm::shutdown();
     HostNatives::setRecordingHooks({}, {});
     if (!audioOut.stop()) {

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
@@ -50,7 +51,18 @@ std::string format(const char* pattern, auto value) {
 }  // namespace
 
 
+PreferenceStore::~PreferenceStore() {
+    if (!writer.joinable()) return;
+    {
+        std::lock_guard lock(writerMutex);
+        stopping = true;
+    }
+    writerSignal.notify_all();
+    writer.join();
+}
+
 void PreferenceStore::setFilePath(const std::string& path) {
+    waitForWriter();
     // Absolute, so the locator never looks the name up in its search paths.
     std::error_code error;
     filePath = path.empty() ? path : std::filesystem::absolute(path, error).string();
@@ -117,6 +129,7 @@ std::string PreferenceStore::serialise() const {
 }
 
 bool PreferenceStore::flush() {
+    if (waitForWriter()) dirty = true;
     if (!dirty || filePath.empty()) return true;
     if (!FileLocator::getInstance().writeFileAtomically(filePath, serialise())) {
         logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", filePath.c_str());
@@ -124,6 +137,44 @@ bool PreferenceStore::flush() {
     }
     dirty = false;
     return true;
+}
+
+void PreferenceStore::save() {
+    std::unique_lock lock(writerMutex);
+    if (writeFailed) dirty = true;
+    writeFailed = false;
+    if (!dirty || filePath.empty()) return;
+    pending = Write{filePath, serialise()};
+    dirty = false;
+    if (!writer.joinable()) writer = std::thread([this] { writeHandedOn(); });
+    lock.unlock();
+    writerSignal.notify_all();
+}
+
+// The writer thread: one write at a time, the newest save first.
+void PreferenceStore::writeHandedOn() {
+    std::unique_lock lock(writerMutex);
+    for (;;) {
+        writerSignal.wait(lock, [this] { return pending || stopping; });
+        if (!pending) return;
+        Write write = std::move(*pending);
+        pending.reset();
+        writing = true;
+        lock.unlock();
+        const bool written = FileLocator::getInstance().writeFileAtomically(write.path, write.bytes);
+        if (!written) logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", write.path.c_str());
+        lock.lock();
+        writing = false;
+        // A newer save carries these values too.
+        writeFailed = !written && !pending;
+        writerSignal.notify_all();
+    }
+}
+
+bool PreferenceStore::waitForWriter() {
+    std::unique_lock lock(writerMutex);
+    writerSignal.wait(lock, [this] { return !pending && !writing; });
+    return std::exchange(writeFailed, false);
 }
 
 // --- typed access ----------------------------------------------------------------------

@@ -230,6 +230,7 @@ TEST_F(UserDataTest, ValuesWrittenAreReadBackByAFreshProcess) {
     data().setPk2(0.95f);
     data().setDbScale(0.1836969f);
     std::string expected = describe();
+    store().flush();  // the writer thread's last save is on the disk
 
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string command = "'" + self + "' --print-user-data '" + file + "'";

@@ -5,6 +5,7 @@
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/LoadScene.h"
 #include "stage/platform/FileLocator.h"
+#include "stage/platform/PreferenceStore.h"
 #include "stage/render/FrameListParser.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/SpriteFrameCache.h"
@@ -46,6 +47,7 @@ TEST_F(LoadSceneTest, ShowsThePictureCentredAndWritesTheFirstRunDefaults) {
     ASSERT_FALSE(std::filesystem::exists(getPreferencePath()));
     LoadScene* loading = startLoading();
     ASSERT_NE(loading, nullptr);
+    stage::PreferenceStore::getInstance().flush();  // the writer thread's save is on the disk
     EXPECT_TRUE(std::filesystem::exists(getPreferencePath()));
     auto* picture = findDescendant<stage::Sprite>(loading);
     ASSERT_NE(picture, nullptr);

@@ -124,7 +124,17 @@ TEST_F(PreferenceStoreTest, FlushThatCannotWriteKeepsTheOldFileAndTheValues) {
     EXPECT_EQ(store().getFloat("single"), 0.75f);
 }
 
-TEST_F(PreferenceStoreTest, FlushIntoAnImpossiblePlaceFailsWithALogLine) {
+TEST_F(PreferenceStoreTest, SavesReachTheFileFromTheWriterThreadTheNewestLast) {
+    store().setFilePath(file);
+    for (int i = 0; i <= 100; ++i) {
+        store().setInt("curIndex", i);
+        store().save();
+    }
+    store().setFilePath(file);  // once the writer is done, what reached the disk
+    EXPECT_EQ(store().getInt("curIndex"), 100);
+}
+
+TEST_F(PreferenceStoreTest, FlushOrSaveIntoAnImpossiblePlaceFailsWithALogLine) {
     std::string notAFolder = folder.write("plain", "x");
     store().setFilePath(notAFolder + "/prefs.xml");
     store().setInt("curIndex", 2);
@@ -132,6 +142,14 @@ TEST_F(PreferenceStoreTest, FlushIntoAnImpossiblePlaceFailsWithALogLine) {
     EXPECT_FALSE(store().flush());
     EXPECT_TRUE(log.contains("PreferenceStore: cannot save"));
     EXPECT_EQ(store().getInt("curIndex"), 2);
+
+    // The writer's failure is not taken for a save: the next flush writes again.
+    log.clear();
+    store().setInt("curIndex", 1);
+    store().save();
+    EXPECT_FALSE(store().flush());
+    EXPECT_TRUE(log.contains("PreferenceStore: cannot save"));
+    EXPECT_EQ(store().getInt("curIndex"), 1);
 }
 
 TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
