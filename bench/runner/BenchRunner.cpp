@@ -177,6 +177,9 @@ std::function<std::string(const Figures&)> text(std::string words) {
 
 constexpr const char* kLatency = "program_latency_bench:input_to_first_mix";
 constexpr const char* kPeriodMs = "program_latency_bench:audio.period_ms";
+constexpr const char* kLatency128 = "program_latency_bench:period_128.input_to_first_mix";
+constexpr const char* kPeriod128Ms = "program_latency_bench:period_128.audio.period_ms";
+constexpr const char* kList = "record_list_bench:BM_OpenRecordList/recordings:";
 constexpr const char* kKeyboard = "keyboard_bench:";
 constexpr const char* kPlay = "play_screen_bench:playScreenFrame/screen:";
 
@@ -199,6 +202,9 @@ std::vector<Row> tableRows() {
                     [](const Figures& f) {
                         return "one output period (" + periodText(f, kPeriodMs, 0) + "): a sound cannot start sooner";
                     }});
+    rows.push_back({"the same at a 128-frame period (--audio-period 128)", "ms", std::string(kLatency128) + ".median",
+                    std::string(kLatency128) + ".p99", true, atMost(3.7), text("p99 ≤ 3.7 ms"),
+                    [](const Figures& f) { return "one output period (" + periodText(f, kPeriod128Ms, 0) + ")"; }});
     rows.push_back({"the same, the sound player alone (in-process, nothing else on the main thread)", "ms",
                     "audio_figures:player_latency.median", "audio_figures:player_latency.p99", true, nullptr,
                     text("— (for comparison)"),
@@ -206,7 +212,7 @@ std::vector<Row> tableRows() {
     for (const char* voices : {"1", "16", "64", "128"}) {
         const std::string name = std::string("audio_figures:callback_cost.") + voices + "_voices.";
         rows.push_back({std::string("audio callback cost, ") + voices + " voices sounding at full level, limiter included",
-                        "%", name + "median", name + "p99", true, atMost(10), text("p99 ≤ 10 % of the period"),
+                        "%", name + "median", name + "p99", true, atMost(2), text("p99 ≤ 2 % of the period"),
                         [](const Figures& f) {
                             return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
                         }});
@@ -226,7 +232,7 @@ std::vector<Row> tableRows() {
     for (auto [screen, index] : screens) {
         const std::string name = std::string(kPlay) + index + "/drawn:1.";
         rows.push_back({std::string("frame cost, ") + screen + " screen, 10 fingers down, offscreen software renderer",
-                        "ms", name + "p50_ms", name + "p99_ms", true, atMost(8), text("p99 ≤ 8 ms"),
+                        "ms", name + "p50_ms", name + "p99_ms", true, atMost(3), text("p99 ≤ 3 ms"),
                         text("16.7 ms frame budget at 60 fps")});
     }
     for (auto [screen, index] : screens) {
@@ -247,15 +253,27 @@ std::vector<Row> tableRows() {
     rows.push_back(play);
     rows.push_back({"peak resident memory, all 88 samples loaded, double screen", "MB",
                     "app_memory_bench:peak_resident_memory", "", false, atMost(130), text("≤ 130 MB"), text("—")});
-    Row list{"opening the recordings list with 500 recordings", "ms",
-             "record_list_bench:BM_OpenRecordList/recordings:500.real_time", "", false, atMost(150),
-             text("≤ 150 ms"), text("—")};
+    Row list{"opening the recordings list with 500 recordings, to its first frame", "ms",
+             std::string(kList) + "500.real_time", "", false, atMost(150), text("≤ 150 ms"), text("—")};
     list.typicalNote = " (mean)";
     rows.push_back(list);
-    Row setter{"a preference setter (write + flush)", "ms", "keyboard_bench:preferenceSetterWithFlush.real_time", "",
-               false, atMost(1), text("≤ 1 ms"), text("16.7 ms frame budget")};
-    setter.typicalNote = " (mean)";
-    rows.push_back(setter);
+    Row longList{"the same with 10,000 recordings", "ms", std::string(kList) + "10000.real_time", "", false,
+                 [](const Figures& f) -> std::optional<double> {
+                     std::optional<double> five = lookUp(f, std::string(kList) + "500.real_time", "ms");
+                     if (!five) return std::nullopt;
+                     return std::min(150.0, 2 * *five);
+                 },
+                 [](const Figures& f) {
+                     std::optional<double> five = lookUp(f, std::string(kList) + "500.real_time", "ms");
+                     return "≤ 150 ms and ≤ 2 × the 500 figure (" + (five ? format(2 * *five) + " ms" : "not measured") + ")";
+                 },
+                 text("—")};
+    longList.typicalNote = " (mean)";
+    rows.push_back(longList);
+    rows.push_back({"a preference setter, time on the main thread (the write and its fsync on the store's writer thread)",
+                    "ms", std::string(kKeyboard) + "preferenceSetter/manual_time.p50_ns",
+                    std::string(kKeyboard) + "preferenceSetter/manual_time.p99_ns", true, atMost(0.2),
+                    text("p99 ≤ 0.2 ms"), text("16.7 ms frame budget")});
     return rows;
 }
 
