@@ -63,7 +63,8 @@ private:
 
     SDL_Renderer* sdlRenderer;
     unsigned long long serial;
-    std::map<std::pair<unsigned long long, int>, Upload> uploads;  // by texture serial and mirror; this renderer's thread
+    // By texture serial and mirror; this renderer's thread only.
+    std::map<std::pair<unsigned long long, int>, Upload> uploads;
     Rect viewport;
     Size design{1, 1};
     float scale = 1;
