@@ -128,4 +128,23 @@ TEST_F(DesktopLoopTest, F11TogglesFullScreenKeepingTheWindowSizeAndCtrlQQuitsAtO
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The window losing focus hears no more key ups: the piano's keys still down are let go.
+TEST_F(DesktopLoopTest, TheWindowLosingFocusReleasesTheKeysStillDown) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::unique_ptr<WindowView> window = WindowView::create("Glissando", 640, 360);
+    ASSERT_TRUE(window);
+    InputRecorder recorder(runScene());
+    InputTranslator input(*window, manager().getEventDispatcher());
+    DesktopLoop loop(*window, input);
+
+    SDL_Event z = keyDown(SDLK_z);
+    z.key.keysym.scancode = SDL_SCANCODE_Z;
+    loop.handleEvent(z);
+    loop.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    const std::string code = std::to_string(KeyCode::letter('Z'));
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key down " + code, "key up " + code}));
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
