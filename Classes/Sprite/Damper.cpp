@@ -20,13 +20,15 @@ void Damper::setSustain(SustainSource source, bool held) {
 
 void Damper::keyStarted(const PianoKey* key, int voice) {
     if (voice < 0) return;
-    owners[voice] = key;
+    std::erase_if(owners, [voice](const auto& owner) { return owner.first == voice; });
+    owners.emplace_back(voice, key);
     std::erase(sustained, voice);
 }
 
 void Damper::keyReleased(const PianoKey* key, int voice) {
-    auto owner = owners.find(voice);
-    if (owner == owners.end() || owner->second != key) return;
+    auto owner = std::find(owners.begin(), owners.end(), std::pair<int, const PianoKey*>(voice, key));
+    if (owner == owners.end()) return;
+    owners.erase(owner);
     if (!ProgramSettings::getInstance()->getDamper()) return;
     if (isSustainHeld()) {
         if (std::find(sustained.begin(), sustained.end(), voice) == sustained.end()) sustained.push_back(voice);
@@ -35,7 +37,4 @@ void Damper::keyReleased(const PianoKey* key, int voice) {
     stop(voice);
 }
 
-void Damper::stop(int voice) {
-    owners.erase(voice);
-    stage::SoundPlayer::getInstance().stopEffect(voice, kFadeSeconds);
-}
+void Damper::stop(int voice) { stage::SoundPlayer::getInstance().stopEffect(voice, kFadeSeconds); }

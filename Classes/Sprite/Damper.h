@@ -4,7 +4,7 @@
 // rings on until sustain is let go. With the damper off (the default) every sample rings
 // to its end and sustain changes nothing. Sustain is held while any of its sources holds
 // it: the space bar, the sustain button on screen, MIDI controller 64. Main thread only.
-#include <map>
+#include <utility>
 #include <vector>
 
 class PianoKey;
@@ -23,7 +23,7 @@ public:
     bool isSustainHeld() const { return sustainSources != 0; }
 
     // `key` started a sound on `voice` (what the sound player returned; -1 for none).
-    // The voice is the key's until another sound takes it.
+    // The voice is the key's until the key is let go or another sound takes the voice.
     void keyStarted(const PianoKey* key, int voice);
     // `key` was let go: the sound it started last fades, now or when sustain ends.
     void keyReleased(const PianoKey* key, int voice);
@@ -33,8 +33,8 @@ private:
     void stop(int voice);
 
     unsigned sustainSources = 0;  // a bit per SustainSource
-    // Which key started the sound each voice plays, so a voice taken since by another
-    // sound is not stopped in its place.
-    std::map<int, const PianoKey*> owners;
+    // The voices of the keys held, with the key that started each, so a voice taken
+    // since by another sound is not stopped in its place. As short as the keys held.
+    std::vector<std::pair<int, const PianoKey*>> owners;
     std::vector<int> sustained;  // voices of released keys that ring on while sustain is held
 };
