@@ -2,11 +2,32 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "stage/platform/Log.h"
 
 namespace stage {
 
+namespace {
+
+// A GPU driver shows as a DRM render node. Without one, OpenGL is Mesa's software
+// rasteriser, tens of megabytes of LLVM that draw no faster than SDL's own software
+// renderer.
+bool hasGpuDriver() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowView> WindowView::create(const std::string& title, int width, int height) {
+    // Set before the window exists; a driver named in the environment still wins.
+    if (!hasGpuDriver()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
