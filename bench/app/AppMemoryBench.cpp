@@ -1,7 +1,8 @@
 // The desktop program's peak resident memory with every key sample decoded, on the
 // double keyboard screen: the real program runs offscreen from an empty data folder,
 // goes through the start menu to the double screen, plays on both keyboards and quits;
-// the kernel's account of the finished child (wait4) gives the peak.
+// the kernel's account of the finished child (wait4) gives the peak. With an X display
+// it runs once more in a window there.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -33,11 +36,10 @@ constexpr const char* kScript =
     "wait 1.0\n"
     "quit\n";
 
-}  // namespace
-
-int main() {
-    const fs::path folder = fs::temp_directory_path() / ("glissando-memory-" + std::to_string(getpid()));
-    fs::remove_all(folder);
+// Peak resident memory in MB of one run from an empty data folder, or a negative value
+// when it failed; `window` runs it in a window on the X display $DISPLAY.
+double peakOfRun(const fs::path& folder, bool window) {
+    fs::remove_all(folder / "data");
     fs::create_directories(folder / "data");
     const std::string script = (folder / "script.txt").string();
     std::ofstream(script) << kScript;
@@ -47,23 +49,49 @@ int main() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {GLISSANDO_PROGRAM, "--offscreen", "--script", script.c_str(), "--data-dir", data.c_str(), nullptr};
+    std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--script", script.c_str(), "--data-dir", data.c_str()};
+    if (!window) argv.push_back("--offscreen");
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (!window || !std::string(*variable).starts_with("SDL_VIDEODRIVER=")) variables.push_back(*variable);
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);
-        return 1;
-    }
+    const int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()),
+                                    environment.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);
+        return -1;
+    }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "the program failed; its log is %s\n", log.c_str());
-        return 1;
+        return -1;
+    }
+    return usage.ru_maxrss * 1024.0 / 1e6;
+}
+
+}  // namespace
+
+int main() {
+    const fs::path folder = fs::temp_directory_path() / ("glissando-memory-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const double offscreen = peakOfRun(folder, false);
+    if (offscreen < 0) return 1;
+    std::printf("Desktop program, double keyboard screen, all 88 samples decoded, JVM included\n");
+    std::printf("FIGURE peak_resident_memory %.1f MB\n", offscreen);
+    // In a window only where an X display is given (make bench starts Xvfb for it).
+    if (std::getenv("DISPLAY")) {
+        const double window = peakOfRun(folder, true);
+        if (window < 0) return 1;
+        std::printf("The same in a window on display %s\n", std::getenv("DISPLAY"));
+        std::printf("FIGURE window_peak_resident_memory %.1f MB\n", window);
     }
     fs::remove_all(folder);
-    std::printf("Desktop program, double keyboard screen, all 88 samples decoded, JVM included\n");
-    std::printf("  peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
-    std::printf("FIGURE peak_resident_memory %.1f MB\n", usage.ru_maxrss * 1024.0 / 1e6);
     return 0;
 }
