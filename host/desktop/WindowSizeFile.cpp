@@ -1,9 +1,10 @@
 #include "host/desktop/WindowSizeFile.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
 
+#include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 
 namespace {
@@ -24,22 +25,6 @@ std::optional<WindowSizeFile::Size> WindowSizeFile::load() const {
 }
 
 bool WindowSizeFile::save(Size size) const {
-    const std::filesystem::path written = path.string() + ".new";
-    {
-        std::ofstream out(written, std::ios::trunc);
-        out << size.width << ' ' << size.height << '\n';
-        out.close();
-        if (!out) {
-            stage::logWarning("WindowSizeFile: cannot write \"%s\"; the window size is not kept", written.c_str());
-            std::error_code ignored;
-            std::filesystem::remove(written, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(written, path, error);
-    if (!error) return true;
-    stage::logWarning("WindowSizeFile: cannot replace \"%s\": %s", path.c_str(), error.message().c_str());
-    std::filesystem::remove(written, error);
-    return false;
+    const std::string line = std::to_string(size.width) + ' ' + std::to_string(size.height) + '\n';
+    return stage::FileLocator::getInstance().writeFileAtomically(path, line);
 }
