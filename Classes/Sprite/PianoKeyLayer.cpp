@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Settings/UserData.h"
+#include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyNotes.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/NoteVelocity.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr float kWhiteKeyPitch = 134;
 constexpr float kBaseWidth = kWhiteKeyPitch * kWhiteKeyCount;
 constexpr int kLabelTag = 777;
+// MIDI's controller numbers.
+constexpr int kSustainController = 64;
+constexpr int kAllNotesOffController = 123;
 
 }  // namespace
 
@@ -157,7 +161,14 @@ void PianoKeyLayer::listenForNotes() {
     stage::NoteListener* listener = stage::NoteListener::create();
     listener->onNoteOn = [this](int note, int velocity) { pressKey(KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity)); };
     listener->onNoteOff = [this](int note) { releaseKey(KeyNotes::keyOfNote(note)); };
+    listener->onControlChange = [this](int controller, int value) { controlNotes(controller, value); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
+}
+
+void PianoKeyLayer::controlNotes(int controller, int value) {
+    if (controller == kSustainController) Damper::getInstance()->setSustain(Damper::SustainSource::Midi, value >= 64);
+    if (controller == kAllNotesOffController)
+        for (const stage::RefPtr<PianoKey>& key : keys) key->releaseWithoutTouch();
 }
 
 void PianoKeyLayer::onExit() {

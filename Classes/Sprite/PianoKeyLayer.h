@@ -62,7 +62,9 @@ public:
     bool releaseKey(int keyIndex);
     // Makes this the keyboard that notes from outside (a MIDI keyboard) play: each note
     // A0..C8 presses its key at a gain from its velocity, its note off lets it go; other
-    // notes are ignored.
+    // notes are ignored. Controller 64 is the sustain pedal (held from value 64 up), and
+    // 123 (all notes off) lets go of every key notes hold; the damper decides what a
+    // released key's sound does.
     void listenForNotes();
     // Leaving the screen lets go of every key still held: nothing could release it later.
     void onExit() override;
@@ -87,6 +89,7 @@ private:
     const std::string& normalNameFor(int shape) const;
     const std::string& selectNameFor(int shape) const;
     PianoKey* findKey(int keyIndex) const;
+    void controlNotes(int controller, int value);
     void moveTouch(stage::Touch* touch);
     bool isHeldKeyUnder(stage::Vec2 position, int touchId) const;
     PianoKey* takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position, int touchId) const;

@@ -260,6 +260,16 @@ void EventDispatcher::dispatchNote(int note, int velocity) {
     endDispatch();
 }
 
+void EventDispatcher::dispatchControl(int controller, int value) {
+    if (SceneManager::getInstance().isInTransition()) return;
+    for (NoteListener* listener : beginDispatch().notes) {
+        if (!hears(*listener) || !listener->onControlChange) continue;
+        RefPtr<Node> keep(listener->getNode());
+        listener->onControlChange(controller, value);
+    }
+    endDispatch();
+}
+
 // Removed listeners are skipped wherever the list is read, so the sweep waits until
 // they make up half of it: a large subtree leaving costs linear time, not quadratic.
 void EventDispatcher::eraseRemoved() {

@@ -42,6 +42,7 @@ public:
     void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) override;
     void dispatchKey(int keyCode, bool pressed) override;
     void dispatchNote(int note, int velocity) override;
+    void dispatchControl(int controller, int value) override;
     void cancelAllTouches() override;
 
     // Test helpers: one finger at a time.

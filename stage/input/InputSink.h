@@ -1,6 +1,7 @@
 #pragma once
 // Where input goes once a source has put it in the engine's terms: touches in design
-// points under small reused ids, keys as engine key codes, notes as note numbers. The event dispatcher is the
+// points under small reused ids, keys as engine key codes, notes as note numbers and
+// their controllers (a sustain pedal) by number. The event dispatcher is the
 // sink of a running scene; every source (the window's mouse and fingers, a script, a
 // MIDI port, the computer keyboard) delivers into one, on the main thread.
 #include <vector>
@@ -18,6 +19,8 @@ public:
     virtual void dispatchKey(int keyCode, bool pressed) = 0;
     // A note on (`velocity` 1..127) or, with velocity 0, its note off.
     virtual void dispatchNote(int note, int velocity) = 0;
+    // A controller of the notes taking `value` (0..127), e.g. 64 for sustain.
+    virtual void dispatchControl(int controller, int value) = 0;
     // Ends every touch in progress as cancelled (e.g. the window went to the background).
     virtual void cancelAllTouches() = 0;
 };

@@ -18,13 +18,14 @@ bool MidiSession::openPorts(const MidiPorts::Settings& settings, bool sendThru, 
     return ports.open(settings, std::move(onArrival));
 }
 
-// Controllers wait for the damper: until a released key can damp its sound, sustain and
-// all-notes-off have nothing to hold or stop.
 void MidiSession::deliverPending(stage::InputSink& sink) {
     arrived.clear();
     ports.takeMessages(arrived);
     for (const MidiMessage& message : arrived) {
-        if (message.kind == MidiMessage::Kind::ControlChange) continue;
+        if (message.kind == MidiMessage::Kind::ControlChange) {
+            sink.dispatchControl(message.data1, message.data2);
+            continue;
+        }
         deliveringVelocity = message.kind == MidiMessage::Kind::NoteOn ? message.data2 : 0;
         sink.dispatchNote(message.data1, deliveringVelocity);
         deliveringVelocity = 0;

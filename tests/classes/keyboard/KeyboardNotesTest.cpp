@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/NoteVelocity.h"
@@ -48,6 +50,12 @@ protected:
     }
     static void noteOn(int note, int velocity) { dispatcher().dispatchNote(note, velocity); }
     static void noteOff(int note) { dispatcher().dispatchNote(note, 0); }
+    static void control(int controller, int value) { dispatcher().dispatchControl(controller, value); }
+    void TearDown() override {
+        Damper::getInstance()->setSustain(Damper::SustainSource::Midi, false);
+        ProgramSettings::getInstance()->setFilePath("");
+        KeyboardFixture::TearDown();
+    }
     static std::vector<int> held(PianoKeyLayer* layer) {
         std::vector<int> out;
         for (int i = 0; i < kKeyCount; ++i)
@@ -110,6 +118,30 @@ TEST_F(KeyboardNotesTest, LeavingTheScreenLetsGoOfEveryKeyStillHeld) {
     screen->removeFromParent();
     EXPECT_TRUE(held(played).empty());
     EXPECT_EQ(listener.heard, (Heard{"+23", "+2", "-23", "-2"}));
+}
+
+// With the damper on: the pedal (controller 64) keeps released notes ringing until it is
+// let go; all notes off (123) lets go of every key notes hold, not those fingers hold.
+TEST_F(KeyboardNotesTest, TheSustainPedalAndAllNotesOffFollowTheDamper) {
+    ProgramSettings::getInstance()->setFilePath("");
+    ProgramSettings::getInstance()->setDamper(true);
+    control(64, 127);
+    EXPECT_TRUE(Damper::getInstance()->isSustainHeld());
+    noteOn(60, 100);
+    noteOff(60);
+    EXPECT_TRUE(sound.getStops().empty());
+    control(64, 63);
+    EXPECT_FALSE(Damper::getInstance()->isSustainHeld());
+    EXPECT_EQ(sound.getStops().size(), 1u);
+
+    dispatcher().dispatchTouches(stage::TouchPhase::Began, {{1, {keysheet::kWhiteWidth * 2.5f, 100}}});
+    noteOn(62, 100);
+    noteOn(64, 100);
+    control(123, 0);
+    EXPECT_EQ(held(played), (std::vector<int>{2}));
+    EXPECT_EQ(sound.getStops().size(), 3u);
+    control(7, 100);  // a volume change: nothing here listens for it
+    EXPECT_EQ(held(played), (std::vector<int>{2}));
 }
 
 TEST_F(KeyboardNotesTest, VelocityGainRunsEvenlyInDecibelsFromFullDownToFortyBelow) {
