@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/samples/Spectrum.h"
+#include "tools/samples/Periodogram.h"
 #include "tools/samples/StraightLine.h"
 
 namespace {
@@ -25,7 +25,7 @@ class StiffStringFit {
 public:
     explicit StiffStringFit(double expectedHz) { line.intercept = expectedHz * expectedHz; }
 
-    void add(int k, const Spectrum::Peak& peak) {
+    void add(int k, const Periodogram::Peak& peak) {
         squaredOrders.push_back(double(k) * k);
         squaredFundamentals.push_back((peak.frequency / k) * (peak.frequency / k));
         powers.push_back(peak.power);
@@ -60,7 +60,7 @@ KeySampleMeter::Envelope KeySampleMeter::measureEnvelope(const MonoSound& sound)
 KeySampleMeter::Pitch KeySampleMeter::measurePitch(const MonoSound& sound, const Envelope& envelope, double expectedHz) {
     const size_t first = std::min(sound.samples.size(), envelope.onsetFrame + size_t(kPitchDelaySeconds * sound.sampleRate));
     const size_t count = std::min(sound.samples.size() - first, size_t(kPitchSeconds * sound.sampleRate));
-    const Spectrum spectrum(sound.samples.data() + first, count, sound.sampleRate);
+    const Periodogram spectrum(sound.samples.data() + first, count, sound.sampleRate);
     StiffStringFit fit(expectedHz);
     for (int k = 1; k <= kMostPartials && k * expectedHz < kHighestPartialHz; ++k) {
         const double predicted = fit.partialHz(k);

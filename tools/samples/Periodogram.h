@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-class Spectrum {
+class Periodogram {
 public:
     struct Peak {
         double frequency = 0;   // Hz, the centre of power of the peak's cluster
@@ -14,7 +14,7 @@ public:
     };
 
     // `count` samples from `first` at `sampleRate`, padded to at least four times their length.
-    Spectrum(const float* first, std::size_t count, int sampleRate);
+    Periodogram(const float* first, std::size_t count, int sampleRate);
 
     // The strongest peak within `searchHalfWidth` Hz of `centre`, its prominence measured
     // against the band `surroundHalfWidth` Hz either side of `centre`; nothing when the

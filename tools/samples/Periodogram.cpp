@@ -1,4 +1,4 @@
-#include "tools/samples/Spectrum.h"
+#include "tools/samples/Periodogram.h"
 
 #include <algorithm>
 #include <bit>
@@ -35,7 +35,7 @@ void transform(std::vector<std::complex<double>>& values) {
 
 }  // namespace
 
-Spectrum::Spectrum(const float* first, std::size_t count, int sampleRate) {
+Periodogram::Periodogram(const float* first, std::size_t count, int sampleRate) {
     const std::size_t padded = std::bit_ceil(std::max<std::size_t>(count, 1) * 4);
     std::vector<std::complex<double>> values(padded);
     for (std::size_t i = 0; i < count; ++i) {
@@ -49,11 +49,11 @@ Spectrum::Spectrum(const float* first, std::size_t count, int sampleRate) {
     for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = std::norm(values[i]);
 }
 
-std::size_t Spectrum::binAt(double hz) const {
+std::size_t Periodogram::binAt(double hz) const {
     return std::clamp<std::size_t>(std::size_t(std::max(0.0, std::round(hz / binHz))), 1, powers.size() - 2);
 }
 
-std::optional<Spectrum::Peak> Spectrum::strongestPeak(double centre, double searchHalfWidth, double surroundHalfWidth,
+std::optional<Periodogram::Peak> Periodogram::strongestPeak(double centre, double searchHalfWidth, double surroundHalfWidth,
                                                       double clusterHalfWidth) const {
     const std::size_t first = binAt(centre - searchHalfWidth), last = binAt(centre + searchHalfWidth);
     std::size_t best = first;
