@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kSheetNames[] = {"gameLayer", "pianoKey", "starLayer"};
 constexpr int kSheetCount = 3;
 constexpr float kPauseAfterLoading = 2.0f;
+constexpr const char* kLoadingPicture = "loading.jpg";
 
 // One key sample decoded per frame while the loading picture shows (88 frames, well
 // inside its two seconds), so the first press of a key never waits for its decode.
@@ -51,7 +52,7 @@ bool LoadScene::init() {
     if (!Layer::init()) return false;
     loadedCount = 0;
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
-    if (stage::Sprite* picture = stage::Sprite::create("loading.jpg")) {
+    if (stage::Sprite* picture = stage::Sprite::create(kLoadingPicture)) {
         picture->setPosition(visible.width / 2, visible.height / 2);
         addChild(picture);
     }
@@ -93,6 +94,8 @@ void LoadScene::update(float /*dt*/) {
 }
 
 void LoadScene::loadingFinished() {
+    // Shown once per run: its picture goes with this scene instead of staying cached.
+    stage::TextureCache::getInstance().removeTexture(kLoadingPicture);
     ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "showEnterAd");
     GameManager::getInstance()->changeScene(SceneStyle::Game);
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::chrono::milliseconds kIdleWait{5};
 }  // namespace
 
-MixStream::MixStream(size_t ringSamples, size_t blockSamples) : blockSamples(blockSamples), ring(ringSamples) {}
+MixStream::MixStream(size_t ringSamples, size_t blockSamples) : ringSamples(ringSamples), blockSamples(blockSamples) {}
 
 MixStream::~MixStream() { stop(); }
 
@@ -22,7 +22,8 @@ void MixStream::start(SoundPlayer& subscribed, Consumer consume) {
     channels.store(0);
     sampleRate.store(0);
     framesHeard.store(0);
-    droppedAtStart = ring.getDropped();
+    if (!ring) ring = std::make_unique<AudioRing<int16_t>>(ringSamples);
+    droppedAtStart = ring->getDropped();
     stopRequested.store(false);
     worker = std::thread([this] { drain(); });
     player = &subscribed;
@@ -34,7 +35,7 @@ size_t MixStream::stop() {
     player->removeMixTap(this);
     stopRequested.store(true, std::memory_order_release);
     worker.join();
-    return ring.getDropped() - droppedAtStart;
+    return ring->getDropped() - droppedAtStart;
 }
 
 void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -42,7 +43,7 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
         sampleRate.store(rate, std::memory_order_relaxed);
         channels.store(frameChannels, std::memory_order_relaxed);
     }
-    ring.write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
+    ring->write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
     framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 
@@ -50,7 +51,7 @@ void MixStream::drain() {
     std::vector<int16_t> block(blockSamples);
     for (;;) {
         bool stopping = stopRequested.load(std::memory_order_acquire);
-        size_t n = ring.read(block.data(), block.size());
+        size_t n = ring->read(block.data(), block.size());
         if (n > 0) {
             consumer(block.data(), n);
         } else if (stopping) {

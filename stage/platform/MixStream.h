@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "stage/platform/AudioRing.h"
@@ -45,6 +46,7 @@ private:
 
     SoundPlayer* player = nullptr;  // subscribed to; not owned
     Consumer consumer;
+    size_t ringSamples;
     size_t blockSamples;
     std::thread worker;
     std::atomic<bool> stopRequested{false};
@@ -53,7 +55,8 @@ private:
     std::atomic<int> channels{0};
     std::atomic<int> sampleRate{0};
     std::atomic<uint64_t> framesHeard{0};
-    AudioRing<int16_t> ring;
+    // Made by the first start(): a program that never records or writes its mix holds no ring.
+    std::unique_ptr<AudioRing<int16_t>> ring;
 };
 
 }  // namespace stage

@@ -40,6 +40,8 @@ SDL_Surface* Texture::decodeFile(const std::string& path) {
         logWarning("Texture: cannot decode \"%s\": %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    // PNGs with alpha decode as RGBA already; a converted copy would hold the sheet twice.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) logWarning("Texture: cannot convert \"%s\": %s", path.c_str(), SDL_GetError());

@@ -109,6 +109,10 @@ void TextureCache::waitForAsyncLoads() {
     idle.wait(lock, [this] { return requests.empty() && inFlight == 0; });
 }
 
+void TextureCache::removeTexture(const std::string& name) {
+    textures.erase(FileLocator::getInstance().fullPathFor(name));
+}
+
 void TextureCache::removeAll() { textures.clear(); }
 
 }  // namespace stage

@@ -40,6 +40,8 @@ public:
     // completions themselves run in the next step.
     void waitForAsyncLoads();
 
+    // The cache lets go of the file's texture; whoever still draws it keeps it alive.
+    void removeTexture(const std::string& name);
     void removeAll();
     size_t getCachedCount() const { return textures.size(); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "stage/core/RefPtr.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/render/OffscreenView.h"
 #include "tests/stage/render/RenderFixture.h"
@@ -40,6 +41,17 @@ TEST_F(TextureCacheTest, PixelsGivenUpAfterUploadAreDecodedAgainForAnotherRender
     EXPECT_NE(texture->getTextureFor(second->getRenderer()), nullptr);
     Texture::setKeepsPixels(true);
     EXPECT_EQ(texture->getPixelsWide(), 2);
+}
+
+// A picture shown once leaves the cache but stays whole for a sprite still drawing it.
+TEST_F(TextureCacheTest, RemovedTextureLeavesTheCacheAndLivesOnWhereHeld) {
+    std::string path = savePicture("once.png", 2, 1, {{{1, 0, 1, 1}, kBlue}});
+    RefPtr<Texture> held(TextureCache::getInstance().getTexture(path));
+    ASSERT_NE(held.get(), nullptr);
+    TextureCache::getInstance().removeTexture(path);
+    EXPECT_EQ(TextureCache::getInstance().getCachedTexture(path), nullptr);
+    EXPECT_EQ(held->getPixelsWide(), 2);
+    EXPECT_NE(TextureCache::getInstance().getTexture(path), held.get()) << "decoded anew when asked again";
 }
 
 TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
