@@ -38,6 +38,7 @@ bool MixerSoundPlayer::open() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logWarning("No MP3 decoder: %s", Mix_GetError());
     // The effects are mixed in the post-mix; SDL_mixer's own voices stay unused.
     Mix_AllocateChannels(0);
+    if (driverName == "dummy" && !offline) startPacer();
     Mix_SetPostMix(onPostMix, this);
     state = State::Open;
     return true;
@@ -63,8 +64,10 @@ bool MixerSoundPlayer::openDevice(std::string& error) {
 
 void MixerSoundPlayer::close() {
     if (state == State::Open) {
-        stopMusic();
+        // Unset first: the device's own thread mixes as soon as the pacer has stopped.
         Mix_SetPostMix(nullptr, nullptr);
+        stopPacer();
+        stopMusic();
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -147,7 +150,7 @@ const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) 
 bool MixerSoundPlayer::playMusic(const std::string& path) {
     if (!ensureOpen()) return false;
     stopMusic();
-    if (offline) return playOfflineMusic(path);
+    if (mixesOwnClock()) return playDecodedMusic(path);
     music = Mix_LoadMUS(path.c_str());
     if (!music) {
         logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
@@ -161,17 +164,25 @@ bool MixerSoundPlayer::playMusic(const std::string& path) {
     return true;
 }
 
-// Decoded whole, as the offline clock cannot drive SDL_mixer's streaming.
-bool MixerSoundPlayer::playOfflineMusic(const std::string& path) {
-    offlineMusic = Mix_LoadWAV(path.c_str());
-    offlineMusicFrame = 0;
-    if (!offlineMusic) logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
-    return offlineMusic != nullptr;
+// Decoded whole, as a clock of the player's own cannot drive SDL_mixer's streaming.
+bool MixerSoundPlayer::playDecodedMusic(const std::string& path) {
+    Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+    if (!decoded) {
+        logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(decodedMusicLock);
+    decodedMusic = decoded;
+    decodedMusicFrame = 0;
+    return true;
 }
 
 void MixerSoundPlayer::stopMusic() {
-    if (offlineMusic) Mix_FreeChunk(offlineMusic);
-    offlineMusic = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(decodedMusicLock);
+        if (decodedMusic) Mix_FreeChunk(decodedMusic);
+        decodedMusic = nullptr;
+    }
     if (!music) return;
     Mix_HaltMusic();
     Mix_FreeMusic(music);
@@ -179,7 +190,10 @@ void MixerSoundPlayer::stopMusic() {
 }
 
 bool MixerSoundPlayer::isMusicPlaying() const {
-    if (offlineMusic) return offlineMusicFrame < offlineMusic->alen / (sizeof(int16_t) * kChannels);
+    {
+        std::lock_guard<std::mutex> lock(decodedMusicLock);
+        if (decodedMusic) return decodedMusicFrame < decodedMusic->alen / (sizeof(int16_t) * kChannels);
+    }
     return music && Mix_PlayingMusic() != 0;
 }
 
@@ -188,16 +202,49 @@ void MixerSoundPlayer::renderOfflineTo(double seconds) {
     auto frames = static_cast<int>(std::llround(seconds * kSampleRate) - offlineFrames);
     if (frames <= 0) return;
     offlineFrames += frames;
-    offlineBlock.assign(static_cast<size_t>(frames) * kChannels, 0);
-    if (offlineMusic) {
-        size_t musicFrames = offlineMusic->alen / (sizeof(int16_t) * kChannels);
-        size_t n = std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, offlineMusicFrame));
-        std::copy_n(reinterpret_cast<const int16_t*>(offlineMusic->abuf) + offlineMusicFrame * kChannels, n * kChannels,
-                    offlineBlock.begin());
-        offlineMusicFrame += n;
+    mixBlock(offlineBlock, frames);
+}
+
+void MixerSoundPlayer::mixBlock(std::vector<int16_t>& block, int frames) {
+    block.assign(static_cast<size_t>(frames) * kChannels, 0);
+    {
+        std::lock_guard<std::mutex> lock(decodedMusicLock);
+        if (decodedMusic) {
+            size_t musicFrames = decodedMusic->alen / (sizeof(int16_t) * kChannels);
+            size_t n =
+                std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, decodedMusicFrame));
+            std::copy_n(reinterpret_cast<const int16_t*>(decodedMusic->abuf) + decodedMusicFrame * kChannels,
+                        n * kChannels, block.begin());
+            decodedMusicFrame += n;
+        }
     }
-    voiceMixer.mix(offlineBlock.data(), frames);
-    sendToTaps(offlineBlock.data(), frames);
+    voiceMixer.mix(block.data(), frames);
+    sendToTaps(block.data(), frames);
+}
+
+void MixerSoundPlayer::startPacer() {
+    pacing.store(true);
+    pacer = std::thread(&MixerSoundPlayer::pace, this);
+}
+
+void MixerSoundPlayer::stopPacer() {
+    if (!pacer.joinable()) return;
+    pacing.store(false);
+    pacer.join();
+}
+
+// One period ahead of the clock, as a device keeps it; a period that is late is mixed
+// at once, so a stall is made up instead of lost.
+void MixerSoundPlayer::pace() {
+    const int period = requestedPeriodFrames;
+    observedPeriodFrames.store(period, std::memory_order_relaxed);
+    std::vector<int16_t> block;
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t mixed = 0; pacing.load();) {
+        mixBlock(block, period);
+        mixed += period;
+        std::this_thread::sleep_until(start + std::chrono::nanoseconds(mixed * 1'000'000'000 / kSampleRate));
+    }
 }
 
 void MixerSoundPlayer::addMixTap(MixTap* tap) {
@@ -234,7 +281,7 @@ std::vector<std::chrono::nanoseconds> MixerSoundPlayer::takeStartLatencies() {
 
 void MixerSoundPlayer::onPostMix(void* player, uint8_t* stream, int length) {
     auto* self = static_cast<MixerSoundPlayer*>(player);
-    if (self->offline) return;
+    if (self->offline || self->pacing) return;
     int frames = length / static_cast<int>(sizeof(int16_t) * kChannels);
     self->observedPeriodFrames.store(frames, std::memory_order_relaxed);
     auto* samples = reinterpret_cast<int16_t*>(stream);

@@ -4,6 +4,10 @@
 // The device opens on first use (or by open()) at 48 kHz, signed 16-bit stereo, with
 // the shortest period the device grants. With no audio device the player falls back
 // to SDL's "dummy" driver, and failing that stays silent; it never fails its caller.
+// SDL's dummy driver sleeps a whole period after each mix and so falls ever further
+// behind the wall clock on a busy machine; on it the player mixes on a thread of its
+// own instead, period by period on an absolute clock, so the taps still receive
+// exactly the time that has passed.
 // SDL_mixer owns the device, decodes every file and streams the music; the effects are
 // mixed by a VoiceMixer of the player's own in SDL_mixer's post-mix, on top of the
 // music, so what is heard, what the taps receive and what is recorded is one limited
@@ -13,8 +17,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -103,7 +109,12 @@ private:
     bool ensureOpen();
     bool openDevice(std::string& error);
     const VoiceMixer::Sample* loadEffect(const std::string& name);
-    bool playOfflineMusic(const std::string& path);
+    bool playDecodedMusic(const std::string& path);
+    bool mixesOwnClock() const { return offline || pacer.joinable(); }
+    void mixBlock(std::vector<int16_t>& block, int frames);
+    void startPacer();
+    void stopPacer();
+    void pace();
     void sendToTaps(const int16_t* samples, int frames);
 
     static void onPostMix(void* player, uint8_t* stream, int length);
@@ -115,9 +126,12 @@ private:
     std::unordered_map<std::string, std::unique_ptr<VoiceMixer::Sample>> effects;
     _Mix_Music* music = nullptr;  // owned
     std::optional<std::chrono::steady_clock::time_point> pendingInputTime;
-    // Offline: the music decoded whole (owned), how far it has played, and the clock.
-    Mix_Chunk* offlineMusic = nullptr;
-    size_t offlineMusicFrame = 0;
+    // Offline and paced, the music is decoded whole (owned); the pacer reads it while
+    // the main thread starts and stops it.
+    mutable std::mutex decodedMusicLock;
+    Mix_Chunk* decodedMusic = nullptr;
+    size_t decodedMusicFrame = 0;
+    // Offline: the clock.
     int64_t offlineFrames = 0;
     std::vector<int16_t> offlineBlock;
     VoiceMixer voiceMixer{kSampleRate};
@@ -130,6 +144,9 @@ private:
     std::atomic<uint64_t> mixesStarted{0};
     std::atomic<uint64_t> mixesFinished{0};
     std::atomic<int> observedPeriodFrames{0};
+    // The dummy driver's pacer: its thread runs while `pacing` holds.
+    std::thread pacer;
+    std::atomic<bool> pacing{false};
 };
 
 }  // namespace stage
