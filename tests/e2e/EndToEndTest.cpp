@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 constexpr const char* kScript = R"(# every screen of the app, from an empty data folder
 wait 0.3
 screenshot loading.png
-wait 2.9
+waitfor SingleLayer
+wait 0.5
 screenshot single.png
 # a chord
 down 1 304 100

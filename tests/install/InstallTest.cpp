@@ -72,8 +72,9 @@ TEST_F(InstallTest, RunsAnOffscreenScriptFromAnotherFolderWithTheInstalledFiles)
     fs::remove(prefix() / "share/glissando/res/picture/loading.jpg");
     const fs::path elsewhere = folder / "elsewhere";
     fs::create_directories(elsewhere);
-    // In real time, so the sheets have loaded and the play screen is up when the finger lands.
-    std::ofstream(elsewhere / "script.txt") << "wait 3\nscreenshot shot.png\ndown 0 300 100\nup 0 300 100\nquit\n";
+    // In real time, once the play screen is up, so the finger lands on a key.
+    std::ofstream(elsewhere / "script.txt")
+        << "waitfor SingleLayer\nwait 0.5\nscreenshot shot.png\ndown 0 300 100\nup 0 300 100\nquit\n";
 
     const int exitCode = exitCodeOf("cd '" + elsewhere.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                                     (prefix() / "bin/glissando").string() +

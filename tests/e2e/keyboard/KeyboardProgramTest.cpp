@@ -94,9 +94,10 @@ protected:
         if (!HasFailure()) fs::remove_all(folder);
     }
 
-    // Runs the script after the loading scene, with the preferences given and the
-    // program's own settings, "key=true" for each bool named; `fast`, on the script's
-    // clock, which the mix then keeps exactly, however loaded the machine.
+    // Runs the script once the play screen is up (by 3.2 s on a fast run's clock), with
+    // the preferences given and the program's own settings, "key=true" for each bool
+    // named; `fast`, on the script's clock, which the mix then keeps exactly, however
+    // loaded the machine.
     int run(const std::string& prefs, const std::string& script, std::vector<std::string> settingsOn = {},
             bool fast = false) {
         std::ofstream(folder / "data/preferences.xml") << prefs;
@@ -105,7 +106,7 @@ protected:
         for (const std::string& key : settingsOn) settings << "  <entry key=\"" << key << "\" type=\"bool\">true</entry>\n";
         settings << "</preferences>\n";
         settings.close();
-        std::ofstream(folder / "script.txt") << "wait 3.2\n" << script << "wait 0.3\nquit\n";
+        std::ofstream(folder / "script.txt") << "wait 3.2\nwaitfor Button_record\n" << script << "wait 0.3\nquit\n";
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
                                     std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen " + (fast ? "--fast " : "") +
                                     "--script '" +

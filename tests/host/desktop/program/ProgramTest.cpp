@@ -116,7 +116,9 @@ TEST_F(ProgramTest, AnAudioOutThatCannotBeWrittenFailsTheRun) {
 // Frames as fast as they go still give the script's own time: the file is exactly the
 // script's length, and the note sounds as it does when the same script runs in real time.
 TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
-    const std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.3\nup 0 170 100\nwait 2.7\nquit\n");
+    // A fast run's play screen is up by 3.0 s; a loaded real-time run may still be loading.
+    const std::string path =
+        script("wait 3.0\nwaitfor SingleLayer\ndown 0 170 100\nwait 0.3\nup 0 170 100\nwait 2.7\nquit\n");
     const fs::path fastWav = folder / "fast.wav", realWav = folder / "real.wav";
     ASSERT_EQ(run("--offscreen --fast --script " + path + " --data-dir " + (folder / "fast").string() +
                   " --audio-out " + fastWav.string()),
@@ -155,7 +157,7 @@ TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
 // Two presses on the first screen's keys, each heard after the moment the script had it
 // due; the report names the sound device's period and queue.
 TEST_F(ProgramTest, LatencyReportMeasuresEveryPressThatSounds) {
-    std::string path = script("wait 3.0\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
+    std::string path = script("waitfor SingleLayer\nwait 0.5\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
                               "down 0 304 100\nwait 0.05\nup 0 304 100\nwait 0.3\nquit\n");
     std::string report = (folder / "report.txt").string();
     for (auto [option, period] : {std::pair{"", 256}, {" --audio-period 128", 128}}) {
