@@ -1,7 +1,9 @@
 // The real program, offscreen, driven by a script from an empty data folder through
 // every screen: loading, single (chord, glissando, a recording), start menu, double and
 // duel (a finger on each keyboard). One run serves every case; they read its log, its
-// screenshots, its preferences and its recording.
+// screenshots, its preferences and its recording. It runs on the script's clock, which
+// the mix keeps exactly: a loaded machine's real-time frames may lag the wall clock and
+// catch up in a burst, and a recording's length would then say nothing of the app.
 #include <gtest/gtest.h>
 
 #include <mpg123.h>
@@ -145,7 +147,7 @@ protected:
         fs::create_directories(folder / "data");
         std::ofstream(folder / "script.txt") << kScript;
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
+                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --fast --script '" +
                                     (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
                                     "' 2>'" + (folder / "log.txt").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
