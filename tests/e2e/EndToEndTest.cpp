@@ -100,10 +100,8 @@ wait 0.5
 quit
 )";
 
-// What the recording covers: from the first tap on the record button to the second; the
-// two notes are played in its first part.
+// What the recording covers: from the first tap on the record button to the second.
 constexpr double kRecordedSeconds = 0.5 + 0.4 + 0.4 + 2.0;
-constexpr double kNotesEnd = 0.5 + 0.4 + 0.4;
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -220,10 +218,7 @@ TEST_F(EndToEndTest, TheRecordingIsAPlayableMp3OfItsLengthWithItsNotesBesideIt) 
     const fs::path& take = recordings[0];
     const fs::path& mp3 = recordings[1];
     EXPECT_EQ(mp3.extension(), ".mp3");
-    // Of about its length: a loaded machine mixes behind real time, or taps late.
-    const double length = Mp3Duration::secondsOf(mp3.string());
-    EXPECT_GE(length, kNotesEnd);
-    EXPECT_LT(length, 2 * kRecordedSeconds);
+    EXPECT_NEAR(Mp3Duration::secondsOf(mp3.string()), kRecordedSeconds, 0.5);
     // The two notes played while recording are in it.
     EXPECT_GT(peakOf(mp3), 1000);
     // And in the MIDI file of the same name: D4, then F4, each let go before the next.

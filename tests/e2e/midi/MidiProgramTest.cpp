@@ -189,12 +189,10 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     }
     ASSERT_GE(onsets.size(), 3u) << "the notes from in were not heard";
     // One every half second of the server's clock, each within a few frames of its moment
-    // (a loaded machine delays the mix now and then). The dummy driver keeps time by
-    // sleeping, so its clock runs slow against the wall clock: 3 % on a quiet machine,
-    // more on a loaded one.
+    // (a loaded machine delays the mix now and then). The sound player paces the dummy
+    // driver's mix on the wall clock, as the server's clock is.
     const double period = (onsets.back() - onsets.front()) / double(onsets.size() - 1);
-    EXPECT_GE(period, 0.5);
-    EXPECT_LT(period, 0.56);
+    EXPECT_NEAR(period, 0.5, 0.025);
     for (size_t i = 0; i < onsets.size(); ++i)
         EXPECT_NEAR(onsets[i], onsets.front() + period * double(i), 0.05) << i;
     // E4 it is: its band stands well above its semitone neighbours'.

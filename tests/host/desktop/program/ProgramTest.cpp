@@ -134,15 +134,14 @@ TEST_F(ProgramTest, AFastRunWritesTheSoundOfARealTimeRun) {
     // The press was due at 3.0 s; the sample's attack is within a millisecond of its start.
     EXPECT_GE(fastOnset, 3.0 * 48000);
     EXPECT_LT(fastOnset, 3.0 * 48000 + 48);
-    // Half a second of the note, which a loaded machine's real-time mix still holds
-    // after the press even when SDL's dummy driver falls behind the wall clock.
-    const size_t compared = 48000;
+    // The note's first second, in interleaved samples.
+    const size_t compared = 2 * 48000;
     ASSERT_LT(realOnset * 2 + compared, real.size());
     ASSERT_LT(fastOnset * 2 + compared, fast.size());
     int largestDifference = 0;
     for (size_t i = 0; i < compared; ++i)
         largestDifference = std::max(largestDifference, std::abs(fast[2 * fastOnset + i] - real[2 * realOnset + i]));
-    EXPECT_LE(largestDifference, 1) << "the note's first half second differs";
+    EXPECT_LE(largestDifference, 1) << "the first second of the note differs";
 }
 
 TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
