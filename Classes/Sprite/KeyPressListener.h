@@ -6,8 +6,8 @@ class KeyPressListener {
 public:
     virtual ~KeyPressListener() = default;
 
-    // Key index 0..87.
-    virtual void keyPressed(int keyIndex) = 0;
+    // Key index 0..87; `gain` is what its sample plays at (1 at full level).
+    virtual void keyPressed(int keyIndex, float gain) = 0;
     virtual void keyReleased(int keyIndex) = 0;
 
     // The one listener, or null. Not owned: it unsets itself before it goes. Main thread.

@@ -8,4 +8,6 @@ public:
     // The sound player's gain for a velocity; velocities beyond 1..127 count as the
     // nearest end.
     static float getGain(int velocity);
+    // The velocity a gain comes from, 1..127; gains beyond the curve count as its ends.
+    static int getVelocity(float gain);
 };

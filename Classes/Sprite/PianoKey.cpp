@@ -144,7 +144,7 @@ void PianoKey::press(int touchId, float gain) {
     setSelect(true);
     playSample(1.0f, gain);
     touchesId = touchId;
-    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyPressed(keyIndex);
+    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyPressed(keyIndex, gain);
 }
 
 void PianoKey::releaseTouch() {

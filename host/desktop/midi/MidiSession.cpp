@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Sprite/KeyNotes.h"
+#include "Classes/Sprite/NoteVelocity.h"
 #include "stage/input/InputSink.h"
 
 MidiSession::MidiSession() { KeyPressListener::set(this); }
@@ -32,11 +34,12 @@ void MidiSession::deliverPending(stage::InputSink& sink) {
     }
 }
 
-void MidiSession::keyPressed(int keyIndex) {
+void MidiSession::keyPressed(int keyIndex, float gain) {
     const int note = KeyNotes::noteOfKey(keyIndex);
     const bool fromIn = deliveringVelocity > 0;
-    takeRecorder.noteOn(note, fromIn ? deliveringVelocity : kSentVelocity);
-    if (!fromIn || thru) ports.sendNoteOn(note, kSentVelocity);
+    const int velocity = ProgramSettings::getInstance()->getTouchVelocity() ? NoteVelocity::getVelocity(gain) : kSentVelocity;
+    takeRecorder.noteOn(note, fromIn ? deliveringVelocity : velocity);
+    if (!fromIn || thru) ports.sendNoteOn(note, velocity);
 }
 
 // A note off for a note "in" pressed and thru did not send finds nothing to end.

@@ -2,7 +2,8 @@
 // The program's MIDI while it runs. Notes arriving at "in" are input like touches: the
 // loop polls this source and they go into the engine, where the keyboard the person
 // plays takes them. Every key pressed or released on screen goes out of "out" as a note
-// on (velocity 100) or off; keys that notes from "in" pressed only with thru. A recording
+// on or off, at velocity 100, or with touch velocity on at the velocity of the press's
+// loudness; keys that notes from "in" pressed only with thru. A recording
 // keeps every note played as its MIDI take, ports open or not. Main thread.
 #include <string>
 
@@ -26,7 +27,7 @@ public:
     bool openPorts(const MidiPorts::Settings& settings, bool thru, MidiPorts::ArrivalHook onArrival);
 
     void deliverPending(stage::InputSink& sink) override;
-    void keyPressed(int keyIndex) override;
+    void keyPressed(int keyIndex, float gain) override;
     void keyReleased(int keyIndex) override;
 
     // The recording whose MP3 is `mp3Path` has started: its take goes beside it, with the

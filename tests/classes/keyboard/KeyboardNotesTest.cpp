@@ -18,9 +18,13 @@ class HeardKeys : public KeyPressListener {
 public:
     HeardKeys() { KeyPressListener::set(this); }
     ~HeardKeys() override { KeyPressListener::set(nullptr); }
-    void keyPressed(int keyIndex) override { heard.push_back("+" + std::to_string(keyIndex)); }
+    void keyPressed(int keyIndex, float gain) override {
+        heard.push_back("+" + std::to_string(keyIndex));
+        gains.push_back(gain);
+    }
     void keyReleased(int keyIndex) override { heard.push_back("-" + std::to_string(keyIndex)); }
     std::vector<std::string> heard;
+    std::vector<float> gains;
 };
 
 using Heard = std::vector<std::string>;
@@ -152,8 +156,14 @@ TEST_F(KeyboardNotesTest, VelocityGainRunsEvenlyInDecibelsFromFullDownToFortyBel
     for (const Case& c : {Case{127, 0}, Case{1, -40}, Case{64, -20}, Case{200, 0}, Case{0, -40}}) {
         EXPECT_NEAR(20 * std::log10(NoteVelocity::getGain(c.velocity)), c.decibels, 0.01) << c.velocity;
     }
+    // And back: a press's loudness as the velocity that plays it so.
+    for (int velocity = 1; velocity <= 127; ++velocity)
+        EXPECT_EQ(NoteVelocity::getVelocity(NoteVelocity::getGain(velocity)), velocity);
+    EXPECT_EQ(NoteVelocity::getVelocity(2.0f), 127);
+    EXPECT_EQ(NoteVelocity::getVelocity(0.0f), 1);
     noteOn(60, 1);
     EXPECT_NEAR(sound.getEffects().back().gain, 0.01f, 1e-4);
+    EXPECT_EQ(listener.gains.back(), sound.getEffects().back().gain);
 }
 
 }  // namespace

@@ -211,6 +211,30 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     EXPECT_EQ(out[first + 2], "note on  (channel  0): pitch  64, velocity 100");
 }
 
+// With touch velocity on, a press at a key's front edge goes out louder than one at its back.
+TEST_F(MidiProgramTest, WithTouchVelocityAPressGoesOutAtTheVelocityOfItsLoudness) {
+    JackServer jack;
+    ASSERT_TRUE(jack.start(folder.string())) << jack.getLog();
+    MidiMonitor monitor;
+    ASSERT_TRUE(monitor.start((folder / "dump.txt").string()));
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data/settings.xml") << "<?xml version=\"1.0\"?>\n<preferences>\n"
+                                                   "  <entry key=\"touchVelocity\" type=\"bool\">true</entry>\n"
+                                                   "</preferences>\n";
+    ASSERT_EQ(run("waitfor SingleLayer\nwait 0.3\ndown 1 304 10\nup 1 304 10\nwait 0.2\ndown 1 304 180\nup 1 304 180\n"
+                  "wait 0.3\nquit\n",
+                  "--midi --midi-api jack --midi-out monitor"),
+              0)
+        << log();
+    const std::vector<std::string> out = monitor.waitForNotes(4);
+    ASSERT_EQ(out.size(), 4u);
+    const auto velocityOf = [](const std::string& line) { return std::stoi(line.substr(line.rfind(' '))); };
+    EXPECT_TRUE(out[0].starts_with("note on  (channel  0): pitch  60")) << out[0];
+    EXPECT_TRUE(out[2].starts_with("note on  (channel  0): pitch  60")) << out[2];
+    EXPECT_GT(velocityOf(out[0]), 110) << out[0];
+    EXPECT_LT(velocityOf(out[2]), velocityOf(out[0]) - 20) << out[2];
+}
+
 TEST_F(MidiProgramTest, WithoutAMidiSystemOneWarningAndThePianoPlaysOn) {
     setenv("JACK_DEFAULT_SERVER", "glissando-test-no-such-server", 1);
     ASSERT_EQ(run(std::string(kPlayed), "--midi"), 0) << log();
