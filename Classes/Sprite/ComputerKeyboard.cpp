@@ -37,8 +37,8 @@ void ComputerKeyboard::apply(const ComputerKeyMap::Effect& effect) {
     using Kind = ComputerKeyMap::Effect::Kind;
     switch (effect.kind) {
         case Kind::None: return;
-        case Kind::Press: keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel())); return;
-        case Kind::Release: keyboard->releaseKey(effect.keyIndex); return;
+        case Kind::Press: keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel()), PianoKey::Holder::computerKeyboard); return;
+        case Kind::Release: keyboard->releaseKey(effect.keyIndex, PianoKey::Holder::computerKeyboard); return;
         case Kind::SustainOn:
         case Kind::SustainOff:
             Damper::getInstance()->setSustain(Damper::SustainSource::ComputerKeyboard, effect.kind == Kind::SustainOn);

@@ -17,7 +17,6 @@
 namespace {
 constexpr float kHitMargin = 5;
 // The holder of a key pressed with no finger: no touch has this id (nor -1, free).
-constexpr int kNoTouchId = -2;
 }
 
 PianoKey::PianoKey(int index) : keyIndex(index), sound(keySoundNames[index]) {}
@@ -109,14 +108,14 @@ bool PianoKey::touchesEnd(stage::Vec2 /*position*/, int touchId) {
     return true;
 }
 
-bool PianoKey::pressWithoutTouch(float gain) {
+bool PianoKey::pressWithoutTouch(Holder holder, float gain) {
     if (selected) return false;
-    press(kNoTouchId, gain);
+    press(static_cast<int>(holder), gain);
     return true;
 }
 
-bool PianoKey::releaseWithoutTouch() {
-    if (touchesId != kNoTouchId) return false;
+bool PianoKey::releaseWithoutTouch(Holder holder) {
+    if (touchesId != static_cast<int>(holder)) return false;
     releaseTouch();
     return true;
 }

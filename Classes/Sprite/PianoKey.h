@@ -49,12 +49,15 @@ public:
     bool touchesMove(stage::Vec2 position, int touchId);
     bool touchesEnd(stage::Vec2 position, int touchId);
 
-    // A press no finger makes (a MIDI note): the key shows pressed and its sample plays
-    // at `gain`, until releaseWithoutTouch(). False, changing nothing, when the key is
-    // already held; no touch can take it meanwhile.
-    bool pressWithoutTouch(float gain);
-    // False when no such press holds the key.
-    bool releaseWithoutTouch();
+    // What presses a key with no finger. Each lets go only of the keys it pressed: a MIDI
+    // note off must not end a note the computer keyboard holds.
+    enum class Holder { notes = -2, computerKeyboard = -3 };
+    // A press no finger makes: the key shows pressed and its sample plays at `gain`,
+    // until releaseWithoutTouch() by the same holder. False, changing nothing, when the
+    // key is already held; no touch can take it meanwhile.
+    bool pressWithoutTouch(Holder holder, float gain);
+    // False when that holder's press does not hold the key.
+    bool releaseWithoutTouch(Holder holder);
     // Ends whatever holds the key, as when its keyboard leaves the screen.
     void releaseHold();
 

@@ -147,20 +147,22 @@ PianoKey* PianoKeyLayer::findKey(int keyIndex) const {
     return nullptr;
 }
 
-bool PianoKeyLayer::pressKey(int keyIndex, float gain) {
+bool PianoKeyLayer::pressKey(int keyIndex, float gain, PianoKey::Holder holder) {
     PianoKey* key = findKey(keyIndex);
-    return key && key->pressWithoutTouch(gain);
+    return key && key->pressWithoutTouch(holder, gain);
 }
 
-bool PianoKeyLayer::releaseKey(int keyIndex) {
+bool PianoKeyLayer::releaseKey(int keyIndex, PianoKey::Holder holder) {
     PianoKey* key = findKey(keyIndex);
-    return key && key->releaseWithoutTouch();
+    return key && key->releaseWithoutTouch(holder);
 }
 
 void PianoKeyLayer::listenForNotes() {
     stage::NoteListener* listener = stage::NoteListener::create();
-    listener->onNoteOn = [this](int note, int velocity) { pressKey(KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity)); };
-    listener->onNoteOff = [this](int note) { releaseKey(KeyNotes::keyOfNote(note)); };
+    listener->onNoteOn = [this](int note, int velocity) {
+        pressKey(KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity), PianoKey::Holder::notes);
+    };
+    listener->onNoteOff = [this](int note) { releaseKey(KeyNotes::keyOfNote(note), PianoKey::Holder::notes); };
     listener->onControlChange = [this](int controller, int value) { controlNotes(controller, value); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
 }
@@ -168,7 +170,7 @@ void PianoKeyLayer::listenForNotes() {
 void PianoKeyLayer::controlNotes(int controller, int value) {
     if (controller == kSustainController) Damper::getInstance()->setSustain(Damper::SustainSource::Midi, value >= 64);
     if (controller == kAllNotesOffController)
-        for (const stage::RefPtr<PianoKey>& key : keys) key->releaseWithoutTouch();
+        for (const stage::RefPtr<PianoKey>& key : keys) key->releaseWithoutTouch(PianoKey::Holder::notes);
 }
 
 void PianoKeyLayer::onExit() {

@@ -56,10 +56,10 @@ public:
     void setTextFlippedX(bool flipped);
 
     // A press from outside presses or releases the key of that index as a finger would,
-    // its sample at `gain`; a key a finger holds stays the finger's. False when nothing
-    // changed.
-    bool pressKey(int keyIndex, float gain);
-    bool releaseKey(int keyIndex);
+    // its sample at `gain`; a key a finger or another holder holds stays theirs. False
+    // when nothing changed.
+    bool pressKey(int keyIndex, float gain, PianoKey::Holder holder);
+    bool releaseKey(int keyIndex, PianoKey::Holder holder);
     // Makes this the keyboard that notes from outside (a MIDI keyboard) play: each note
     // A0..C8 presses its key at a gain from its velocity, its note off lets it go; other
     // notes are ignored. Controller 64 is the sustain pedal (held from value 64 up), and

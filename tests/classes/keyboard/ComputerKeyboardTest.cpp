@@ -66,6 +66,27 @@ TEST_F(ComputerKeyboardTest, KeysPressAndReleaseTheLayersKeysAtFullLevel) {
     EXPECT_EQ(sound.getEffects().size(), 1u);
 }
 
+// A MIDI keyboard and the computer keyboard play the same layer: each lets go only of the
+// keys it pressed, and all notes off is the MIDI keyboard's alone.
+TEST_F(ComputerKeyboardTest, NotesFromOutsideLetGoOnlyOfTheKeysTheyPressed) {
+    layer->listenForNotes();
+    constexpr int kC3Note = 48, kD3Note = 50;
+    keyDown(letter('Z'));
+    dispatcher().dispatchNote(kC3Note, 0);
+    dispatcher().dispatchControl(123, 0);
+    EXPECT_TRUE(key(layer, kC3)->isSelected());
+
+    dispatcher().dispatchNote(kD3Note, 100);
+    keyDown(letter('X'));
+    keyUp(letter('X'));
+    EXPECT_TRUE(key(layer, kD3)->isSelected());
+    dispatcher().dispatchNote(kD3Note, 0);
+    EXPECT_FALSE(key(layer, kD3)->isSelected());
+
+    keyUp(letter('Z'));
+    EXPECT_FALSE(key(layer, kC3)->isSelected());
+}
+
 TEST_F(ComputerKeyboardTest, TheArrowsStepTheLevelItPlaysAtAndTheSettingsKeepIt) {
     for (int i = 0; i < 3; ++i) {
         keyDown(stage::KeyCode::ArrowDown);
