@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/Settings/UserData.h"
+#include "Classes/Shell/StartScene.h"
 #include "Classes/Common/GameManager.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/HostClass.h"
@@ -24,6 +25,7 @@ namespace {
 // By index: the completions say which sheet they belong to by this index.
 constexpr const char* kSheetNames[] = {"gameLayer", "pianoKey", "starLayer"};
 constexpr int kSheetCount = 3;
+constexpr int kPictureCount = kSheetCount + 1;
 constexpr float kPauseAfterLoading = 2.0f;
 constexpr const char* kLoadingPicture = "loading.jpg";
 
@@ -74,6 +76,11 @@ void LoadScene::preloadResource() {
             std::string(kSheetNames[index]) + ".png",
             [self, index](stage::Texture* texture) { self->preloadPlistCallBack(texture, index); });
     }
+    // Decoded and uploaded now, the background is not decoded beside everything else
+    // once the key samples are in; the start screen finds it cached.
+    stage::RefPtr<LoadScene> self(this);
+    stage::TextureCache::getInstance().loadTextureAsync(StartScene::kBackgroundPicture,
+                                                        [self](stage::Texture*) { ++self->loadedCount; });
 }
 
 void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
@@ -87,7 +94,7 @@ void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
 }
 
 void LoadScene::update(float /*dt*/) {
-    if (loadedCount < kSheetCount) return;
+    if (loadedCount < kPictureCount) return;
     unscheduleUpdate();
     runAction(stage::Sequence::create(
         {stage::Delay::create(kPauseAfterLoading), stage::CallFunction::create([this] { loadingFinished(); })}));

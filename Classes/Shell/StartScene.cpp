@@ -42,7 +42,7 @@ StartScene* StartScene::create() {
 
 bool StartScene::init() {
     if (!Layer::init()) return false;
-    if (stage::Sprite* background = stage::Sprite::create("s_bg.jpg")) {
+    if (stage::Sprite* background = stage::Sprite::create(kBackgroundPicture)) {
         background->setAnchorPoint({0, 0});
         background->setPosition(0, 0);
         addChild(background);

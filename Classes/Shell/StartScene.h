@@ -9,6 +9,8 @@ class StartScene : public stage::Layer {
 public:
     static stage::Scene* createScene();
     static StartScene* create();
+    // Loaded ahead by the loading scene.
+    static constexpr const char* kBackgroundPicture = "s_bg.jpg";
 
     // Overrides in the order of the engine's slots.
     bool init() override;

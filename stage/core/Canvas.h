@@ -23,6 +23,8 @@ public:
     // nested clips intersect.
     virtual void pushClip(const Rect& /*designRect*/) {}
     virtual void popClip() {}
+    // Makes `texture` ready to draw without drawing it.
+    virtual void prepare(Texture* /*texture*/) {}
 };
 
 }  // namespace stage

@@ -6,6 +6,7 @@
 namespace stage {
 
 class Canvas;
+class Texture;
 
 enum class ResolutionPolicy {
     ShowAll = 2,  // the whole design area, scaled uniformly, centred with empty strips
@@ -24,6 +25,9 @@ public:
     // A canvas for one frame's drawing, cleared; endFrame() shows it.
     virtual Canvas& beginFrame() = 0;
     virtual void endFrame() = 0;
+    // Asks for `texture` to be made ready to draw with the next frame, ahead of the frame
+    // that first draws it.
+    virtual void prepareTexture(Texture* /*texture*/) {}
 
     void setDesignResolution(const Size& design, ResolutionPolicy policy);
     const Size& getDesignResolution() const { return designSize; }

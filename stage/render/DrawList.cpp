@@ -12,12 +12,19 @@ void DrawList::pushClip(const Rect& designRect) { commands.push_back({Kind::Push
 
 void DrawList::popClip() { commands.push_back({Kind::PopClip, nullptr, {}, {}}); }
 
+void DrawList::prepare(Texture* texture) {
+    if (!texture) return;
+    held.emplace_back(texture);
+    commands.push_back({Kind::Prepare, texture, {}, {}});
+}
+
 void DrawList::replay(Canvas& target) const {
     for (const Command& command : commands) {
         switch (command.kind) {
             case Kind::Quad: target.drawQuad(command.texture, command.corners); break;
             case Kind::PushClip: target.pushClip(command.clip); break;
             case Kind::PopClip: target.popClip(); break;
+            case Kind::Prepare: target.prepare(command.texture); break;
         }
     }
 }

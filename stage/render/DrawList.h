@@ -17,13 +17,14 @@ public:
     void drawQuad(Texture* texture, const Vertex (&corners)[4]) override;
     void pushClip(const Rect& designRect) override;
     void popClip() override;
+    void prepare(Texture* texture) override;
 
     void replay(Canvas& target) const;
     // Main thread only: releases the textures.
     void clear();
 
 private:
-    enum class Kind { Quad, PushClip, PopClip };
+    enum class Kind { Quad, PushClip, PopClip, Prepare };
     struct Command {
         Kind kind;
         Texture* texture;  // kept alive by `held`

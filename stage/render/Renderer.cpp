@@ -221,6 +221,10 @@ void Renderer::pushClip(const Rect& designRect) {
     applyClip();
 }
 
+void Renderer::prepare(Texture* texture) {
+    if (texture) getUploadOf(*texture);
+}
+
 void Renderer::popClip() {
     if (clips.size() <= 1) {
         logWarning("Renderer: popClip without pushClip");

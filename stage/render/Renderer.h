@@ -40,6 +40,8 @@ public:
     void drawQuad(Texture* texture, const Vertex (&corners)[4]) override;
     void pushClip(const Rect& designRect) override;
     void popClip() override;
+    // Uploads the picture now.
+    void prepare(Texture* texture) override;
 
     // SDL_RenderGeometry calls made since beginFrame.
     int getDrawCallCount() const { return drawCalls; }

@@ -71,6 +71,9 @@ void RendererView::drawSubmitted() {
 
 Canvas& RendererView::beginFrame() { return recording; }
 
+// Between frames the recording is empty and kept: the request goes out with the next frame.
+void RendererView::prepareTexture(Texture* texture) { recording.prepare(texture); }
+
 void RendererView::endFrame() {
     if (!renderer) return;
     waitForFrame();

@@ -28,6 +28,7 @@ public:
 
     Canvas& beginFrame() override;
     void endFrame() override;
+    void prepareTexture(Texture* texture) override;
     // Returns once the last submitted frame is drawn (and presented).
     void waitForFrame() const;
 

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "stage/platform/Log.h"
+#include "stage/render/JpegDecoder.h"
 #include "stage/render/Renderer.h"
 
 namespace stage {
@@ -35,6 +36,9 @@ SDL_Surface* mirroredCopy(const SDL_Surface* source, int mirror) {
 void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
 
 SDL_Surface* Texture::decodeFile(const std::string& path) {
+    if (JpegDecoder::isJpeg(path)) {
+        if (SDL_Surface* rgba = JpegDecoder::decode(path)) return rgba;
+    }
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (!decoded) {
         logWarning("Texture: cannot decode \"%s\": %s", path.c_str(), IMG_GetError());

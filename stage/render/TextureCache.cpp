@@ -100,6 +100,10 @@ void TextureCache::finishLoad(const Request& request, SDL_Surface* surface) {
     } else if (surface) {
         texture = Texture::createWithDecodedFile(surface, request.path);
         if (texture) textures[request.path] = texture;
+        // A sheet loaded ahead is uploaded with the next frame, so its decoded pixels
+        // go then, not when a later screen first draws it, by which time the samples
+        // fill memory and the pixels and their upload would meet at the peak.
+        if (texture && scenes.getView()) scenes.getView()->prepareTexture(texture);
     }
     if (request.done) request.done(texture);
 }

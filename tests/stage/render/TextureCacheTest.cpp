@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
 #include "stage/core/RefPtr.h"
 #include "stage/platform/LogCapture.h"
+#include "stage/render/JpegDecoder.h"
 #include "stage/render/OffscreenView.h"
 #include "tests/stage/render/RenderFixture.h"
 
@@ -41,6 +43,46 @@ TEST_F(TextureCacheTest, PixelsGivenUpAfterUploadAreDecodedAgainForAnotherRender
     EXPECT_NE(texture->getTextureFor(second->getRenderer()), nullptr);
     Texture::setKeepsPixels(true);
     EXPECT_EQ(texture->getPixelsWide(), 2);
+}
+
+// libjpeg writes RGBA rows itself; they hold what SDL_image's RGB decode of the file holds.
+TEST_F(TextureCacheTest, JpegDecodesToTheSamePixelsAsSdlImageAndOpaque) {
+    SDL_Surface* picture = makePicture(48, 24, {{{0, 0, 16, 24}, kRed}, {{16, 0, 16, 12}, kBlue}});
+    const std::string path = file("photo.jpg");
+    ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 80), 0);
+    SDL_FreeSurface(picture);
+    SDL_Surface* reference = IMG_Load(path.c_str());
+    ASSERT_NE(reference, nullptr);
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(reference, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(reference);
+    SDL_Surface* decoded = JpegDecoder::decode(path);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->format->format, Uint32{SDL_PIXELFORMAT_RGBA32});
+    ASSERT_EQ(decoded->w, 48);
+    ASSERT_EQ(decoded->h, 24);
+    for (int y = 0; y < 24; ++y) {
+        const auto* got = static_cast<const uint8_t*>(decoded->pixels) + y * decoded->pitch;
+        const auto* want = static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch;
+        ASSERT_TRUE(std::equal(got, got + 48 * 4, want)) << "row " << y;
+    }
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(decoded);
+}
+
+// Loaded ahead, a sheet is uploaded with the next frame though nothing draws it yet, and
+// its decoded pixels go then.
+TEST_F(TextureCacheTest, AsyncLoadedPictureIsUploadedWithTheNextFrameAndGivesUpItsPixels) {
+    std::string path = savePicture("ahead.png", 2, 1, {{{1, 0, 1, 1}, kBlue}});
+    OffscreenView& shown = useView(4, 4);
+    Texture::setKeepsPixels(false);
+    RefPtr<Texture> loaded;
+    TextureCache::getInstance().loadTextureAsync(path, [&loaded](Texture* texture) { loaded = texture; });
+    TextureCache::getInstance().waitForAsyncLoads();
+    step(2);
+    shown.waitForFrame();
+    Texture::setKeepsPixels(true);
+    ASSERT_NE(loaded.get(), nullptr);
+    EXPECT_EQ(loaded->getSurface(), nullptr);
 }
 
 // A picture shown once leaves the cache but stays whole for a sprite still drawing it.
@@ -93,7 +135,8 @@ TEST_F(TextureCacheTest, TruncatedMissingAndNonImageFilesGiveNullAndALogLine) {
     std::filesystem::copy_file(whole, truncated);
     std::filesystem::resize_file(truncated, std::filesystem::file_size(whole) / 2);
     writeText(file("text.png"), "not a picture at all");
-    const std::string cases[] = {truncated, file("text.png"), file("absent.png")};
+    writeText(file("cut.jpg"), std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    const std::string cases[] = {truncated, file("text.png"), file("cut.jpg"), file("absent.png")};
 
     for (const std::string& path : cases) {
         LogCapture log(true);
