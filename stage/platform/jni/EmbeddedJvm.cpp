@@ -48,13 +48,16 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
 
     // Start-up time over peak speed: the host's methods are short. The class-data archive
     // the JDK ships holds objects for its default collector only, so that one is kept.
-    // No performance-data file in /tmp either.
+    // No performance-data file in /tmp either. The host holds lists and strings: a heap
+    // bounded far below a quarter of the machine's memory (the default) keeps the
+    // collector's tables to its size and the archived objects mapped where they lie (1 MB).
     std::string classPathOption = "-Djava.class.path=" + classPath;
     std::vector<JavaVMOption> options = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xshare:auto"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
         {const_cast<char*>("-XX:-UsePerfData"), nullptr},
+        {const_cast<char*>("-Xmx128m"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
