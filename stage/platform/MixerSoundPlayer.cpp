@@ -138,11 +138,8 @@ const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) 
         logWarning("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
-    const auto* stereo = reinterpret_cast<const int16_t*>(chunk->abuf);
-    auto sample = std::make_unique<VoiceMixer::Sample>();
-    sample->frames.resize(chunk->alen / (sizeof(int16_t) * kChannels));
-    for (size_t i = 0; i < sample->frames.size(); ++i)
-        sample->frames[i] = static_cast<int16_t>((int{stereo[2 * i]} + int{stereo[2 * i + 1]}) / 2);
+    auto sample = std::make_unique<VoiceMixer::Sample>(VoiceMixer::Sample::fromStereo(
+        reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / (sizeof(int16_t) * kChannels), kSampleRate));
     Mix_FreeChunk(chunk);
     return effects.emplace(name, std::move(sample)).first->second.get();
 }

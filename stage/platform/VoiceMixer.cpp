@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace stage {
 namespace {
+
+int16_t monoOf(const int16_t* stereo, size_t frame) {
+    return static_cast<int16_t>((int{stereo[2 * frame]} + int{stereo[2 * frame + 1]}) / 2);
+}
 
 // Sums one stretch of a mono sample into the planar mix at a fixed gain per side.
 void addSpan(const int16_t* __restrict source, int frames, float leftGain, float rightGain, float* __restrict left,
@@ -31,6 +36,21 @@ int16_t toSample(float value) {
 }
 
 }  // namespace
+
+VoiceMixer::Sample VoiceMixer::Sample::fromStereo(const int16_t* stereo, size_t frames, int sampleRate) {
+    size_t kept = frames;
+    while (kept > 0 && std::abs(monoOf(stereo, kept - 1)) <= kSilentTail) --kept;
+    Sample sample;
+    sample.frames.resize(kept);
+    for (size_t i = 0; i < kept; ++i) sample.frames[i] = monoOf(stereo, i);
+    if (kept == frames) return sample;
+    const size_t fade = std::min(kept, static_cast<size_t>(sampleRate / 100));
+    for (size_t i = 0; i < fade; ++i) {
+        int16_t& value = sample.frames[kept - fade + i];
+        value = static_cast<int16_t>(std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
+    }
+    return sample;
+}
 
 VoiceMixer::VoiceMixer(int sampleRate) : limiter(sampleRate) {}
 

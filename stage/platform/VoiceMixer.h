@@ -27,6 +27,14 @@ public:
 
     // One decoded sound at the mix's rate, shared by every voice that plays it.
     struct Sample {
+        // Within this of silence (-78 dBFS), a tail that stays so to its end is not kept.
+        static constexpr int kSilentTail = 4;
+
+        // One channel of interleaved 16-bit stereo, the mean of both. A silent tail is
+        // left out (about 3.5 MB of the key samples), and what is kept then fades out over
+        // its last 10 ms at `sampleRate`, so the cut is no step.
+        static Sample fromStereo(const int16_t* stereo, size_t frames, int sampleRate);
+
         std::vector<int16_t> frames;  // mono
     };
 

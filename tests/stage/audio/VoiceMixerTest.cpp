@@ -18,6 +18,40 @@ std::vector<int16_t> mixFrames(VoiceMixer& mixer, int frames) {
     return stereo;
 }
 
+// A decoded file's stereo: `loud` frames at ±1000 (left and right differ, so the mean is
+// taken), then `quiet` frames at the level given.
+std::vector<int16_t> stereoTone(size_t loud, size_t quiet, int16_t quietLevel) {
+    std::vector<int16_t> stereo;
+    for (size_t i = 0; i < loud; ++i) {
+        const int16_t sign = i % 2 ? 1 : -1;
+        stereo.insert(stereo.end(), {static_cast<int16_t>(sign * 900), static_cast<int16_t>(sign * 1100)});
+    }
+    for (size_t i = 0; i < quiet; ++i) stereo.insert(stereo.end(), {quietLevel, quietLevel});
+    return stereo;
+}
+
+// A tail that stays within 4 of silence to its end is left out and the rest fades over
+// 10 ms into the cut; a tail louder than that, or a sound that ends loud, is kept whole.
+TEST(VoiceMixerTest, ASampleFromStereoLeavesOutItsSilentTailBehindAFade) {
+    struct Case {
+        size_t quiet;
+        int16_t quietLevel;
+        size_t expectedFrames;
+    };
+    const Case cases[] = {{4800, 3, 2000}, {4800, 10, 6800}, {0, 0, 2000}};
+    for (const Case& c : cases) {
+        const std::vector<int16_t> stereo = stereoTone(2000, c.quiet, c.quietLevel);
+        const VoiceMixer::Sample sample = VoiceMixer::Sample::fromStereo(stereo.data(), stereo.size() / 2, 48000);
+        ASSERT_EQ(sample.frames.size(), c.expectedFrames) << c.quietLevel;
+        EXPECT_EQ(std::abs(sample.frames[0]), 1000) << "the mean of both sides";
+        const bool cut = c.expectedFrames < 2000 + c.quiet;
+        EXPECT_EQ(std::abs(sample.frames[2000 - 481]), 1000) << "untouched before the last 10 ms";
+        EXPECT_EQ(std::abs(sample.frames[1999]) < 10, cut) << "faded into the cut only";
+    }
+    const std::vector<int16_t> silent(2000, 2);
+    EXPECT_TRUE(VoiceMixer::Sample::fromStereo(silent.data(), 1000, 48000).frames.empty());
+}
+
 // Every voice holds a steady level, so the only change in the mix is the stolen one
 // leaving: it must ramp down, not step.
 TEST(VoiceMixerTest, TheStolenVoiceFadesOutInsteadOfStopping) {
