@@ -17,6 +17,9 @@ public:
     // Waits for the program to end on its own, up to `seconds`; its exit status, or -1.
     int waitFor(double seconds);
 
+    // Runs a shell command to its end and gives back what it printed on stdout.
+    static std::string outputOf(const std::string& command);
+
     ChildProcess() = default;
     ~ChildProcess() { stop(); }
     ChildProcess(const ChildProcess&) = delete;

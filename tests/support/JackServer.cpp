@@ -5,27 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-namespace {
-
-// Runs a command and gives back what it printed.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-}  // namespace
 
 bool JackServer::start(const std::string& logFolder) {
     static std::atomic<int> count{0};
@@ -62,7 +45,7 @@ bool JackServer::connect(const std::string& from, const std::string& to) {
 
 std::vector<std::string> JackServer::listPorts() {
     std::vector<std::string> ports;
-    std::istringstream lines(outputOf("jack_lsp 2>/dev/null"));
+    std::istringstream lines(ChildProcess::outputOf("jack_lsp 2>/dev/null"));
     for (std::string line; std::getline(lines, line);) ports.push_back(line);
     return ports;
 }

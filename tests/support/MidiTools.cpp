@@ -1,7 +1,6 @@
 #include "tests/support/MidiTools.h"
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -46,12 +45,5 @@ std::vector<std::string> MidiMonitor::waitForNotes(size_t count, double seconds)
 
 std::string readMidiFile(const std::string& path) {
     const std::string command = "/usr/bin/python3 '" GLISSANDO_SOURCE_DIR "/tests/support/read-midi-file.py' '" + path + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return ChildProcess::outputOf(command);
 }
