@@ -172,6 +172,8 @@ void RecordLayer::addListView() {
     bindRow(model, 0);
     fillRow(model, recordNames[0]);
     listView->setItemModel(model);
+    // A length costs a call into the host that reads the file: only rows that come into view ask.
+    listView->setItemShownHandler([this](stage::Widget* row) { fillRowLength(row); });
     for (size_t i = 1; i < recordNames.size(); ++i) {
         listView->pushBackDefaultItem();
         stage::Widget* row = listView->getItem(listView->getItemCount() - 1);
@@ -206,8 +208,14 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
 void RecordLayer::fillRow(stage::Widget* row, const std::string& name) {
     auto* image = childNamed<stage::Widget>(row, "Image");
     if (auto* text = childNamed<stage::Text>(image, "Text_name")) text->setString(mySubstr(name, kNameBytes));
+}
+
+void RecordLayer::fillRowLength(stage::Widget* row) {
+    auto* image = childNamed<stage::Widget>(row, "Image");
+    size_t index = 0;
+    if (!rowOf(image, index)) return;
     if (auto* time = childNamed<stage::Text>(image, "Text_time"))
-        time->setString(convertTimesToStr(getRecordMusciTimes(fileNameOf(name))));
+        time->setString(convertTimesToStr(getRecordMusciTimes(fileNameOf(recordNames[index]))));
 }
 
 stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& name) const {

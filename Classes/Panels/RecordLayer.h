@@ -25,7 +25,8 @@ public:
     // The names of the regular ".mp3" files (links followed) in `folder`, without the
     // ending, in descending byte order. Empty, logged, when the folder cannot be read.
     static std::vector<std::string> getFilePathAtVec(const std::string& folder);
-    // One row per name, from the layout's template row.
+    // One row per name, from the layout's template row; a row's length is asked of the
+    // host when the row first comes into view.
     void addListView();
     // Gives every row's widgets the row's index as tag.
     void resetListViewTag();
@@ -63,6 +64,8 @@ private:
     bool loadLayout();
     void bindRow(stage::Widget* row, int tag);
     void fillRow(stage::Widget* row, const std::string& name);
+    // The host's length, asked when the row is first drawn.
+    void fillRowLength(stage::Widget* row);
     // The widget `name` of row `row`: its "Image" or a child of it; null when missing.
     stage::Widget* rowWidget(size_t row, const std::string& name) const;
     // The row a click came from, when it still shows a recording.

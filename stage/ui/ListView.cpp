@@ -68,6 +68,7 @@ void ListView::addChild(Node* child) {
 
 void ListView::removeChild(Node* child) {
     std::erase_if(items, [child](const RefPtr<Widget>& item) { return item.get() == child; });
+    shownItems.erase(child);
     Widget::removeChild(child);
     scrollTo(offset);
 }
@@ -208,7 +209,11 @@ void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8
     const Rect box(Vec2(), getContentSize());
     std::vector<Widget*> skipped;
     for (const RefPtr<Widget>& item : items) {
-        if (!item->isVisible() || box.intersectsRect(item->getBoundingBox())) continue;
+        if (!item->isVisible()) continue;
+        if (box.intersectsRect(item->getBoundingBox())) {
+            if (itemShown && shownItems.insert(item.get()).second) itemShown(item.get());
+            continue;
+        }
         item->setVisible(false);
         skipped.push_back(item.get());
     }

@@ -8,6 +8,8 @@
 // becomes a scroll once it has moved more than kScrollThreshold points up or down:
 // the item's touch is then cancelled (phase 3) and the list takes the touch over.
 // Time only moves with the scheduler's per-frame update.
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "stage/core/RefPtr.h"
@@ -37,6 +39,10 @@ public:
 
     void setItemsMargin(float value);
     float getItemsMargin() const { return margin; }
+    // Called once per item, the first time the item is drawn inside the list's box and
+    // just before it is drawn: a long list can fill its rows as they come into view.
+    using ItemShownHandler = std::function<void(Widget* item)>;
+    void setItemShownHandler(ItemShownHandler handler) { itemShown = std::move(handler); }
     void setScrollBarEnabled(bool value) { scrollBarEnabled = value; }
     bool isScrollBarEnabled() const { return scrollBarEnabled; }
 
@@ -82,6 +88,8 @@ private:
 
     std::vector<RefPtr<Widget>> items;
     RefPtr<Widget> itemModel;
+    ItemShownHandler itemShown;
+    std::unordered_set<const Node*> shownItems;  // items already handed to itemShown
     float margin = 0;
     bool scrollBarEnabled = true;
     float offset = 0;

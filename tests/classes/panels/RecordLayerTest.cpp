@@ -44,6 +44,15 @@ protected:
         sounds.clear();
         return list;
     }
+    // Scrolls from the top to the end half a box at a time, drawing each step.
+    static void scrollThrough(RecordLayer* list) {
+        stage::ListView* view = list->getListView();
+        const float step = view->getContentSize().height / 2;
+        for (float offset = 0; offset < view->getMaxScrollOffset() + step; offset += step) {
+            view->setScrollOffset(offset);
+            stepFrames();
+        }
+    }
     static MsgBoxManager* dialogOf(RecordLayer* list) { return findDescendant<MsgBoxManager>(list); }
     // Replaces the dialog's text as a user would, then presses OK.
     static void renameTo(RecordLayer* list, size_t row, const std::string& text) {
@@ -145,6 +154,7 @@ TEST_F(RecordLayerTest, LengthsShowMinutesAndSecondsAndHoursFromOneHour) {
     addFile("unknown.mp3");  // the host knows no length: 0
     RecordLayer* list = openListOn(files);
     ASSERT_EQ(list->getListView()->getItemCount(), std::size(cases) + 1);
+    scrollThrough(list);
     for (size_t row = 0; row < std::size(cases); ++row) {
         auto* time = dynamic_cast<stage::Text*>(rowWidget(list, row + 1, "Text_time"));
         EXPECT_EQ(time->getString(), cases[row].shown) << cases[row].file;
@@ -152,12 +162,26 @@ TEST_F(RecordLayerTest, LengthsShowMinutesAndSecondsAndHoursFromOneHour) {
     EXPECT_EQ(dynamic_cast<stage::Text*>(rowWidget(list, 0, "Text_time"))->getString(), "00:00");
 }
 
-TEST_F(RecordLayerTest, EachRowAsksTheHostForItsLengthOnce) {
-    for (const char* file : {"a.mp3", "b.mp3", "c.mp3"}) addFile(file);
+TEST_F(RecordLayerTest, EachRowAsksTheHostForItsLengthOnceWhenItFirstComesIntoView) {
+    Names files;
+    for (int i = 0; i < 40; ++i) files.push_back("r" + std::to_string(100 + i) + ".mp3");
+    for (const std::string& file : files) addFile(file);
     runScreen();
-    openList();
-    const Names calls = TestJvm::takeCalls();
-    EXPECT_EQ(calls, (Names{"getSavePath()", "getRecordTime(c.mp3)", "getRecordTime(b.mp3)", "getRecordTime(a.mp3)"}));
+    RecordLayer* list = openList();
+    Names expected;
+    for (auto file = files.rbegin(); file != files.rend(); ++file) expected.push_back("getRecordTime(" + *file + ")");
+
+    const Names atOpen = TestJvm::takeCalls();
+    ASSERT_GT(atOpen.size(), 1u);
+    EXPECT_LT(atOpen.size(), files.size()) << "rows out of view ask nothing yet";
+    EXPECT_EQ(atOpen.front(), "getSavePath()");
+    Names asked(atOpen.begin() + 1, atOpen.end());
+
+    scrollThrough(list);
+    scrollThrough(list);
+    const Names later = TestJvm::takeCalls();
+    asked.insert(asked.end(), later.begin(), later.end());
+    EXPECT_EQ(asked, expected);
 }
 
 TEST_F(RecordLayerTest, TheLeftOfARowAndItsStopButtonPlayAndTheNextTouchStops) {

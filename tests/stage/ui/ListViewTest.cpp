@@ -224,4 +224,22 @@ TEST_F(ListViewTest, ItemsAreClippedToTheListForDrawingAndTouches) {
     EXPECT_EQ(noBar.events.entries.size(), withBar - 1) << "the scroll bar is one quad";
 }
 
+TEST_F(ListViewTest, EachItemIsReportedOnceWhenItIsFirstDrawnInTheBox) {
+    fill(6);
+    std::vector<std::string> shown;
+    list->setItemShownHandler([&](Widget* item) { shown.push_back(nameOf(item)); });
+    ClipRecorder canvas;
+    scene->visit(canvas, AffineTransform::identity(), 255);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "1", "2", "3"})) << "row 3 touches the bottom edge";
+
+    scene->visit(canvas, AffineTransform::identity(), 255);
+    list->setScrollOffset(150);
+    scene->visit(canvas, AffineTransform::identity(), 255);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+
+    list->setScrollOffset(0);
+    scene->visit(canvas, AffineTransform::identity(), 255);
+    EXPECT_EQ(shown.size(), 5u) << "an item is reported only the first time";
+}
+
 }  // namespace
