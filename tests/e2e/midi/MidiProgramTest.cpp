@@ -18,6 +18,7 @@
 #include "tests/e2e/Wav.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
+#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
 
 namespace {
@@ -59,15 +60,6 @@ std::vector<std::string> lines(const std::string& text) {
 
 class MidiProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glissando-midi-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
-    }
-
     int run(const std::string& script, const std::string& options) {
         std::ofstream(folder / "script.txt") << script;
         const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
@@ -120,7 +112,8 @@ protected:
         }
     }
 
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.getPath();
 };
 
 TEST_F(MidiProgramTest, TouchesAndAGlideGoOutAsNotesAndTheTakeHoldsThemAsPlayed) {

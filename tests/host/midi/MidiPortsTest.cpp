@@ -14,6 +14,7 @@
 #include "stage/platform/LogCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
+#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
 
 namespace {
@@ -25,15 +26,11 @@ using Clock = std::chrono::steady_clock;
 class MidiPortsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glissando-midi-ports-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         ASSERT_TRUE(jack.start(folder.string())) << jack.getLog();
     }
     void TearDown() override {
         ports.close();
         clients.clear();
-        if (!HasFailure()) fs::remove_all(folder);
     }
 
     // An example client; stopped with the fixture.
@@ -54,7 +51,8 @@ protected:
     }
 
 
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.getPath();
     JackServer jack;
     MidiPorts ports;
     MidiMonitor monitor;

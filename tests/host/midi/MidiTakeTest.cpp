@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/desktop/midi/MidiTake.h"
+#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
 
 namespace {
@@ -14,20 +15,14 @@ namespace fs = std::filesystem;
 
 class MidiTakeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glissando-midi-take-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string readBack(const MidiTake& take) {
         const fs::path file = folder / "take.mid";
         EXPECT_TRUE(take.write(file.string()));
         return readMidiFile(file.string());
     }
 
-    fs::path folder;
+    TempFolder temp;
+    fs::path folder = temp.getPath();
 };
 
 TEST_F(MidiTakeTest, AReaderFindsEveryNoteAtTheTimeItWasPlayed) {
