@@ -2,7 +2,6 @@
 // read back from the file it saved. Beyond "no crash": a file that does not load is
 // moved aside, and whatever key and text a writer sets is what a later start reads.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,20 +21,10 @@ namespace fs = std::filesystem;
 
 // In memory where the machine has it: every flush syncs the file, which on a disk
 // holds the fuzzer to a few hundred runs a second.
-fs::path temporaryRoot() {
-    std::error_code error;
-    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
-
-// Never destroyed, so it is still there for the exit handler that removes the folder.
-const fs::path& scratchFolder() {
-    static const fs::path* folder = [] {
-        std::string pattern = (temporaryRoot() / "glissando-preference-fuzz-XXXXXX").string();
-        fuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
-        std::atexit([] { fs::remove_all(scratchFolder()); });
-        return new fs::path(pattern);
-    }();
-    return *folder;
+const TempFolder& scratchFolder() {
+    static const TempFolder folder = TempFolder::inMemory();
+    fuzzCheck(!folder.getPath().empty(), "a scratch folder can be made");
+    return folder;
 }
 
 // The store speaks C strings, and a file cannot hold NUL: no writer can set one.

@@ -5,7 +5,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "tests/fuzz-regressions/FuzzFixture.h"
-#include "tests/stage/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using stage::PreferenceStore;
 

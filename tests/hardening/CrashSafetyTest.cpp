@@ -16,8 +16,8 @@
 #include "tests/hardening/Dice.h"
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
-#include "tests/hardening/ScratchFolder.h"
 #include "tests/host/media/Mp3Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ protected:
     // A run folder with its script and a data folder holding the earlier preferences.
     std::unique_ptr<KilledRun> prepare(const std::string& name, const std::string& script, const std::string& watched,
                                        const std::string& prefix, int killAt) {
-        const std::string folder = scratch.file(name);
+        const std::string folder = scratch / name;
         fs::create_directories(folder + "/data/recordings");
         std::ofstream(folder + "/script.txt") << script;
         std::ofstream(folder + "/data/preferences.xml") << kEarlierPreferences;
@@ -93,7 +93,7 @@ protected:
         EXPECT_TRUE(run->start(GLISSANDO_PROGRAM)) << name;
         return run;
     }
-    std::string data(const std::string& name) const { return scratch.file(name) + "/data"; }
+    std::string data(const std::string& name) const { return scratch / name + "/data"; }
 
     // What the run left of the preferences: whole, with every value as before except
     // `single`, which is returned.
@@ -104,7 +104,7 @@ protected:
             return std::nullopt;
         }
         EXPECT_EQ(file->findImplausible(), "") << name;
-        const std::optional<PreferenceFile> earlier = PreferenceFile::read(scratch.file("earlier.xml"));
+        const std::optional<PreferenceFile> earlier = PreferenceFile::read(scratch / "earlier.xml");
         for (const auto& [key, entry] : earlier->getEntries()) {
             if (key == "single") continue;
             auto it = file->getEntries().find(key);
@@ -115,10 +115,10 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(scratch.getPath().empty());
-        std::ofstream(scratch.file("earlier.xml")) << kEarlierPreferences;
+        std::ofstream(scratch / "earlier.xml") << kEarlierPreferences;
     }
 
-    ScratchFolder scratch{"glissando-crash"};
+    TempFolder scratch = TempFolder::inMemory();
     Dice dice{seedFromEnvironment()};
 };
 

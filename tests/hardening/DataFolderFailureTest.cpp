@@ -22,8 +22,8 @@
 
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
-#include "tests/hardening/ScratchFolder.h"
 #include "tests/host/media/Mp3Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -88,12 +88,12 @@ protected:
             fs::create_directories(seed() + "/recordings");
             ASSERT_TRUE(writeMp3(seed() + "/recordings/take.mp3", {.seconds = 0.3}));
         }
-        ASSERT_TRUE(writeText(scratch.file("script.txt"), script()));
+        ASSERT_TRUE(writeText(scratch / "script.txt", script()));
     }
 
-    std::string seed() const { return scratch.file("seed"); }
-    std::string data() const { return scratch.file("data"); }
-    std::string after() const { return scratch.file("after"); }
+    std::string seed() const { return scratch / "seed"; }
+    std::string data() const { return scratch / "data"; }
+    std::string after() const { return scratch / "after"; }
 
     // In a child: its own mount namespace, the tmpfs over the data folder filled from the
     // seed (made read-only if asked), the program run on it, and what it left copied out.
@@ -122,7 +122,7 @@ protected:
     }
 
     std::vector<std::string> logLines() const {
-        std::ifstream in(scratch.file("log.txt"));
+        std::ifstream in(scratch / "log.txt");
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
@@ -144,7 +144,7 @@ protected:
 </preferences>
 )";
 
-    ScratchFolder scratch{"glissando-datafolder"};
+    TempFolder scratch = TempFolder::inMemory();
 };
 
 TEST_P(DataFolderFailureTest, EachFailureIsLoggedAndTheProgramRunsToItsEnd) {

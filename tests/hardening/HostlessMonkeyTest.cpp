@@ -20,7 +20,7 @@
 #include "tests/hardening/AppLaunch.h"
 #include "tests/hardening/Monkey.h"
 #include "tests/hardening/OffscreenAppTest.h"
-#include "tests/hardening/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(HostlessMonkeyTest, RandomEventsWithoutAHostBreakNothing) {
     Monkey monkey(Monkey::seedFromEnvironment(kSeed), view.get());
-    monkey.setPreferenceFile(scratch.file("preferences.xml"));
+    monkey.setPreferenceFile(scratch / "preferences.xml");
     monkey.run(eventCount());
     ASSERT_FALSE(monkey.hasFailed());
     EXPECT_GE(monkey.getScreensSeen().size(), 4u);

@@ -12,8 +12,8 @@
 #include "stage/platform/jni/JniHelper.h"
 #include "tests/hardening/AppLaunch.h"
 #include "tests/hardening/Monkey.h"
-#include "tests/hardening/ScratchFolder.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestJvm.h"
 
 namespace {
@@ -43,8 +43,8 @@ protected:
         ASSERT_TRUE(runUntilLoaded());
     }
 
-    std::string recordings() const { return scratch.file("recordings"); }
-    std::string preferences() const { return scratch.file("preferences.xml"); }
+    std::string recordings() const { return scratch / "recordings"; }
+    std::string preferences() const { return scratch / "preferences.xml"; }
 
     // The list only reads names; renames and deletes use them up, so the host brings more.
     void addRecording() {
@@ -60,7 +60,7 @@ protected:
         if (files < 4) addRecording();
     }
 
-    ScratchFolder scratch{"glissando-monkey"};
+    TempFolder scratch = TempFolder::inMemory();
     int made = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
-#include "tests/hardening/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 class OffscreenAppTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
         manager.setView(view.get());
         stage::SpriteFrameCache::getInstance().removeAll();
         stage::TextureCache::getInstance().removeAll();
-        stage::PreferenceStore::getInstance().setFilePath(scratch.file("preferences.xml"));
+        stage::PreferenceStore::getInstance().setFilePath(scratch / "preferences.xml");
     }
     void TearDown() override {
         stage::TextureCache::getInstance().waitForAsyncLoads();
@@ -32,6 +32,6 @@ protected:
         stage::PreferenceStore::getInstance().setFilePath("");
     }
 
-    ScratchFolder scratch{"glissando-app"};
+    TempFolder scratch = TempFolder::inMemory();
     std::unique_ptr<stage::OffscreenView> view;
 };

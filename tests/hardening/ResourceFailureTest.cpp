@@ -25,7 +25,7 @@
 #include "tests/hardening/AppLaunch.h"
 #include "tests/hardening/Monkey.h"
 #include "tests/hardening/OffscreenAppTest.h"
-#include "tests/hardening/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
     // The app started on its content, linked file by file, less the files `missing` picks.
     void launchWithout(const std::function<bool(const fs::path&)>& missing) {
         const fs::path source = fs::path(std::getenv("GLISSANDO_SOURCE_DIR")) / "Resources";
-        const fs::path root = scratch.file("Resources");
+        const fs::path root = scratch / "Resources";
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
             const fs::path target = root / fs::relative(entry.path(), source);
             if (entry.is_directory()) fs::create_directories(target);
@@ -84,7 +84,7 @@ TEST_P(MissingSheetTest, TheAppLoadsBuildsItsScreensWithoutItAndTakesAnyInput) {
     EXPECT_TRUE(logs.contains("no picture for " + sheet + ".plist"));
 
     Monkey monkey(Monkey::seedFromEnvironment(5), view.get());
-    monkey.setPreferenceFile(scratch.file("preferences.xml"));
+    monkey.setPreferenceFile(scratch / "preferences.xml");
     monkey.run(kMonkeyEvents);
     EXPECT_FALSE(monkey.hasFailed());
 }

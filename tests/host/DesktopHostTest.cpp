@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "Classes/Shell/HostEntries.h"
 #include "Classes/ZP/HostClass.h"
@@ -22,6 +23,7 @@
 #include "tests/host/media/Mp3Files.h"
 #include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +45,9 @@ fs::path recordings() { return dataDir() / "recordings"; }
 class DesktopHostEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "glissando-desktop-host-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        folder.emplace();
+        ASSERT_FALSE(folder->getPath().empty());
+        root = folder->getPath();
         setenv("XDG_DATA_HOME", xdgDataHome().c_str(), 1);
         setenv("XDG_MUSIC_DIR", musicDir().c_str(), 1);
         JNIEnv* env = HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR});
@@ -54,8 +56,11 @@ public:
     }
     void TearDown() override {
         HostJvm::shutdown();
-        fs::remove_all(root);
+        folder.reset();
     }
+
+private:
+    std::optional<TempFolder> folder;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "Classes/Settings/UserData.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -55,18 +55,12 @@ std::string entriesBut(const std::string& key) {
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "glissando-userdata-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        file = (folder / "preferences.xml").string();
+        ASSERT_FALSE(folder.getPath().empty());
         store().setFilePath(file);
     }
-    void TearDown() override {
-        store().setFilePath("");
-        fs::remove_all(folder);
-    }
-    fs::path folder;
-    std::string file;
+    void TearDown() override { store().setFilePath(""); }
+    TempFolder folder;
+    std::string file = folder / "preferences.xml";
 };
 
 TEST_F(UserDataTest, FirstRunWritesTheDefaultsOnce) {
@@ -192,7 +186,7 @@ TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
 // file of their own: the preference file keeps exactly its keys.
 TEST_F(UserDataTest, ProgramSettingsKeepAFileOfTheirOwn) {
     ProgramSettings& settings = *ProgramSettings::getInstance();
-    const std::string own = (folder / ProgramSettings::kFileName).string();
+    const std::string own = folder / ProgramSettings::kFileName;
     settings.setFilePath(own);
     EXPECT_FALSE(settings.getDamper());
     EXPECT_FALSE(settings.getTouchVelocity());

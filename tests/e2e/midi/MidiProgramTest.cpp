@@ -18,8 +18,8 @@
 #include "tests/e2e/Wav.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
-#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

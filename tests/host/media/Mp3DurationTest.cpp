@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "tests/host/media/Mp3Files.h"
-#include "tests/stage/audio/ScratchDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct AgreeCase {
 
 class Mp3DurationTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    TempFolder dir;
 };
 
 TEST_F(Mp3DurationTest, AgreesWithAFullDecode) {
@@ -55,7 +55,7 @@ TEST_F(Mp3DurationTest, AgreesWithAFullDecode) {
     };
     for (const AgreeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = dir.file(std::string(c.name) + ".mp3");
+        std::string path = dir / std::string(c.name) + ".mp3";
         ASSERT_TRUE(writeMp3(path, c.encoding));
         std::vector<char> bytes = readBytes(path);
         bytes.resize(static_cast<size_t>(bytes.size() * c.keepFraction));
@@ -79,7 +79,7 @@ TEST_F(Mp3DurationTest, AgreesWithAFullDecode) {
 TEST_F(Mp3DurationTest, ReadsTheFrameCountOfAVbriHeader) {
     // A headerless stream whose first frame is turned into a VBRI frame claiming 1000
     // frames: only the header can give that length.
-    std::string path = dir.file("vbri.mp3");
+    std::string path = dir / "vbri.mp3";
     ASSERT_TRUE(writeMp3(path, {48000, 2, false, false, 1.0}));
     std::vector<char> bytes = readBytes(path);
     ASSERT_GT(bytes.size(), 400u);
@@ -95,7 +95,7 @@ TEST_F(Mp3DurationTest, ReadsTheFrameCountOfAVbriHeader) {
 }
 
 TEST_F(Mp3DurationTest, IsZeroForWhatIsNotAnMp3) {
-    std::string real = dir.file("real.mp3");
+    std::string real = dir / "real.mp3";
     ASSERT_TRUE(writeMp3(real, {}));
     std::vector<char> realBytes = readBytes(real);
     std::vector<char> noise(64 * 1024);
@@ -111,12 +111,12 @@ TEST_F(Mp3DurationTest, IsZeroForWhatIsNotAnMp3) {
         {"first-100-bytes.mp3", std::vector<char>(realBytes.begin(), realBytes.begin() + 100)},
         {"tag-longer-than-file.mp3", hollowTag},
     };
-    EXPECT_EQ(Mp3Duration::secondsOf(dir.file("missing.mp3")), 0.0);
-    EXPECT_EQ(Mp3Duration::secondsOf(dir.path), 0.0);  // a folder
+    EXPECT_EQ(Mp3Duration::secondsOf(dir / "missing.mp3"), 0.0);
+    EXPECT_EQ(Mp3Duration::secondsOf(dir.getPath()), 0.0);  // a folder
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        writeBytes(dir.file(name), bytes);
-        EXPECT_EQ(Mp3Duration::secondsOf(dir.file(name)), 0.0);
+        writeBytes(dir / name, bytes);
+        EXPECT_EQ(Mp3Duration::secondsOf(dir / name), 0.0);
     }
 }
 

@@ -23,8 +23,8 @@
 #include "tests/host/media/Mp3Files.h"
 #include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ScratchDir.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
         EXPECT_NEAR(Mp3Duration::secondsOf(path), decoded.seconds, 0.1);
     }
 
-    ScratchDir dir;
-    std::string path = dir.file("take.mp3");
+    TempFolder dir;
+    std::string path = dir / "take.mp3";
 };
 
 TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
@@ -68,10 +68,10 @@ TEST_F(Mp3RecorderTest, RecordsTheRealMix) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per period: faster than real time
-    ASSERT_TRUE(writeWav(dir.file("tone.wav"), squareWave(0.5, 16000)));
+    ASSERT_TRUE(writeWav(dir / "tone.wav", squareWave(0.5, 16000)));
     stage::MixerSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
-    ASSERT_GE(player.playEffect(dir.file("tone.wav"), true, 1.0f, 0.0f, 1.0f), 0);
+    ASSERT_GE(player.playEffect(dir / "tone.wav", true, 1.0f, 0.0f, 1.0f), 0);
     Mp3Recorder recorder;
     ASSERT_TRUE(recorder.start(path));
     LevelTap clock;
@@ -147,13 +147,13 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
 }
 
 TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
-    std::string existing = dir.file("existing.mp3");
+    std::string existing = dir / "existing.mp3";
     std::ofstream(existing) << "an earlier recording";
     FakeSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     Mp3Recorder recorder;
     recorder.stop();  // nothing recording: harmless
-    for (const std::string& target : {existing, dir.file("no-such-folder/take.mp3")}) {
+    for (const std::string& target : {existing, dir / "no-such-folder/take.mp3"}) {
         SCOPED_TRACE(target);
         stage::LogCapture capture(true);
         EXPECT_FALSE(recorder.start(target));
@@ -171,14 +171,14 @@ TEST_F(Mp3RecorderTest, StartingAgainFinishesTheRunningRecordingFirst) {
     FakeSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     Mp3Recorder recorder;
-    ASSERT_TRUE(recorder.start(dir.file("first.mp3")));
+    ASSERT_TRUE(recorder.start(dir / "first.mp3"));
     player.feed(squareWave(1.0, 16000));
-    ASSERT_TRUE(recorder.start(dir.file("second.mp3")));
+    ASSERT_TRUE(recorder.start(dir / "second.mp3"));
     player.feed(squareWave(2.0, 16000));
     recorder.stop();
     EXPECT_EQ(player.taps.size(), 0u);
-    expectPlayable(dir.file("first.mp3"), 1.0, 0.03);
-    expectPlayable(dir.file("second.mp3"), 2.0, 0.03);
+    expectPlayable(dir / "first.mp3", 1.0, 0.03);
+    expectPlayable(dir / "second.mp3", 2.0, 0.03);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "stage/platform/LogCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
-#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

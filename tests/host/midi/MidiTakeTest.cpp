@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/desktop/midi/MidiTake.h"
-#include "tests/stage/support/TempFolder.h"
 #include "tests/support/MidiTools.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
 #include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ScratchDir.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/TempFolder.h"
 
 using stage::MixerSoundPlayer;
 
@@ -28,12 +28,12 @@ protected:
         ASSERT_TRUE(writeWav(tone, squareWave(0.5, kToneLevel)));
     }
 
-    ScratchDir dir;
-    std::string tone = dir.file("tone.wav");
+    TempFolder dir;
+    std::string tone = dir / "tone.wav";
 };
 
 TEST_F(MixerSoundPlayerTest, DiskDriverReceivesTheEffect) {
-    std::string raw = dir.file("mix.raw");
+    std::string raw = dir / "mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per period: faster than real time
@@ -79,8 +79,8 @@ TEST_F(MixerSoundPlayerTest, ReportsTheFormatItMixesIn) {
 }
 
 TEST_F(MixerSoundPlayerTest, MissingOrUndecodableFilesAreLoggedByName) {
-    std::string missing = dir.file("missing.mp3");
-    std::string broken = dir.file("broken.mp3");
+    std::string missing = dir / "missing.mp3";
+    std::string broken = dir / "broken.mp3";
     std::ofstream(broken) << "this is not an mp3 at all, just text pretending to be one";
     MixerSoundPlayer player;
     for (const std::string& path : {missing, broken}) {
@@ -115,7 +115,7 @@ TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
         {1.0f, 1.0f, -1.0f, 16000, 0},    {1.0f, 1.0f, 1.0f, 0, 16000},   {1.0f, 1.0f, 0.5f, 8000, 16000},
     };
     // By bare name, as the app plays its samples.
-    stage::FileLocator::getInstance().addSearchPath(dir.path);
+    stage::FileLocator::getInstance().addSearchPath(dir.getPath());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gain " << c.gain << " volume " << c.effectsVolume << " pan " << c.pan);
         MixerSoundPlayer player;

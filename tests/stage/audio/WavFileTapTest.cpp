@@ -11,8 +11,8 @@
 #include "stage/platform/MixerSoundPlayer.h"
 #include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ScratchDir.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ WavFile readWav(const std::string& path) {
 class WavFileTapTest : public ::testing::Test {
 protected:
     void TearDown() override { stage::SoundPlayer::setInstance(nullptr); }
-    ScratchDir dir;
+    TempFolder dir;
 };
 
 TEST_F(WavFileTapTest, WritesExactlyWhatItHeardAsAValidWav) {
@@ -57,13 +57,13 @@ TEST_F(WavFileTapTest, WritesExactlyWhatItHeardAsAValidWav) {
     std::vector<int16_t> mix = squareWave(1.5, 1234);
     mix[7] = -32768;  // a sample at the very end of the range survives too
     stage::WavFileTap wav;
-    ASSERT_TRUE(wav.start(dir.file("out.wav")));
+    ASSERT_TRUE(wav.start(dir / "out.wav"));
     ASSERT_EQ(player.taps.size(), 1u);
     player.feed(mix);
     wav.stop();
     EXPECT_TRUE(player.taps.empty());
 
-    WavFile written = readWav(dir.file("out.wav"));
+    WavFile written = readWav(dir / "out.wav");
     EXPECT_TRUE(written.valid);
     EXPECT_EQ(written.channels, 2);
     EXPECT_EQ(written.sampleRate, 48000);
@@ -75,7 +75,7 @@ TEST_F(WavFileTapTest, FilesThatCannotBeWrittenAreLoggedByName) {
         std::string path;
         bool starts;
     };
-    const Case cases[] = {{"/dev/full", true}, {dir.file("no-such-folder/out.wav"), false}};
+    const Case cases[] = {{"/dev/full", true}, {dir / "no-such-folder/out.wav", false}};
     FakeSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     for (const Case& c : cases) {
@@ -92,19 +92,19 @@ TEST_F(WavFileTapTest, FilesThatCannotBeWrittenAreLoggedByName) {
 
 TEST_F(WavFileTapTest, RecordsTheRealMix) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(writeWav(dir.file("tone.wav"), squareWave(0.5, 16000)));
+    ASSERT_TRUE(writeWav(dir / "tone.wav", squareWave(0.5, 16000)));
     stage::MixerSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     LevelTap level;
     player.addMixTap(&level);
     stage::WavFileTap wav;
-    ASSERT_TRUE(wav.start(dir.file("out.wav")));
-    ASSERT_GE(player.playEffect(dir.file("tone.wav"), false, 1.0f, 0.0f, 1.0f), 0);
+    ASSERT_TRUE(wav.start(dir / "out.wav"));
+    ASSERT_GE(player.playEffect(dir / "tone.wav", false, 1.0f, 0.0f, 1.0f), 0);
     ASSERT_TRUE(level.waitForSound(9600));
     wav.stop();
     player.removeMixTap(&level);
 
-    WavFile written = readWav(dir.file("out.wav"));
+    WavFile written = readWav(dir / "out.wav");
     EXPECT_TRUE(written.valid);
     long loud = std::count(written.samples.begin(), written.samples.end(), int16_t{16000});
     EXPECT_GE(loud, 4800);

@@ -4,7 +4,7 @@
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
-#include "tests/stage/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace stage;
 

@@ -11,7 +11,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "tests/stage/platform/PreferenceSamples.h"
-#include "tests/stage/support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include "stage/ui/ListView.h"
 #include "stage/ui/Panel.h"
 #include "stage/ui/Text.h"
-#include "tests/stage/support/TempFolder.h"
 #include "tests/stage/ui/UiFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace stage;
 using nlohmann::json;
