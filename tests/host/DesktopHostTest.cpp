@@ -21,8 +21,8 @@
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/JniHelper.h"
 #include "tests/host/media/Mp3Files.h"
-#include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -171,14 +171,14 @@ TEST_F(DesktopHostTest, ShutdownFinishesARunningRecording) {
 // The whole way of a recording on the desktop: the core's startRecord, the recorder on
 // the player's mix, stopRecord, then the length the recordings list asks for.
 TEST_F(DesktopHostTest, RecordsTheMixIntoAPlayableMp3WhoseLengthTheHostReports) {
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     fixClock(kFixedTime + 180);
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
-    ASSERT_EQ(player.taps.size(), 1u);
+    ASSERT_EQ(player.getTaps().size(), 1u);
     player.feed(squareWave(2.0, 12000));
     bridge->getStaticMethod(kAppActivityClass, "stopRecord");
-    EXPECT_TRUE(player.taps.empty());
+    EXPECT_TRUE(player.getTaps().empty());
 
     const std::string name = "2026-12-22 21.08.07.mp3";
     const DecodedMp3 decoded = decodeMp3((recordings() / name).string());
@@ -243,7 +243,7 @@ TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
 // A take cut short by a full disk (here the file size limit): the app hears it, and
 // what was written before stays playable.
 TEST_F(DesktopHostTest, ARecordingThatStopsOnAnErrorIsToldToTheAppAndKeepsWhatItHas) {
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     fixClock(kFixedTime + 240);
     rlimit saved{};

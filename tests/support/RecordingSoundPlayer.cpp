@@ -1,5 +1,14 @@
 #include "tests/support/RecordingSoundPlayer.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr int kChannels = 2;
+
+}  // namespace
+
 int RecordingSoundPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
     effects.push_back({name, volume, loop, pitch, pan, gain});
     return static_cast<int>(effects.size());
@@ -23,4 +32,12 @@ void RecordingSoundPlayer::clear() {
     preloaded.clear();
     music.clear();
     musicPlaying = false;
+}
+
+void RecordingSoundPlayer::feed(const std::vector<int16_t>& samples, int periodFrames) const {
+    const size_t period = static_cast<size_t>(periodFrames) * kChannels;
+    for (size_t at = 0; at < samples.size(); at += period) {
+        const size_t n = std::min(period, samples.size() - at);
+        for (stage::MixTap* tap : taps) tap->onMix(&samples[at], static_cast<int>(n / kChannels), kChannels, kSampleRate);
+    }
 }

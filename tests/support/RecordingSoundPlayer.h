@@ -1,9 +1,13 @@
 #pragma once
 // A sound player that plays nothing and remembers every effect asked of it, with the
-// effect volume in force at that moment, so tests read which sounds a gesture made.
+// effect volume in force at that moment, so tests read which sounds a gesture made. It
+// keeps the mix taps added to it too, so the writers of the mix can be fed periods
+// whose subject is the file, not the device.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "stage/platform/MixTap.h"
 #include "stage/platform/SoundPlayer.h"
 
 class RecordingSoundPlayer : public stage::SoundPlayer {
@@ -28,8 +32,8 @@ public:
     void stopMusic() override { musicPlaying = false; }
     bool isMusicPlaying() const override { return musicPlaying; }
 
-    void addMixTap(stage::MixTap*) override {}
-    void removeMixTap(stage::MixTap*) override {}
+    void addMixTap(stage::MixTap* tap) override { taps.push_back(tap); }
+    void removeMixTap(stage::MixTap* tap) override { std::erase(taps, tap); }
 
     struct Stop {
         int voice;  // playEffect's id: the 1-based number of the play
@@ -47,6 +51,10 @@ public:
     // Forgets what was played; the volume stays.
     void clear();
 
+    const std::vector<stage::MixTap*>& getTaps() const { return taps; }
+    // Hands interleaved stereo at 48 kHz to every tap, in periods of `periodFrames`.
+    void feed(const std::vector<int16_t>& samples, int periodFrames = 256) const;
+
 private:
     float volume = 1.0f;
     std::vector<Effect> effects;
@@ -54,4 +62,5 @@ private:
     std::vector<std::string> preloaded;
     std::vector<std::string> music;
     bool musicPlaying = false;
+    std::vector<stage::MixTap*> taps;
 };

@@ -21,9 +21,9 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "tests/host/media/Mp3Files.h"
-#include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/LevelTap.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     Mp3Recorder recorder;
     ASSERT_TRUE(recorder.start(path));
@@ -55,7 +55,7 @@ TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
     player.feed(squareWave(3.0, 16000));
     recorder.stop();
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_TRUE(player.taps.empty());
+    EXPECT_TRUE(player.getTaps().empty());
 
     expectPlayable(path, 3.0, 0.03);
     std::ifstream in(path, std::ios::binary);
@@ -85,7 +85,7 @@ TEST_F(Mp3RecorderTest, RecordsTheRealMix) {
 
 TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
     constexpr rlim_t kRoomOnDisk = 24000;  // bytes: about 1.5 s at 128 kbps
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     stage::LogCapture capture(true);
     rlimit saved{};
@@ -121,7 +121,7 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        FakeSoundPlayer player;
+        RecordingSoundPlayer player;
         stage::SoundPlayer::setInstance(&player);
         Mp3Recorder recorder;
         if (!recorder.start(path)) _exit(2);
@@ -149,7 +149,7 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
 TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
     std::string existing = dir / "existing.mp3";
     std::ofstream(existing) << "an earlier recording";
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     Mp3Recorder recorder;
     recorder.stop();  // nothing recording: harmless
@@ -160,7 +160,7 @@ TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
         EXPECT_FALSE(recorder.getStartFailure().empty());
         EXPECT_TRUE(capture.contains(recorder.getStartFailure()));
         EXPECT_FALSE(recorder.isRecording());
-        EXPECT_TRUE(player.taps.empty());
+        EXPECT_TRUE(player.getTaps().empty());
         EXPECT_TRUE(capture.contains(target));
     }
     std::ifstream in(existing);
@@ -168,7 +168,7 @@ TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
 }
 
 TEST_F(Mp3RecorderTest, StartingAgainFinishesTheRunningRecordingFirst) {
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     Mp3Recorder recorder;
     ASSERT_TRUE(recorder.start(dir / "first.mp3"));
@@ -176,7 +176,7 @@ TEST_F(Mp3RecorderTest, StartingAgainFinishesTheRunningRecordingFirst) {
     ASSERT_TRUE(recorder.start(dir / "second.mp3"));
     player.feed(squareWave(2.0, 16000));
     recorder.stop();
-    EXPECT_EQ(player.taps.size(), 0u);
+    EXPECT_EQ(player.getTaps().size(), 0u);
     expectPlayable(dir / "first.mp3", 1.0, 0.03);
     expectPlayable(dir / "second.mp3", 2.0, 0.03);
 }

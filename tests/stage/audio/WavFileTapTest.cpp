@@ -9,9 +9,9 @@
 
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/MixerSoundPlayer.h"
-#include "tests/stage/audio/FakeSoundPlayer.h"
 #include "tests/stage/audio/LevelTap.h"
 #include "tests/stage/audio/ToneWav.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -52,16 +52,16 @@ protected:
 };
 
 TEST_F(WavFileTapTest, WritesExactlyWhatItHeardAsAValidWav) {
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     std::vector<int16_t> mix = squareWave(1.5, 1234);
     mix[7] = -32768;  // a sample at the very end of the range survives too
     stage::WavFileTap wav;
     ASSERT_TRUE(wav.start(dir / "out.wav"));
-    ASSERT_EQ(player.taps.size(), 1u);
+    ASSERT_EQ(player.getTaps().size(), 1u);
     player.feed(mix);
     wav.stop();
-    EXPECT_TRUE(player.taps.empty());
+    EXPECT_TRUE(player.getTaps().empty());
 
     WavFile written = readWav(dir / "out.wav");
     EXPECT_TRUE(written.valid);
@@ -76,7 +76,7 @@ TEST_F(WavFileTapTest, FilesThatCannotBeWrittenAreLoggedByName) {
         bool starts;
     };
     const Case cases[] = {{"/dev/full", true}, {dir / "no-such-folder/out.wav", false}};
-    FakeSoundPlayer player;
+    RecordingSoundPlayer player;
     stage::SoundPlayer::setInstance(&player);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -86,7 +86,7 @@ TEST_F(WavFileTapTest, FilesThatCannotBeWrittenAreLoggedByName) {
         player.feed(squareWave(0.2, 1000));
         wav.stop();
         EXPECT_TRUE(capture.contains(c.path));
-        EXPECT_TRUE(player.taps.empty());
+        EXPECT_TRUE(player.getTaps().empty());
     }
 }
 
