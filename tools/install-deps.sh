@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config make dpkg-dev file
-    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libjpeg-dev libsdl2-ttf-dev libfontconfig-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libjpeg-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
     jackd2 libjack-jackd2-dev librtmidi-dev python3-mido
     libmp3lame-dev libmpg123-dev nlohmann-json3-dev libpugixml-dev libstb-dev
     fonts-liberation fonts-wqy-microhei

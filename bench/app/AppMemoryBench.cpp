@@ -3,8 +3,6 @@
 // goes through the start menu to the double screen, plays on both keyboards and quits;
 // the kernel's account of the finished child (wait4) gives the peak. With an X display
 // it runs once more in a window there.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/app/ProgramChild.h"
 
 namespace {
 
@@ -39,38 +36,15 @@ constexpr const char* kScript =
 // Peak resident memory in MB of one run from an empty data folder, or a negative value
 // when it failed; `window` runs it in a window on the X display $DISPLAY.
 double peakOfRun(const fs::path& folder, bool window) {
-    fs::remove_all(folder / "data");
-    fs::create_directories(folder / "data");
-    const std::string script = (folder / "script.txt").string();
-    std::ofstream(script) << kScript;
-    const std::string data = (folder / "data").string();
-    const std::string log = (folder / "log.txt").string();
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--script", script.c_str(), "--data-dir", data.c_str()};
-    if (!window) argv.push_back("--offscreen");
-    argv.push_back(nullptr);
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        if (!window || !std::string(*variable).starts_with("SDL_VIDEODRIVER=")) variables.push_back(*variable);
-    std::vector<char*> environment;
-    for (std::string& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()),
-                                    environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);
-        return -1;
-    }
+    std::vector<std::string> arguments;
+    if (!window) arguments.push_back("--offscreen");
+    const pid_t child = bench::startProgram(folder, kScript, arguments, window);
+    if (child < 0) return -1;
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the program failed; its log is %s\n", log.c_str());
+        std::fprintf(stderr, "the program failed; its log is %s\n", bench::programLogIn(folder).c_str());
         return -1;
     }
     return usage.ru_maxrss * 1024.0 / 1e6;

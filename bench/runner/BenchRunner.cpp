@@ -182,6 +182,7 @@ constexpr const char* kPeriod128Ms = "program_latency_bench:period_128.audio.per
 constexpr const char* kList = "record_list_bench:BM_OpenRecordList/recordings:";
 constexpr const char* kKeyboard = "keyboard_bench:";
 constexpr const char* kPlay = "play_screen_bench:playScreenFrame/screen:";
+constexpr const char* kWindowStart = "app_window_start_bench:";
 
 std::string periodText(const Figures& figures, const char* name, double plusMs) {
     std::optional<double> period = lookUp(figures, name, "ms");
@@ -251,6 +252,15 @@ std::vector<Row> tableRows() {
              text("median ≤ 400 ms"), text("—")};
     play.spreadNote = " (worst run)";
     rows.push_back(play);
+    Row window{"process start → first frame in a window (Xvfb): the loading picture on screen", "ms",
+               std::string(kWindowStart) + "first_frame.median", std::string(kWindowStart) + "first_frame.max", false,
+               atMost(120), text("median ≤ 120 ms"), [](const Figures& f) {
+                   std::optional<double> mapped = lookUp(f, std::string(kWindowStart) + "window_mapped.median", "ms");
+                   return "the window mapped (" + (mapped ? format(*mapped) + " ms" : "not measured") +
+                          "): no frame shows sooner";
+               }};
+    window.spreadNote = " (worst run)";
+    rows.push_back(window);
     rows.push_back({"peak resident memory, all 88 samples loaded, double screen", "MB",
                     "app_memory_bench:peak_resident_memory", "", false, atMost(130), text("≤ 130 MB"), text("—")});
     rows.push_back({"the same in a window (Xvfb, no GPU driver)", "MB", "app_memory_bench:window_peak_resident_memory",
