@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/program/LatencyReport.h"
 #include "stage/platform/MixTap.h"
 #include "stage/platform/MixerSoundPlayer.h"
 
@@ -78,33 +79,35 @@ double periodMs(const MixerSoundPlayer::DeviceFormat& format) {
     return 1000.0 * format.periodFrames / format.sampleRate;
 }
 
+// Measured by the program's own latency report, so the two figures compare.
 void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
     double period = periodMs(player.getDeviceFormat());
     std::mt19937 random(42);
     std::uniform_real_distribution<double> withinPeriod(0.0, period);
-    player.takeStartLatencies();
-    std::vector<double> latencies;
+    desktop::LatencyReport report;
+    player.setStartLatencyObserver(&report);
     for (int i = 0; i < kPresses; ++i) {
         // Presses land at random moments relative to the mixing callback.
         std::this_thread::sleep_for(duration<double, std::milli>(withinPeriod(random)));
-        player.setPendingInputTime(steady_clock::now());
+        report.setInputArrival(steady_clock::now());
         player.playEffect(tone, false, 1.0f, 0.0f, 1.0f);
-        player.setPendingInputTime(std::nullopt);
-        for (nanoseconds l : player.takeStartLatencies()) latencies.push_back(duration<double, std::milli>(l).count());
+        report.setInputArrival(std::nullopt);
+        report.collect();
     }
     auto giveUp = steady_clock::now() + seconds(5);
-    while (latencies.size() < kPresses && steady_clock::now() < giveUp) {
+    while (report.getSummary().count < kPresses && steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(milliseconds(10));
-        for (nanoseconds l : player.takeStartLatencies()) latencies.push_back(duration<double, std::milli>(l).count());
+        report.collect();
     }
-    double median = percentile(latencies, 0.5), p99 = percentile(latencies, 0.99);
-    double worst = percentile(latencies, 1.0);
+    player.setStartLatencyObserver(nullptr);
+    const desktop::LatencyReport::Summary latency = report.getSummary();
     std::printf("input -> first frame mixed (%zu presses): median %.2f ms (%.2f periods), p99 %.2f ms (%.2f periods), "
                 "max %.2f ms\n",
-                latencies.size(), median, median / period, p99, p99 / period, worst);
+                latency.count, latency.medianMs, latency.medianMs / period, latency.p99Ms, latency.p99Ms / period,
+                latency.maxMs);
     std::printf("FIGURE player_latency.count %zu presses\nFIGURE player_latency.median %.3f ms\n"
                 "FIGURE player_latency.p99 %.3f ms\nFIGURE player_latency.max %.3f ms\n",
-                latencies.size(), median, p99, worst);
+                latency.count, latency.medianMs, latency.p99Ms, latency.maxMs);
 }
 
 void measureCallbackCost(const std::string& tone, int voices, float pan) {

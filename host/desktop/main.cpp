@@ -101,18 +101,21 @@ void sayCannotWriteSound(const std::string& path) {
 }
 
 int runApp(const LauncherOptions& options) {
-    // The engine's services for this run, ended when the run ends.
-    stage::Stage stage;
-    stage.getFileLocator().setDefaultRoot(options.getResourcesDir());
-    auto* mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage.getSoundPlayer());
+    // The run's own player, set up before anything plays; it outlives the stage, whose
+    // scenes may still stop sounds as they end.
+    stage::MixerSoundPlayer mixer;
     // Frames as fast as they go: the mix follows the script's clock, so the sound file
     // and the recordings keep the script's length.
-    if (mixer && options.isFast()) mixer->setOffline(true);
-    if (mixer && options.getAudioPeriod() > 0) mixer->setRequestedPeriodFrames(options.getAudioPeriod());
+    mixer.setOffline(options.isFast());
+    if (options.getAudioPeriod() > 0) mixer.setRequestedPeriodFrames(options.getAudioPeriod());
+    // The engine's services for this run, ended when the run ends.
+    stage::Stage stage;
+    stage.setSoundPlayer(&mixer);
+    stage.getFileLocator().setDefaultRoot(options.getResourcesDir());
     stage::WavFileTap audioOut;
     if (!options.getAudioOutPath().empty()) {
         // Mixing from the start, so the file holds the silences too and keeps the run's time.
-        if (mixer) mixer->open();
+        mixer.open();
         if (!audioOut.start(options.getAudioOutPath())) {
             sayCannotWriteSound(options.getAudioOutPath());
             return desktop::DesktopProgram::Failed;
@@ -133,6 +136,7 @@ int runApp(const LauncherOptions& options) {
     glissandoAppInit(env);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     settings.inputSources.push_back(&midi);
+    settings.mixer = &mixer;
     int result = desktop::DesktopProgram(settings).run(*stage::Application::getInstance());
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "stage/platform/FileLocator.h"
@@ -76,7 +78,6 @@ void MixerSoundPlayer::close() {
     voiceMixer.reset();
     offlineFrames = 0;
     effects.clear();
-    pendingInputTime.reset();
     observedPeriodFrames.store(0);
     driverName.clear();
     state = State::Closed;
@@ -106,11 +107,19 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     }
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
-    int64_t input = pendingInputTime ? pendingInputTime->time_since_epoch().count() : 0;
+    int64_t input = inputTicksOfNextPlay();
     int voice = voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
                                 input);
     if (voice < 0) logWarning("Cannot play sound %s: too many sounds started at once", name.c_str());
     return voice;
+}
+
+// 0 for a sound that answers no input, or while nothing observes.
+int64_t MixerSoundPlayer::inputTicksOfNextPlay() const {
+    StartLatencyObserver* observer = startLatencyObserver.load(std::memory_order_relaxed);
+    std::optional<StartLatencyObserver::Clock::time_point> arrival;
+    if (observer) arrival = observer->getInputArrival();
+    return arrival ? arrival->time_since_epoch().count() : 0;
 }
 
 void MixerSoundPlayer::stopEffect(int voice, float fadeSeconds) {
@@ -215,8 +224,7 @@ void MixerSoundPlayer::mixBlock(std::vector<int16_t>& block, int frames) {
             decodedMusicFrame += n;
         }
     }
-    voiceMixer.mix(block.data(), frames);
-    sendToTaps(block.data(), frames);
+    mixEffects(block.data(), frames);
 }
 
 void MixerSoundPlayer::startPacer() {
@@ -260,20 +268,18 @@ void MixerSoundPlayer::removeMixTap(MixTap* tap) {
         MixTap* expected = tap;
         slot.compare_exchange_strong(expected, nullptr);
     }
-    // A mix that began before the slot was cleared may still be calling the tap.
+    waitForMixesUnderway();
+}
+
+void MixerSoundPlayer::setStartLatencyObserver(StartLatencyObserver* observer) {
+    startLatencyObserver.store(observer);
+    waitForMixesUnderway();
+}
+
+// A mix that began before a tap or observer was taken away may still be calling it.
+void MixerSoundPlayer::waitForMixesUnderway() const {
     uint64_t started = mixesStarted.load();
     while (mixesFinished.load(std::memory_order_acquire) < started) std::this_thread::yield();
-}
-
-void MixerSoundPlayer::setPendingInputTime(std::optional<std::chrono::steady_clock::time_point> inputTime) {
-    pendingInputTime = inputTime;
-}
-
-std::vector<std::chrono::nanoseconds> MixerSoundPlayer::takeStartLatencies() {
-    auto& startLatencies = voiceMixer.getStartLatencies();
-    std::vector<std::chrono::nanoseconds> latencies(startLatencies.getAvailable());
-    latencies.resize(startLatencies.read(latencies.data(), latencies.size()));
-    return latencies;
 }
 
 void MixerSoundPlayer::onPostMix(void* player, uint8_t* stream, int length) {
@@ -281,13 +287,12 @@ void MixerSoundPlayer::onPostMix(void* player, uint8_t* stream, int length) {
     if (self->offline || self->pacing) return;
     int frames = length / static_cast<int>(sizeof(int16_t) * kChannels);
     self->observedPeriodFrames.store(frames, std::memory_order_relaxed);
-    auto* samples = reinterpret_cast<int16_t*>(stream);
-    self->voiceMixer.mix(samples, frames);
-    self->sendToTaps(samples, frames);
+    self->mixEffects(reinterpret_cast<int16_t*>(stream), frames);
 }
 
-void MixerSoundPlayer::sendToTaps(const int16_t* samples, int frames) {
+void MixerSoundPlayer::mixEffects(int16_t* samples, int frames) {
     mixesStarted.fetch_add(1);
+    voiceMixer.mix(samples, frames, startLatencyObserver.load());
     for (auto& slot : taps)
         if (MixTap* tap = slot.load()) tap->onMix(samples, frames, kChannels, kSampleRate);
     mixesFinished.fetch_add(1, std::memory_order_release);

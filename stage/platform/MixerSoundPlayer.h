@@ -14,17 +14,16 @@
 // mix. Every method but the audio-thread callbacks runs on the main thread.
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "stage/platform/SoundPlayer.h"
+#include "stage/platform/StartLatencyObserver.h"
 #include "stage/platform/VoiceMixer.h"
 
 struct Mix_Chunk;
@@ -96,12 +95,10 @@ public:
     // On return the audio thread no longer calls the tap.
     void removeMixTap(MixTap* tap) override;
 
-    // Latency instrumentation: the plays started until this is reset (nullopt) answer
-    // an input that reached the process at `inputTime`; for each, the audio thread
-    // records how long after it the voice's first frame was mixed.
-    void setPendingInputTime(std::optional<std::chrono::steady_clock::time_point> inputTime);
-    // The delays recorded since the last call, oldest first.
-    std::vector<std::chrono::nanoseconds> takeStartLatencies();
+    // Asked, as each effect starts, which input it answers, and told when the first frame
+    // of each that answers one is mixed (not owned; null for none). On return the audio
+    // thread no longer calls the observer set before.
+    void setStartLatencyObserver(StartLatencyObserver* observer);
 
 private:
     enum class State { Closed, Open, Silent };
@@ -109,13 +106,17 @@ private:
     bool ensureOpen();
     bool openDevice(std::string& error);
     const VoiceMixer::Sample* loadEffect(const std::string& name);
+    int64_t inputTicksOfNextPlay() const;
     bool playDecodedMusic(const std::string& path);
     bool mixesOwnClock() const { return offline || pacer.joinable(); }
     void mixBlock(std::vector<int16_t>& block, int frames);
     void startPacer();
     void stopPacer();
     void pace();
-    void sendToTaps(const int16_t* samples, int frames);
+    // Mixes the effects into what `samples` holds and hands the result to the taps.
+    void mixEffects(int16_t* samples, int frames);
+    // Returns once every mix that began before the call has finished.
+    void waitForMixesUnderway() const;
 
     static void onPostMix(void* player, uint8_t* stream, int length);
 
@@ -125,7 +126,6 @@ private:
     bool pitchWarned = false;
     std::unordered_map<std::string, std::unique_ptr<VoiceMixer::Sample>> effects;
     _Mix_Music* music = nullptr;  // owned
-    std::optional<std::chrono::steady_clock::time_point> pendingInputTime;
     // Offline and paced, the music is decoded whole (owned); the pacer reads it while
     // the main thread starts and stops it.
     mutable std::mutex decodedMusicLock;
@@ -140,7 +140,8 @@ private:
     std::atomic<bool> offline{false};
     int requestedPeriodFrames = kRequestedPeriodFrames;
     std::array<std::atomic<MixTap*>, kMaxMixTaps> taps{};
-    // A tap removal waits until every mix that might still see the tap has finished.
+    std::atomic<StartLatencyObserver*> startLatencyObserver{nullptr};
+    // A tap or observer that goes waits until every mix that might still see it has finished.
     std::atomic<uint64_t> mixesStarted{0};
     std::atomic<uint64_t> mixesFinished{0};
     std::atomic<int> observedPeriodFrames{0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace stage {
 namespace {
@@ -89,22 +90,23 @@ void VoiceMixer::reset() {
     limiter.reset();
 }
 
-void VoiceMixer::mix(int16_t* stereo, int frames) {
+void VoiceMixer::mix(int16_t* stereo, int frames, StartLatencyObserver* observer) {
     // Starts first: a stop always follows the start of the sound it ends.
-    startQueued();
+    startQueued(observer);
     stopQueued();
     for (int done = 0; done < frames; done += MasterLimiter::kMaxBlockFrames)
         mixBlock(stereo + 2 * done, std::min(frames - done, MasterLimiter::kMaxBlockFrames));
 }
 
-void VoiceMixer::startQueued() {
-    int64_t now = 0;
+void VoiceMixer::startQueued(StartLatencyObserver* observer) {
+    using Clock = StartLatencyObserver::Clock;
+    std::optional<Clock::time_point> now;
     Start next{};
     while (starts.pop(next)) {
         start(next);
-        if (next.inputTicks == 0) continue;
-        if (now == 0) now = std::chrono::steady_clock::now().time_since_epoch().count();
-        startLatencies.push(std::chrono::steady_clock::duration(now - next.inputTicks));
+        if (next.inputTicks == 0 || !observer) continue;
+        if (!now) now = Clock::now();
+        observer->onFirstFrameMixed(Clock::time_point(Clock::duration(next.inputTicks)), *now);
     }
 }
 

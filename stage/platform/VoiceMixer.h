@@ -9,12 +9,12 @@
 // in a slot of its own, so taking the oldest voice never clicks.
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "stage/platform/AudioRing.h"
 #include "stage/platform/MasterLimiter.h"
+#include "stage/platform/StartLatencyObserver.h"
 
 namespace stage {
 
@@ -54,11 +54,9 @@ public:
     void reset();
 
     // Audio thread (or the one thread that both plays and mixes). Adds the voices to
-    // interleaved 16-bit stereo in place.
-    void mix(int16_t* stereo, int frames);
-
-    // The delay from each stamped input to its voice's first mixed frame, oldest first.
-    AudioRing<std::chrono::nanoseconds>& getStartLatencies() { return startLatencies; }
+    // interleaved 16-bit stereo in place; `observer` (may be null) hears the first
+    // frame of each voice whose start was stamped with an input.
+    void mix(int16_t* stereo, int frames, StartLatencyObserver* observer = nullptr);
 
 private:
     struct Start {
@@ -85,7 +83,7 @@ private:
     };
 
     int pickVoice();
-    void startQueued();
+    void startQueued(StartLatencyObserver* observer);
     void stopQueued();
     void start(const Start& start);
     void retire(Voice& voice);
@@ -97,7 +95,6 @@ private:
 
     AudioRing<Start> starts{1024};
     AudioRing<Stop> stops{1024};
-    AudioRing<std::chrono::nanoseconds> startLatencies{4096};
 
     // Main thread: the generation of the sound last started on each voice and its
     // play order, to find the oldest.

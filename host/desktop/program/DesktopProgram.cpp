@@ -122,10 +122,9 @@ private:
 
     // Only the mixer measures when a sound starts.
     bool findLatencyMixer() {
-        if (settings.latencyReportPath.empty()) return true;
-        mixer = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
-        if (!mixer) std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
-        return mixer != nullptr;
+        if (settings.latencyReportPath.empty() || settings.mixer) return true;
+        std::fprintf(stderr, "glissando: this sound player cannot measure latency\n");
+        return false;
     }
 
     int openSurface() {
@@ -163,8 +162,7 @@ private:
     }
 
     void makeLoop() {
-        auto* installed = dynamic_cast<stage::MixerSoundPlayer*>(&stage::SoundPlayer::getInstance());
-        if (installed && installed->isOffline()) offlineMixer = installed;
+        if (settings.mixer && settings.mixer->isOffline()) offlineMixer = settings.mixer;
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         for (stage::InputSource* source : settings.inputSources) loop->addInputSource(*source);
         loop->setFrameHook([this](double dt) {
@@ -197,11 +195,11 @@ private:
     }
 
     void measureLatency() {
-        if (!mixer) return;
-        latency.emplace(*mixer);
-        loop->setInputTimeHook([this](std::optional<DesktopLoop::Clock::time_point> arrival) {
-            mixer->setPendingInputTime(arrival);
-        });
+        if (settings.latencyReportPath.empty()) return;
+        latency.emplace();
+        settings.mixer->setStartLatencyObserver(&*latency);
+        loop->setInputTimeHook(
+            [this](std::optional<DesktopLoop::Clock::time_point> arrival) { latency->setInputArrival(arrival); });
     }
 
     void playScript() {
@@ -211,7 +209,7 @@ private:
                        &*input, view);
         if (latency)
             player->setInputTimeHook([this](std::optional<double> due) {
-                mixer->setPendingInputTime(due ? std::optional(scriptTime.wallOf(*due)) : std::nullopt);
+                latency->setInputArrival(due ? std::optional(scriptTime.wallOf(*due)) : std::nullopt);
             });
         // A command due between two frames runs at its moment, not at the next frame.
         loop->setBetweenFramesHook([this](DesktopLoop::Clock::time_point nextFrame) {
@@ -238,7 +236,8 @@ private:
 
     int finish() {
         int result = DesktopProgram::Ok;
-        if (latency && !latency->write(settings.latencyReportPath)) {
+        if (latency) settings.mixer->setStartLatencyObserver(nullptr);
+        if (latency && !latency->write(settings.latencyReportPath, settings.mixer->getDeviceFormat())) {
             std::fprintf(stderr, "glissando: cannot write the latency report \"%s\"\n",
                          settings.latencyReportPath.c_str());
             result = DesktopProgram::Failed;
@@ -257,7 +256,6 @@ private:
     const DesktopProgram::Settings& settings;
     stage::Application& app;
     std::optional<std::vector<ScriptCommand>> commands;
-    stage::MixerSoundPlayer* mixer = nullptr;         // when latency is measured
     stage::MixerSoundPlayer* offlineMixer = nullptr;  // when the mix follows the script's clock
     std::unique_ptr<stage::WindowView> window;
     std::unique_ptr<stage::OffscreenView> image;

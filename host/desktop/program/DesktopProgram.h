@@ -10,6 +10,7 @@
 namespace stage {
 class Application;
 class InputSource;
+class MixerSoundPlayer;
 }  // namespace stage
 
 namespace desktop {
@@ -26,6 +27,9 @@ public:
         // Where to write, at the end, how late the sounds of key presses started (see
         // LatencyReport); empty: not measured.
         std::string latencyReportPath;
+        // The SDL_mixer player the app plays through, not owned; null when it plays
+        // through another. It measures the latency and, offline, keeps the script's clock.
+        stage::MixerSoundPlayer* mixer = nullptr;
         std::string title = "Glissando";
         // Input beside the surface's own, such as MIDI, polled by the loop; not owned.
         std::vector<stage::InputSource*> inputSources;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "stage/platform/MixerSoundPlayer.h"
-
 namespace desktop {
 
 namespace {
@@ -20,23 +18,31 @@ double percentile(const std::vector<double>& sorted, double fraction) {
 
 }  // namespace
 
+void LatencyReport::onFirstFrameMixed(Clock::time_point arrival, Clock::time_point mixed) {
+    delays.push(mixed - arrival);
+}
+
 void LatencyReport::collect() {
-    for (std::chrono::nanoseconds delay : mixer.takeStartLatencies())
+    for (Clock::duration delay{}; delays.pop(delay);)
         delaysMs.push_back(std::chrono::duration<double, std::milli>(delay).count());
 }
 
-bool LatencyReport::write(const std::string& path) {
-    collect();
+LatencyReport::Summary LatencyReport::getSummary() const {
     std::vector<double> sorted = delaysMs;
     std::sort(sorted.begin(), sorted.end());
-    stage::MixerSoundPlayer::DeviceFormat device = mixer.getDeviceFormat();
+    return {sorted.size(), percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.empty() ? 0 : sorted.back()};
+}
+
+bool LatencyReport::write(const std::string& path, const stage::MixerSoundPlayer::DeviceFormat& device) {
+    collect();
+    const Summary summary = getSummary();
     double periodMs = device.sampleRate > 0 ? 1000.0 * device.periodFrames / device.sampleRate : 0;
     std::ofstream out(path);
     out << "# sound device: \"" << device.driver << "\"\n"
-        << "FIGURE input_to_first_mix.count " << sorted.size() << " presses\n"
-        << "FIGURE input_to_first_mix.median " << percentile(sorted, 0.5) << " ms\n"
-        << "FIGURE input_to_first_mix.p99 " << percentile(sorted, 0.99) << " ms\n"
-        << "FIGURE input_to_first_mix.max " << (sorted.empty() ? 0 : sorted.back()) << " ms\n"
+        << "FIGURE input_to_first_mix.count " << summary.count << " presses\n"
+        << "FIGURE input_to_first_mix.median " << summary.medianMs << " ms\n"
+        << "FIGURE input_to_first_mix.p99 " << summary.p99Ms << " ms\n"
+        << "FIGURE input_to_first_mix.max " << summary.maxMs << " ms\n"
         << "FIGURE audio.sample_rate " << device.sampleRate << " Hz\n"
         << "FIGURE audio.period " << device.periodFrames << " frames\n"
         << "FIGURE audio.period_ms " << periodMs << " ms\n"

@@ -1,31 +1,45 @@
 #pragma once
 // How late key presses are heard: for every sound started while an input was being
 // handled, the delay from that input's arrival to the sound's first frame mixed, as
-// the sound player measures it inside the mixer. The report holds one figure a line,
+// the sound player tells it from inside the mixer. The report holds one figure a line,
 // "FIGURE name value unit": the count, median, 99th percentile and worst of the delays,
 // and the period and queue the sound device was opened with.
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace stage {
-class MixerSoundPlayer;
-}  // namespace stage
+#include "stage/platform/AudioRing.h"
+#include "stage/platform/MixerSoundPlayer.h"
+#include "stage/platform/StartLatencyObserver.h"
 
 namespace desktop {
 
-class LatencyReport {
+class LatencyReport : public stage::StartLatencyObserver {
 public:
-    // `mixer` is not owned.
-    explicit LatencyReport(stage::MixerSoundPlayer& mixer) : mixer(mixer) {}
+    struct Summary {
+        size_t count = 0;
+        double medianMs = 0, p99Ms = 0, maxMs = 0;
+    };
 
-    // Moves the delays measured so far out of the player's bounded queue; every frame
-    // is often enough.
+    // The sounds started until this is reset (nullopt) answer an input that reached the
+    // process at `arrival`.
+    void setInputArrival(std::optional<Clock::time_point> arrival) { inputArrival = arrival; }
+    std::optional<Clock::time_point> getInputArrival() const override { return inputArrival; }
+    void onFirstFrameMixed(Clock::time_point arrival, Clock::time_point mixed) override;
+
+    // Moves the delays measured so far out of the bounded queue the audio thread fills;
+    // every frame is often enough.
     void collect();
-    // False when the file cannot be written.
-    bool write(const std::string& path);
+    // Of every delay collected.
+    Summary getSummary() const;
+    // Collects, then writes the report of the player's `device`. False when the file
+    // cannot be written.
+    bool write(const std::string& path, const stage::MixerSoundPlayer::DeviceFormat& device);
 
 private:
-    stage::MixerSoundPlayer& mixer;
+    std::optional<Clock::time_point> inputArrival;
+    // The audio thread to the main thread.
+    stage::AudioRing<Clock::duration> delays{4096};
     std::vector<double> delaysMs;
 };
 

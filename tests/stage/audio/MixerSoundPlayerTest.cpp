@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "stage/platform/FileLocator.h"
@@ -130,27 +132,48 @@ TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
     }
 }
 
+// Hears the delays the player reports, each as the audio thread mixed the sound.
+class StartLatencyRecorder : public stage::StartLatencyObserver {
+public:
+    std::optional<Clock::time_point> getInputArrival() const override { return arrival; }
+    void onFirstFrameMixed(Clock::time_point input, Clock::time_point mixed) override {
+        std::lock_guard lock(mutex);
+        delays.push_back(mixed - input);
+    }
+    std::vector<Clock::duration> getDelays() const {
+        std::lock_guard lock(mutex);
+        return delays;
+    }
+
+    std::optional<Clock::time_point> arrival;
+
+private:
+    mutable std::mutex mutex;
+    std::vector<Clock::duration> delays;
+};
+
 TEST_F(MixerSoundPlayerTest, StartLatencyRunsFromTheInputTimeOfInstrumentedPlaysOnly) {
     using namespace std::chrono;
     MixerSoundPlayer player;
+    StartLatencyRecorder recorder;
+    player.setStartLatencyObserver(&recorder);
     auto now = steady_clock::now();
-    player.setPendingInputTime(now - seconds(1));
+    recorder.arrival = now - seconds(1);
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
-    player.setPendingInputTime(std::nullopt);
+    recorder.arrival.reset();
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);  // not instrumented
-    player.setPendingInputTime(now - seconds(3));
+    recorder.arrival = now - seconds(3);
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);
     ASSERT_GE(player.playEffect(tone, false, 1.0f, 0.0f, 1.0f), 0);  // the same input again
 
-    std::vector<nanoseconds> latencies;
+    std::vector<steady_clock::duration> latencies;
     LevelTap tap;
     player.addMixTap(&tap);
     // Voices are mixed in the order they started, so three entries cover all four plays.
-    for (long frames = 256; latencies.size() < 3 && tap.waitForFrames(frames); frames += 256) {
-        auto more = player.takeStartLatencies();
-        latencies.insert(latencies.end(), more.begin(), more.end());
-    }
+    for (long frames = 256; latencies.size() < 3 && tap.waitForFrames(frames); frames += 256)
+        latencies = recorder.getDelays();
     player.removeMixTap(&tap);
+    player.setStartLatencyObserver(nullptr);
     ASSERT_EQ(latencies.size(), 3u);
     EXPECT_GE(latencies[0], seconds(1));
     EXPECT_LT(latencies[0], seconds(2));
