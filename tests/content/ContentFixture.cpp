@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "stage/core/AutoreleasePool.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/render/SpriteFrameCache.h"
@@ -21,7 +20,6 @@ std::string ContentFixture::resourcesFolder() {
 
 void ContentFixture::configureFileLocator() {
     stage::FileLocator& locator = stage::FileLocator::getInstance();
-    locator.reset();
     locator.setDefaultRoot(resourcesFolder());
     locator.addSearchPath("res");
     locator.setResolutionFolders({"fonts", "res/sounds", "res/picture", "res/picture/ask"});
@@ -37,23 +35,17 @@ void ContentFixture::loadSheets() {
 }
 
 void ContentFixture::SetUp() {
+    StageFixture::SetUp();
     ASSERT_FALSE(resourcesFolder().empty()) << "GLISSANDO_SOURCE_DIR is not set";
     configureFileLocator();
-    stage::SceneManager& manager = stage::SceneManager::getInstance();
-    manager.reset();
-    manager.setDesignResolution({1280, 720}, stage::ResolutionPolicy::ShowAll);
-    stage::SpriteFrameCache::getInstance().removeAll();
-    stage::TextureCache::getInstance().removeAll();
+    manager().setDesignResolution({1280, 720}, stage::ResolutionPolicy::ShowAll);
     loadSheets();
 }
 
+// The layouts go before the stage their nodes belong to.
 void ContentFixture::TearDown() {
     layouts.clear();
-    stage::AutoreleasePool::getInstance().drain();
-    stage::SpriteFrameCache::getInstance().removeAll();
-    stage::TextureCache::getInstance().removeAll();
-    stage::SceneManager::getInstance().reset();
-    stage::FileLocator::getInstance().reset();
+    StageFixture::TearDown();
 }
 
 stage::Node* ContentFixture::loadLayout(const std::string& name) {

@@ -1,11 +1,9 @@
 #pragma once
-// The app's content as the app finds it: the file locator rooted at the source tree's
-// Resources/ with the search path and resolution folders the app sets up, a 1280 × 720
-// design space, and the three sheets in the sprite-frame cache. Every log line written
-// from the start of SetUp is captured (muted) in `logs`, so a test can show what the
-// engine said about the content.
-#include <gtest/gtest.h>
-
+// The app's content as the app finds it, on a stage of the test's own: the file locator
+// rooted at the source tree's Resources/ with the search path and resolution folders the
+// app sets up, a 1280 × 720 design space, and the three sheets in the sprite-frame
+// cache. Every log line written from the start of SetUp is captured (muted) in `logs`,
+// so a test can show what the engine said about the content.
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +11,9 @@
 #include "stage/core/Node.h"
 #include "stage/core/RefPtr.h"
 #include "stage/platform/LogCapture.h"
+#include "tests/support/StageFixture.h"
 
-class ContentFixture : public ::testing::Test {
+class ContentFixture : public StageFixture {
 public:
     static const std::vector<std::string>& sheetNames();
     // The source tree's Resources folder.

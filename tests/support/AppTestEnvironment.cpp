@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "stage/input/EventDispatcher.h"
 #include "stage/platform/FileLocator.h"
@@ -15,11 +14,6 @@
 namespace {
 
 constexpr int kLayoutRootTag = 111;
-
-std::string makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "glissando-test-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 }  // namespace
 
@@ -39,21 +33,18 @@ void AppTestEnvironment::configureFileLocator() {
     const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "GLISSANDO_SOURCE_DIR is not set";
     stage::FileLocator& locator = stage::FileLocator::getInstance();
-    locator.reset();
     locator.setDefaultRoot(std::string(source) + "/Resources");
     locator.addSearchPath("res");
     locator.setResolutionFolders(resolutionFolders());
 }
 
 void AppTestEnvironment::SetUp() {
+    StageFixture::SetUp();
     configureFileLocator();
 
-    tempFolder = makeTempFolder();
-    ASSERT_FALSE(tempFolder.empty()) << "cannot make a temporary folder";
-    preferencePath = tempFolder + "/preferences.xml";
+    preferencePath = tempFolder / "preferences.xml";
     stage::PreferenceStore::getInstance().setFilePath(preferencePath);
 
-    manager().reset();
     manager().setDesignResolution({1280, 720}, stage::ResolutionPolicy::ShowAll);
     manager().setAnimationInterval(kFrame);
     manager().setDisplayStats(false);
@@ -64,34 +55,21 @@ void AppTestEnvironment::SetUp() {
     stage::SoundPlayer::setInstance(&sounds);
     TestJvm::reset();
 
-    if (loadSheetsUpFront) {
-        loadSheets();
-    } else {
-        stage::SpriteFrameCache::getInstance().removeAll();
-        stage::TextureCache::getInstance().removeAll();
-    }
+    if (loadSheetsUpFront) loadSheets();
 }
 
 void AppTestEnvironment::TearDown() {
-    // A decode still in flight would otherwise complete into the next test.
+    // A decode still in flight finishes on this stage, not half-way through its end.
     stage::TextureCache::getInstance().waitForAsyncLoads();
-    manager().reset();
-    stage::SoundPlayer::setInstance(nullptr);
-    stage::PreferenceStore::getInstance().setFilePath("");
-    std::error_code ignored;
-    if (!tempFolder.empty()) std::filesystem::remove_all(tempFolder, ignored);
+    StageFixture::TearDown();
 }
 
 void AppTestEnvironment::stepSeconds(double seconds) {
     const double frames = seconds / kFrame;
     const int whole = static_cast<int>(std::floor(frames + 1e-6));
-    stepFrames(whole);
+    step(whole);
     const double rest = seconds - whole * static_cast<double>(kFrame);
     if (rest > 1e-6) manager().step(static_cast<float>(rest));
-}
-
-void AppTestEnvironment::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) manager().step(kFrame);
 }
 
 void AppTestEnvironment::tapNode(stage::Node* node, int touchId) {

@@ -1,13 +1,14 @@
 #pragma once
 // A fixture that sets the app up as on the device, but offscreen and stepped by hand.
-// Derive a test's fixture from it; every test gets:
+// Derive a test's fixture from it; on top of the stage and temporary folder of its
+// base (StageFixture.h), every test gets:
 //   - the file locator rooted at the source tree's Resources/ ($GLISSANDO_SOURCE_DIR),
 //     with the search path "res" and the resolution folders "fonts", "res/sounds",
 //     "res/picture", "res/picture/ask", so bare resource names resolve as in the app;
-//   - the scene manager reset, designed for 1280 × 720 show-all at 1/60 s, drawing into
-//     a 1280 × 720 offscreen view (getView() reads its pixels);
-//   - a preference file of its own in a fresh temporary folder, removed afterwards, so
-//     every test starts as a first run;
+//   - the scene manager designed for 1280 × 720 show-all at 1/60 s, drawing into a
+//     1280 × 720 offscreen view (getView() reads its pixels);
+//   - a preference file of its own in the temporary folder, so every test starts as a
+//     first run;
 //   - the sheets "gameLayer", "pianoKey" and "starLayer" in the sprite-frame cache, so
 //     screens can be built directly (pass false to the constructor to start with empty
 //     texture and frame caches instead, e.g. to watch the loading scene fill them);
@@ -19,22 +20,18 @@
 //
 // Link the CMake target glissando_app_test_env (it brings the JVM test host along) and
 // register the binary with JVM.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "stage/core/Node.h"
-#include "stage/core/SceneManager.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/render/OffscreenView.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/StageFixture.h"
 
-class AppTestEnvironment : public ::testing::Test {
+class AppTestEnvironment : public StageFixture {
 public:
-    // The app's frame interval.
-    static constexpr float kFrame = 0.016666668f;
     // The bare-name lookup order the app sets up.
     static const std::vector<std::string>& resolutionFolders();
     // The three sheets' base names, in load order.
@@ -46,10 +43,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static stage::SceneManager& manager() { return stage::SceneManager::getInstance(); }
     // Whole frames of kFrame, the last one shortened so exactly `seconds` pass.
     static void stepSeconds(double seconds);
-    static void stepFrames(int frames = 1);
 
     // A finger down and up at the node's world centre, in the same instant: no frame
     // runs in between or after, so step to see what follows.
@@ -79,7 +74,6 @@ private:
     static void configureFileLocator();
 
     bool loadSheetsUpFront;
-    std::string tempFolder;
     std::string preferencePath;
     std::unique_ptr<stage::OffscreenView> view;
 };

@@ -1,37 +1,25 @@
 #pragma once
 // A running scene, a recording sound player, preferences kept in memory and the key
-// sheet of KeySheet.h.
-#include <gtest/gtest.h>
-
+// sheet of KeySheet.h, on a stage of the test's own.
 #include "Classes/Sprite/PianoKey.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "KeySheet.h"
-#include "tests/support/RecordingSoundPlayer.h"
 #include "stage/core/Scene.h"
-#include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
-#include "stage/platform/PreferenceStore.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/StageFixture.h"
 
-class KeyboardFixture : public ::testing::Test {
+class KeyboardFixture : public StageFixture {
 protected:
     void SetUp() override {
-        manager().reset();
-        stage::PreferenceStore::getInstance().setFilePath("");
+        StageFixture::SetUp();
         // Anything but 1, so a press that skips setting the effect volume shows.
         sound.setEffectsVolume(0.25f);
         stage::SoundPlayer::setInstance(&sound);
         keysheet::addFrames();
-        scene = stage::Scene::create();
-        manager().runWithScene(scene);
-        manager().step(0);
-    }
-    void TearDown() override {
-        manager().reset();
-        stage::SoundPlayer::setInstance(nullptr);
-        stage::SpriteFrameCache::getInstance().removeAll();
+        scene = runScene();
     }
 
-    static stage::SceneManager& manager() { return stage::SceneManager::getInstance(); }
     static stage::EventDispatcher& dispatcher() { return manager().getEventDispatcher(); }
 
     // A built keyboard on the running scene.

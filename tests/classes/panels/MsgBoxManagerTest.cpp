@@ -37,14 +37,14 @@ protected:
         receiver = Receiver::create();
         scene->addChild(receiver);
         manager().runWithScene(scene);
-        stepFrames();
+        step();
     }
     MsgBoxManager* openBox(const std::string& text) {
         MsgBoxManager* box = MsgBoxManager::create();
         box->setBoxInfo(receiver, &Receiver::receive, text, "Rename");
         box->initContentWithEditBox();
         receiver->addChild(box, 999);
-        stepFrames();
+        step();
         return box;
     }
     static stage::MenuItemSprite* item(MsgBoxManager* box, int tag) {

@@ -1,7 +1,6 @@
 #include "tests/classes/panels/PanelFixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -16,17 +15,16 @@ namespace fs = std::filesystem;
 void PanelFixture::SetUp() {
     AppTestEnvironment::SetUp();
     UserData::getInstance()->isHaveSaveFile();
-    std::string pattern = (fs::temp_directory_path() / "glissando-recordings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = tempFolder / "recordings";
+    ASSERT_TRUE(fs::create_directory(folder));
     TestJvm::setSavePath(savePath());
 }
 
+// A test may leave the folder closed; the temporary folder could not be removed then.
 void PanelFixture::TearDown() {
     AppTestEnvironment::TearDown();
     std::error_code ignored;
     fs::permissions(folder, fs::perms::owner_all, ignored);
-    fs::remove_all(folder, ignored);
 }
 
 void PanelFixture::addFile(const std::string& name) const { std::ofstream(folder + "/" + name) << "ID3"; }
@@ -47,7 +45,7 @@ std::vector<std::string> PanelFixture::folderEntries() const {
 stage::Node* PanelFixture::runScreen(int layoutIndex) {
     UserData::getInstance()->setCurIndex(layoutIndex);
     manager().runWithScene(GameScene::createScene());
-    stepFrames();
+    step();
     TestJvm::takeCalls();
     sounds.clear();
     return runningScreen();

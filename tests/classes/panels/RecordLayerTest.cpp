@@ -13,8 +13,8 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 #include "stage/ui/Button.h"
-#include "stage/ui/MenuItemSprite.h"
 #include "stage/ui/Menu.h"
+#include "stage/ui/MenuItemSprite.h"
 #include "stage/ui/Panel.h"
 #include "stage/ui/Text.h"
 #include "stage/ui/TextInput.h"
@@ -47,10 +47,10 @@ protected:
     // Scrolls from the top to the end half a box at a time, drawing each step.
     static void scrollThrough(RecordLayer* list) {
         stage::ListView* view = list->getListView();
-        const float step = view->getContentSize().height / 2;
-        for (float offset = 0; offset < view->getMaxScrollOffset() + step; offset += step) {
+        const float halfBox = view->getContentSize().height / 2;
+        for (float offset = 0; offset < view->getMaxScrollOffset() + halfBox; offset += halfBox) {
             view->setScrollOffset(offset);
-            stepFrames();
+            step();
         }
     }
     static MsgBoxManager* dialogOf(RecordLayer* list) { return findDescendant<MsgBoxManager>(list); }

@@ -59,7 +59,7 @@ protected:
         stage::Scene* scene = stage::Scene::create();
         scene->addChild(screen);
         manager().runWithScene(scene);
-        stepFrames();
+        step();
         TestJvm::takeCalls();
         sounds.clear();
         return screen;

@@ -40,12 +40,12 @@ TEST_F(RecordingTest, ATapStartsARecordingWithARunningTimeAndTheNextStopsIt) {
         SCOPED_TRACE(screen->getName());
         tapNode(recordButton());
         EXPECT_EQ(TestJvm::takeCalls(), (Calls{"stopMusic()", "startRecord()"}));
-        stepFrames();
+        step();
         EXPECT_TRUE(timeText()->isVisible());
         EXPECT_EQ(timeText()->getString(), "00 : 00");
 
         playtest::now += 65;
-        stepFrames();
+        step();
         EXPECT_EQ(timeText()->getString(), "01 : 05");
         // Half-way through the fade-out of its 0.8 s blink.
         stepSeconds(0.25);
@@ -68,7 +68,7 @@ TEST_F(RecordingTest, TwoTapsInOneFrameStillStartThenStop) {
     show<SingleLayer>();
     tapNode(recordButton());
     tapNode(recordButton());
-    stepFrames(3);
+    step(3);
     EXPECT_EQ(TestJvm::takeCalls(), (Calls{"stopMusic()", "startRecord()", "stopRecord()"}));
     EXPECT_FALSE(timeText()->isVisible());
     EXPECT_EQ(recordButton()->getNumberOfRunningActions(), 0u);
@@ -78,10 +78,10 @@ TEST_F(RecordingTest, FromOneHourOnTheTimeHasThreeFields) {
     show<PkLayer>();
     tapNode(recordButton());
     playtest::now += 3599.9;
-    stepFrames();
+    step();
     EXPECT_EQ(timeText()->getString(), "59 : 59");
     playtest::now += 0.1;
-    stepFrames();
+    step();
     EXPECT_EQ(timeText()->getString(), "01 : 00 : 00");
 }
 
@@ -115,7 +115,7 @@ TEST_F(RecordingTest, ARecordingTheHostCannotStartStopsTheControlAndSaysWhy) {
         stage::Layer* screen = show(factory);
         SCOPED_TRACE(screen->getName());
         tapNode(recordButton());
-        stepFrames();
+        step();
         EXPECT_EQ(TestJvm::takeCalls(), (Calls{"stopMusic()", "startRecord()", "stopRecord()"}));
         EXPECT_FALSE(timeText()->isVisible());
         EXPECT_EQ(recordButton()->getOpacity(), 255);
@@ -126,7 +126,7 @@ TEST_F(RecordingTest, ARecordingTheHostCannotStartStopsTheControlAndSaysWhy) {
         // The next tap starts a take afresh.
         TestJvm::reset();
         tapNode(recordButton());
-        stepFrames();
+        step();
         EXPECT_TRUE(timeText()->isVisible());
         EXPECT_EQ(TestJvm::takeCalls(), (Calls{"stopMusic()", "startRecord()"}));
         tapNode(recordButton());
@@ -149,7 +149,7 @@ TEST_F(RecordingTest, ARecordingThatStopsOnAnErrorEndsTheClockAndTheBlinking) {
         failed.getEnv()->CallStaticVoidMethod(failed.getClass(), failed.getId(),
                                               stage::JniHelper::newString(failed.getEnv(), "No space left on device"));
     }).join();
-    stepFrames();
+    step();
     EXPECT_EQ(TestJvm::takeCalls(), Calls{"stopRecord()"}) << "stopping closes what was written";
     EXPECT_FALSE(timeText()->isVisible());
     EXPECT_EQ(recordButton()->getNumberOfRunningActions(), 0u);

@@ -33,7 +33,7 @@ protected:
     }
     // Through the loading scene to the first play screen.
     void reachPlayScreen() {
-        stepFrames();
+        step();
         stage::TextureCache::getInstance().waitForAsyncLoads();
         stepSeconds(2.0 + 0.3 + 2 * kFrame);
     }
@@ -56,7 +56,7 @@ TEST_F(AppShellTest, StartUpFixesTheScreenTheFoldersAndRunsTheLoadingScene) {
     EXPECT_EQ(locator.getSearchPaths(), (std::vector<std::string>{root, root + "/res"}));
     EXPECT_EQ(locator.getResolutionFolders(), resolutionFolders());
 
-    stepFrames();
+    step();
     EXPECT_NE(dynamic_cast<LoadScene*>(runningScreen()), nullptr);
 }
 
@@ -85,7 +85,7 @@ TEST_F(AppShellTest, TheBackgroundStopsTheLoopAndTheForegroundResumesTheSameScen
     EXPECT_EQ(manager().getFrameCount(), frames);
 
     stage::Application::getInstance()->applicationWillEnterForeground();
-    stepFrames();
+    step();
     EXPECT_EQ(manager().getFrameCount(), frames + 1);
     EXPECT_EQ(manager().getRunningScene(), scene);
     EXPECT_EQ(runningScreen(), screen);

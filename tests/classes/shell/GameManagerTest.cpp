@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "Classes/Settings/UserData.h"
 #include "Classes/Common/GameManager.h"
+#include "Classes/Settings/UserData.h"
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/StartScene.h"
 #include "Classes/ZP/ZP_Random.h"
@@ -21,7 +21,7 @@ protected:
         scene = stage::Scene::create();
         scene->addChild(stage::Layer::create());
         manager().runWithScene(scene);
-        stepFrames();
+        step();
     }
     stage::Scene* scene = nullptr;
 };

@@ -19,7 +19,7 @@ protected:
         UserData::getInstance()->setCurIndex(storedIndex);
         GameScene* scene = GameScene::createScene();
         manager().runWithScene(scene);
-        stepFrames();
+        step();
         TestJvm::takeCalls();
         return scene;
     }

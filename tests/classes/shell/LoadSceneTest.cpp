@@ -22,7 +22,7 @@ protected:
 
     LoadScene* startLoading() {
         manager().runWithScene(LoadScene::createScene());
-        stepFrames();
+        step();
         return dynamic_cast<LoadScene*>(runningScreen());
     }
     // Every frame of the sheet's list is in the cache, cut from `texture`.
@@ -68,20 +68,20 @@ TEST_F(LoadSceneTest, SheetsArrivingOutOfOrderKeepTheirOwnFrames) {
 TEST_F(LoadSceneTest, TheBackgroundLoaderPairsEverySheetWithItsPicture) {
     startLoading();
     stage::TextureCache::getInstance().waitForAsyncLoads();
-    stepFrames();
+    step();
     for (int index : {0, 1, 2}) expectFramesOf(sheetNames()[index], sheetTexture(index));
 }
 
 TEST_F(LoadSceneTest, TwoSecondsAfterTheLastSheetTheEnterAdThenTheGameScene) {
     startLoading();
     stage::TextureCache::getInstance().waitForAsyncLoads();
-    stepFrames();  // the completions run: the last sheet has arrived
+    step();  // the completions run: the last sheet has arrived
     // The pause counts from that frame; allow one frame either way.
     stepSeconds(2.0 - 2 * kFrame);
     EXPECT_TRUE(TestJvm::takeCalls().empty());
     EXPECT_FALSE(manager().isInTransition());
 
-    stepFrames(2);
+    step(2);
     // The game scene is made right after the call: its screen's host calls follow it.
     const std::vector<std::string> calls = TestJvm::takeCalls();
     ASSERT_FALSE(calls.empty());
@@ -109,7 +109,7 @@ TEST_F(LoadSceneTest, ASheetWhosePictureCannotBeLoadedStillCounts) {
 
     startLoading();
     stage::TextureCache::getInstance().waitForAsyncLoads();
-    stepFrames();
+    step();
     EXPECT_TRUE(logs.contains("pianoKey.plist"));
     EXPECT_EQ(stage::SpriteFrameCache::getInstance().getSpriteFrameByName("dou_key_b.png"), nullptr);
     expectFramesOf("gameLayer", sheetTexture(0));

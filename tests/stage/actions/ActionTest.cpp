@@ -14,7 +14,7 @@
 #include "stage/actions/ScaleTo.h"
 #include "stage/actions/Sequence.h"
 #include "stage/actions/Spawn.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

@@ -7,8 +7,8 @@
 #include "stage/core/Layer.h"
 #include "stage/input/Touch.h"
 #include "stage/platform/LogCapture.h"
-#include "tests/stage/support/RecordingView.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "stage/core/Node.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

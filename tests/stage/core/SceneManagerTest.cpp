@@ -3,14 +3,14 @@
 #include <thread>
 #include <vector>
 
-#include "stage/core/ActionManager.h"
 #include "stage/actions/MoveTo.h"
+#include "stage/core/ActionManager.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 #include "stage/platform/LogCapture.h"
-#include "tests/stage/support/RecordingView.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

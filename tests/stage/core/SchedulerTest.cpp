@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

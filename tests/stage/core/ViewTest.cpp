@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/stage/support/RecordingView.h"
+#include "tests/support/RecordingView.h"
 
 using namespace stage;
 

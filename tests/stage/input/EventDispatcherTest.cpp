@@ -8,7 +8,7 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
 #include "stage/platform/LogCapture.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace stage;
 

@@ -4,21 +4,21 @@
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
 using namespace stage;
 
 namespace {
 
-class FileLocatorTest : public ::testing::Test {
+class FileLocatorTest : public StageFixture {
 protected:
     void SetUp() override {
-        locator().reset();
+        StageFixture::SetUp();
         locator().setDefaultRoot(root.getPath());
         locator().addSearchPath("res");
         locator().setResolutionFolders({"fonts", "res/sounds", "res/picture", "res/picture/ask"});
     }
-    void TearDown() override { locator().reset(); }
     static FileLocator& locator() { return FileLocator::getInstance(); }
     // Folder listing, to see what a write left behind.
     std::vector<std::string> namesIn(const std::string& folder) const {
@@ -29,7 +29,7 @@ protected:
         return names;
     }
 
-    TempFolder root;
+    const TempFolder& root = tempFolder;
 };
 
 TEST_F(FileLocatorTest, BareNamesResolveBySearchPathThenResolutionFolder) {

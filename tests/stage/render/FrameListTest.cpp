@@ -74,7 +74,7 @@ using SpriteFrameCacheTest = RenderFixture;
 
 TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureAreRefusedByName) {
     Texture* texture = TextureCache::getInstance().getTexture(savePicture("sheet.png", 32, 16, {}));
-    writeText(file("sheet.plist"),
+    writeText(tempFolder / "sheet.plist",
               plist("<key>inside.png</key><dict><key>frame</key><string>{{16,0},{16,16}}</string></dict>"
                     "<key>wide.png</key><dict><key>frame</key><string>{{20,0},{16,16}}</string></dict>"
                     "<key>negative.png</key><dict><key>frame</key><string>{{-1,0},{4,4}}</string></dict>"
@@ -82,7 +82,7 @@ TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureAreRefusedByName) {
                     "<key>turned.png</key><dict><key>frame</key><string>{{0,0},{24,16}}</string>"
                     "<key>rotated</key><true/></dict>"));
     LogCapture log(true);
-    EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("sheet.plist"), texture));
+    EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(tempFolder / "sheet.plist", texture));
 
     SpriteFrame* inside = SpriteFrameCache::getInstance().getSpriteFrameByName("inside.png");
     ASSERT_NE(inside, nullptr);
@@ -97,10 +97,10 @@ TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureAreRefusedByName) {
 
 TEST_F(SpriteFrameCacheTest, AListThatIsNotXmlAddsNothing) {
     Texture* texture = TextureCache::getInstance().getTexture(savePicture("sheet.png", 8, 8, {}));
-    writeText(file("broken.plist"), "\x89PNG this is a picture, not a list");
+    writeText(tempFolder / "broken.plist", "\x89PNG this is a picture, not a list");
     LogCapture log(true);
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("broken.plist"), texture));
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("missing.plist"), texture));
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(tempFolder / "broken.plist", texture));
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(tempFolder / "missing.plist", texture));
     EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), 0u);
     EXPECT_TRUE(log.contains("broken.plist"));
     EXPECT_TRUE(log.contains("missing.plist"));
@@ -108,12 +108,12 @@ TEST_F(SpriteFrameCacheTest, AListThatIsNotXmlAddsNothing) {
 
 TEST_F(SpriteFrameCacheTest, WithoutATextureTakesThePictureOfTheSameName) {
     savePicture("sheet.png", 8, 8, {});
-    writeText(file("sheet.plist"),
+    writeText(tempFolder / "sheet.plist",
               plist("<key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"));
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("sheet.plist")));
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(tempFolder / "sheet.plist"));
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName("a.png");
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getTexture(), TextureCache::getInstance().getCachedTexture(file("sheet.png")));
+    EXPECT_EQ(frame->getTexture(), TextureCache::getInstance().getCachedTexture(tempFolder / "sheet.png"));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
 // Offscreen drawing for render tests: a scene manager drawing into a software image,
-// a scratch folder, and pictures made on the spot from coloured blocks.
+// and pictures made on the spot from coloured blocks in the test's temporary folder.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -15,7 +14,7 @@
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 struct Block {
     SDL_Rect rect;
@@ -42,18 +41,10 @@ protected:
     static constexpr stage::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
         kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
-    void SetUp() override {
-        StageFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "glissando-render-XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern : std::string();
-        ASSERT_FALSE(folder.empty());
-    }
     void TearDown() override {
         manager().setView(nullptr);
         view.reset();
         StageFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // An offscreen frame of this size showing the 1280 × 720 design area.
@@ -64,18 +55,15 @@ protected:
         return *view;
     }
 
-    std::string file(const std::string& name) const { return folder + "/" + name; }
-
     std::string savePicture(const std::string& name, int width, int height, const std::vector<Block>& blocks) {
         SDL_Surface* surface = makePicture(width, height, blocks);
-        IMG_SavePNG(surface, file(name).c_str());
+        IMG_SavePNG(surface, (tempFolder / name).c_str());
         SDL_FreeSurface(surface);
-        return file(name);
+        return tempFolder / name;
     }
 
     stage::Color4B pixel(int x, int y) const { return view->readPixel(x, y); }
 
-    std::string folder;
     std::unique_ptr<stage::OffscreenView> view;
 };
 

@@ -33,10 +33,10 @@ protected:
                                            {{32, 0, 16, 16}, kWhite},
                                            {{48, 0, 8, 8}, kRed},
                                            {{48, 8, 8, 8}, kBlue}});
-        writeText(file("sheet.plist"), kSheetList);
+        writeText(tempFolder / "sheet.plist", kSheetList);
         Texture* texture = TextureCache::getInstance().getTexture(picture);
         ASSERT_NE(texture, nullptr);
-        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file("sheet.plist"), texture));
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(tempFolder / "sheet.plist", texture));
     }
 
     Sprite* addSprite(Node* parent, const std::string& frame, Vec2 position, float scaleX, float scaleY) {
@@ -213,11 +213,11 @@ TEST_F(RenderSceneTest, SavesTheFrameAsPng) {
     Scene* scene = runScene();
     scene->addChild(ColorLayer::create(Color3B{0, 0, 255}, 255));
     step();
-    ASSERT_TRUE(view->savePng(file("frame.png")));
-    view->requestScreenshot(file("requested.png"));
+    ASSERT_TRUE(view->savePng(tempFolder / "frame.png"));
+    view->requestScreenshot(tempFolder / "requested.png");
     step();
     for (const char* name : {"frame.png", "requested.png"}) {
-        SDL_Surface* saved = IMG_Load(file(name).c_str());
+        SDL_Surface* saved = IMG_Load((tempFolder / name).c_str());
         ASSERT_NE(saved, nullptr) << name;
         EXPECT_EQ(saved->w, 320);
         EXPECT_EQ(saved->h, 180);

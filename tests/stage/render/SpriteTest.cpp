@@ -36,7 +36,7 @@ TEST_F(SpriteTest, ContentSizeFollowsTheFrame) {
     sprite->setSpriteFrame(trimmed);
     EXPECT_EQ(sprite->getContentSize(), Size(20, 20));
 
-    Sprite* whole = Sprite::create(file("sheet.png"));
+    Sprite* whole = Sprite::create(tempFolder / "sheet.png");
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->getContentSize(), Size(32, 16));
     EXPECT_EQ(whole->getTexture(), texture);
@@ -49,7 +49,7 @@ TEST_F(SpriteTest, MissingPicturesGiveNullAndALogLine) {
     LogCapture log(true);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nowhere.png"), nullptr);
     EXPECT_TRUE(log.contains("nowhere.png"));
-    EXPECT_EQ(Sprite::create(file("absent.png")), nullptr);
+    EXPECT_EQ(Sprite::create(tempFolder / "absent.png"), nullptr);
     EXPECT_TRUE(log.contains("absent.png"));
     EXPECT_EQ(Sprite::createWithTexture(texture, Rect(24, 0, 16, 16)), nullptr) << "rectangle leaves the texture";
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);

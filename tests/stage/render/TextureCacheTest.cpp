@@ -48,7 +48,7 @@ TEST_F(TextureCacheTest, PixelsGivenUpAfterUploadAreDecodedAgainForAnotherRender
 // libjpeg writes RGBA rows itself; they hold what SDL_image's RGB decode of the file holds.
 TEST_F(TextureCacheTest, JpegDecodesToTheSamePixelsAsSdlImageAndOpaque) {
     SDL_Surface* picture = makePicture(48, 24, {{{0, 0, 16, 24}, kRed}, {{16, 0, 16, 12}, kBlue}});
-    const std::string path = file("photo.jpg");
+    const std::string path = tempFolder / "photo.jpg";
     ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 80), 0);
     SDL_FreeSurface(picture);
     SDL_Surface* reference = IMG_Load(path.c_str());
@@ -131,12 +131,12 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
 // asynchronously, and the asynchronous completion is still called.
 TEST_F(TextureCacheTest, TruncatedMissingAndNonImageFilesGiveNullAndALogLine) {
     std::string whole = savePicture("whole.png", 64, 64, {{{0, 0, 64, 64}, kRed}});
-    std::string truncated = file("truncated.png");
+    std::string truncated = tempFolder / "truncated.png";
     std::filesystem::copy_file(whole, truncated);
     std::filesystem::resize_file(truncated, std::filesystem::file_size(whole) / 2);
-    writeText(file("text.png"), "not a picture at all");
-    writeText(file("cut.jpg"), std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
-    const std::string cases[] = {truncated, file("text.png"), file("cut.jpg"), file("absent.png")};
+    writeText(tempFolder / "text.png", "not a picture at all");
+    writeText(tempFolder / "cut.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));
+    const std::string cases[] = {truncated, tempFolder / "text.png", tempFolder / "cut.jpg", tempFolder / "absent.png"};
 
     for (const std::string& path : cases) {
         LogCapture log(true);

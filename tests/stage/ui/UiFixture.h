@@ -13,7 +13,7 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/Texture.h"
 #include "stage/ui/Widget.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 // What handlers heard, in order: phases as digits, clicks as "click".
 struct Journal {

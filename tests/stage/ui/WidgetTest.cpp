@@ -6,8 +6,8 @@
 #include "stage/ui/Button.h"
 #include "stage/ui/ImageView.h"
 #include "stage/ui/Text.h"
-#include "tests/stage/support/RecordingView.h"
 #include "tests/stage/ui/UiFixture.h"
+#include "tests/support/RecordingView.h"
 
 using namespace stage;
 

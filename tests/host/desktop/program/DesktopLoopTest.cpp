@@ -10,7 +10,7 @@
 #include "stage/input/KeyCode.h"
 #include "stage/render/WindowView.h"
 #include "tests/host/desktop/program/InputRecorder.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace desktop;
 using namespace stage;

@@ -9,8 +9,8 @@
 #include "stage/ui/EditBox.h"
 #include "stage/ui/TextInput.h"
 #include "tests/host/desktop/program/InputRecorder.h"
-#include "tests/stage/support/RecordingView.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/StageFixture.h"
 
 using namespace desktop;
 using namespace stage;

@@ -14,7 +14,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/render/OffscreenView.h"
 #include "tests/host/desktop/program/InputRecorder.h"
-#include "tests/stage/support/StageFixture.h"
+#include "tests/support/StageFixture.h"
 
 using namespace desktop;
 using namespace stage;

@@ -1,5 +1,7 @@
 #pragma once
-// A stage of its own around each test, with a running scene to build on.
+// The base of every fixture: a stage of its own around each test, so no engine state
+// reaches from one test into the next, with a running scene to build on, and a
+// temporary folder of the test's own.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,12 +10,17 @@
 #include "stage/core/Node.h"
 #include "stage/core/SceneManager.h"
 #include "stage/runtime/Stage.h"
+#include "tests/support/TempFolder.h"
 
 class StageFixture : public ::testing::Test {
 protected:
+    // One frame at 60 frames a second, the app's interval.
     static constexpr float kFrame = 1.0f / 60;
 
-    void SetUp() override { baselineNodes = stage::Node::getLiveNodeCount(); }
+    void SetUp() override {
+        ASSERT_FALSE(tempFolder.getPath().empty()) << "cannot make a temporary folder";
+        baselineNodes = stage::Node::getLiveNodeCount();
+    }
     // Its scenes end while the test's own state still stands: their touches are cancelled.
     void TearDown() override { testStage.reset(); }
 
@@ -33,5 +40,6 @@ protected:
 
     // Made before the fixtures built on this one make anything.
     std::optional<stage::Stage> testStage{std::in_place};
+    TempFolder tempFolder;
     size_t baselineNodes = 0;
 };
