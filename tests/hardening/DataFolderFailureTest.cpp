@@ -22,7 +22,7 @@
 
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
-#include "tests/host/media/Mp3Files.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

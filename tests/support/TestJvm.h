@@ -1,6 +1,6 @@
 #pragma once
 // One real Java VM for a whole test binary, hosting the test AppActivity
-// (tests/host/java). Link the target glissando_test_jvm and the VM starts before the
+// (tests/support/java). Link the target glissando_test_jvm and the VM starts before the
 // first test, with the JNI helper ready (VM and class loader set) as in the app.
 //
 // The test host jar is not on the VM's class path: it is loaded through a class loader

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/host/media/Mp3Files.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

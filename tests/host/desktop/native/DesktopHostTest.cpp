@@ -20,10 +20,10 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/jni/JniHelper.h"
-#include "tests/host/media/Mp3Files.h"
-#include "tests/stage/audio/ToneWav.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToneWav.h"
 
 namespace fs = std::filesystem;
 

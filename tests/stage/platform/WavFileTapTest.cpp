@@ -9,10 +9,10 @@
 
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/MixerSoundPlayer.h"
-#include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ToneWav.h"
+#include "tests/support/LevelTap.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToneWav.h"
 
 namespace {
 

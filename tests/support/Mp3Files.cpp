@@ -1,4 +1,4 @@
-#include "tests/host/media/Mp3Files.h"
+#include "tests/support/Mp3Files.h"
 
 #include <lame/lame.h>
 #include <mpg123.h>

@@ -20,11 +20,11 @@
 #include "host/desktop/media/Mp3Duration.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/MixerSoundPlayer.h"
-#include "tests/host/media/Mp3Files.h"
-#include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ToneWav.h"
+#include "tests/support/LevelTap.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToneWav.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
-#include "tests/stage/audio/LevelTap.h"
-#include "tests/stage/audio/ToneWav.h"
+#include "tests/support/LevelTap.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToneWav.h"
 
 using stage::MixerSoundPlayer;
 
