@@ -1,5 +1,12 @@
 include(GoogleTest)
 
+# The environment every test process starts with (TestEnvironmentDefaults.cpp), set
+# inside the process: the discovery script cannot carry a list of variables through to
+# the tests. An object library, so each test binary links its static set-up in whole.
+add_library(glissando_test_environment OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentDefaults.cpp)
+target_compile_definitions(glissando_test_environment PRIVATE
+    GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}")
+
 # glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [LABELS ...] [RESOURCE_LOCK name])
 # A GoogleTest binary whose cases ctest runs one by one. JVM binaries host a real JVM:
 # sanitizer builds leave them out, and they carry the label "jvm". Cases that hold the
@@ -12,12 +19,10 @@ function(glissando_add_test)
     if(T_JVM AND GLISSANDO_SANITIZE)
         return()
     endif()
-    # The environment is set inside the process: the discovery script cannot carry a
-    # list of variables through to the tests.
-    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/TestEnvironmentDefaults.cpp)
+    add_executable(${T_NAME} ${T_SOURCES})
     target_compile_definitions(${T_NAME} PRIVATE
         GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}")
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} glissando_test_environment GTest::gtest GTest::gmock)
     if(NOT "main" IN_LIST T_LABELS)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
