@@ -5,18 +5,18 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "tests/fuzz-regressions/FuzzFixture.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
 using stage::PreferenceStore;
 
 namespace {
 
-class PreferenceStoreRegressionTest : public ::testing::Test {
+class PreferenceStoreRegressionTest : public StageFixture {
 protected:
-    void TearDown() override { store().setFilePath(""); }
     static PreferenceStore& store() { return PreferenceStore::getInstance(); }
 
-    TempFolder folder;
+    const TempFolder& folder = tempFolder;
     std::string file = folder / "prefs.xml";
 };
 

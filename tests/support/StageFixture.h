@@ -38,8 +38,9 @@ protected:
     // Nodes alive beyond those alive when the test began.
     size_t extraNodes() const { return stage::Node::getLiveNodeCount() - baselineNodes; }
 
+    // Outlives the stage, whose preference store may still be writing into it.
+    TempFolder tempFolder;
     // Made before the fixtures built on this one make anything.
     std::optional<stage::Stage> testStage{std::in_place};
-    TempFolder tempFolder;
     size_t baselineNodes = 0;
 };

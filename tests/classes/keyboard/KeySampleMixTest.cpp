@@ -13,6 +13,7 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/MixTap.h"
 #include "stage/platform/MixerSoundPlayer.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ public:
     std::vector<int16_t> mix;
 };
 
-class KeySampleMixTest : public ::testing::Test {
+class KeySampleMixTest : public StageFixture {
 protected:
     void SetUp() override {
+        StageFixture::SetUp();
         const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         stage::FileLocator::getInstance().addSearchPath(std::string(source) + "/Resources/res/sounds");

@@ -13,6 +13,7 @@
 #include "Classes/Settings/UserData.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -52,14 +53,13 @@ std::string entriesBut(const std::string& key) {
     return texts;
 }
 
-class UserDataTest : public ::testing::Test {
+class UserDataTest : public StageFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(folder.getPath().empty());
+        StageFixture::SetUp();
         store().setFilePath(file);
     }
-    void TearDown() override { store().setFilePath(""); }
-    TempFolder folder;
+    const TempFolder& folder = tempFolder;
     std::string file = folder / "preferences.xml";
 };
 

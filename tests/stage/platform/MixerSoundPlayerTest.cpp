@@ -14,6 +14,7 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
 #include "tests/support/LevelTap.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToneWav.h"
 
@@ -23,14 +24,15 @@ namespace {
 
 constexpr int16_t kToneLevel = 16000;
 
-class MixerSoundPlayerTest : public ::testing::Test {
+class MixerSoundPlayerTest : public StageFixture {
 protected:
     void SetUp() override {
+        StageFixture::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(writeWav(tone, squareWave(0.5, kToneLevel)));
     }
 
-    TempFolder dir;
+    const TempFolder& dir = tempFolder;
     std::string tone = dir / "tone.wav";
 };
 

@@ -11,6 +11,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "tests/stage/platform/PreferenceSamples.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -19,13 +20,11 @@ using namespace stage;
 
 namespace {
 
-class PreferenceStoreTest : public ::testing::Test {
+class PreferenceStoreTest : public StageFixture {
 protected:
-    void SetUp() override { store().setFilePath(""); }
-    void TearDown() override { store().setFilePath(""); }
     static PreferenceStore& store() { return PreferenceStore::getInstance(); }
 
-    TempFolder folder;
+    const TempFolder& folder = tempFolder;
     std::string file = folder / "prefs.xml";
 };
 

@@ -22,6 +22,7 @@
 #include "stage/platform/jni/JniHelper.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToneWav.h"
 
@@ -78,10 +79,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 fs::path sample(const char* name) { return fs::path(GLISSANDO_SOURCE_DIR) / "Resources/res/sounds" / name; }
 
-class DesktopHostTest : public ::testing::Test {
+class DesktopHostTest : public StageFixture {
 protected:
-    void TearDown() override { stage::SoundPlayer::setInstance(nullptr); }
-
     void fixClock(long long epochSecond) {
         stage::JniHelper& helper = stage::JniHelper::getInstance();
         const stage::JniMethod fix = helper.findStaticMethod("org/glissando/host/Recordings", "fixClock", "(J)V");
@@ -108,7 +107,6 @@ protected:
     }
 
     // What the host told the app runs on the main thread before the next frame.
-    static void nextFrame() { stage::SceneManager::getInstance().step(1 / 60.0f); }
 
     ZP_JniManage* bridge = ZP_JniManage::sharedManage();
     stage::LogCapture log{true};
@@ -205,7 +203,7 @@ TEST_F(DesktopHostTest, ShareOfAMissingRecordingCopiesNothing) {
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "missing.mp3");
     EXPECT_FALSE(fs::exists(musicDir() / "missing.mp3"));
     EXPECT_TRUE(log.contains("shareRecord: no recording"));
-    nextFrame();
+    step();
     EXPECT_TRUE(log.contains("Not shared: there is no recording missing.mp3"));
 }
 
@@ -213,7 +211,7 @@ TEST_F(DesktopHostTest, ShareOfAMissingRecordingCopiesNothing) {
 TEST_F(DesktopHostTest, ShareTellsTheAppWhereTheCopyWentOrWhyNot) {
     writeFile(recordings() / "take.mp3", readFile(sample("w_2.mp3")));
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "take.mp3");
-    nextFrame();
+    step();
     EXPECT_TRUE(log.contains("notice: no screen to show \"Copied to " + (musicDir() / "take.mp3").string() + "\""));
 
     // The music folder is a file: no copy can go there.
@@ -221,7 +219,7 @@ TEST_F(DesktopHostTest, ShareTellsTheAppWhereTheCopyWentOrWhyNot) {
     fs::rename(musicDir(), root / "music aside");
     writeFile(musicDir(), "not a folder");
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "take.mp3");
-    nextFrame();
+    step();
     EXPECT_TRUE(log.contains("Not shared: cannot copy into " + music + " ("));
     fs::remove(musicDir());
     fs::rename(root / "music aside", musicDir());
@@ -234,7 +232,7 @@ TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
     configure(blocked.string(), 3);
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
     EXPECT_FALSE(HostNatives::isRecording());
-    nextFrame();
+    step();
     EXPECT_TRUE(log.contains("recording failed: cannot write in " + (blocked / "recordings").string() + " (Not a directory)"))
         << "the app's own line";
     configure(dataDir().string(), 3);
@@ -257,8 +255,8 @@ TEST_F(DesktopHostTest, ARecordingThatStopsOnAnErrorIsToldToTheAppAndKeepsWhatIt
     bridge->getStaticMethod(kAppActivityClass, "stopRecord");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
-    nextFrame();  // the host hears it
-    nextFrame();  // the app does
+    step();  // the host hears it
+    step();  // the app does
     EXPECT_TRUE(log.contains("recording failed: File too large; what was recorded before it is kept"));
     const DecodedMp3 decoded = decodeMp3((recordings() / "2026-12-22 21.09.07.mp3").string());
     EXPECT_TRUE(decoded.opened && decoded.clean);
