@@ -43,9 +43,6 @@ constexpr int kLayoutTag = 111;
 constexpr float kNoticeShown = 2.5f;
 constexpr float kNoticeFade = 0.5f;
 
-// The widgets of a row besides its "Image" that carry the row's index.
-const char* const kTaggedWidgets[] = {"Button_edit", "Button_share", "Button_delect", "Button_stop"};
-
 ZP_JniManage* host() { return ZP_JniManage::sharedManage(); }
 
 std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"); }
@@ -169,17 +166,16 @@ void RecordLayer::addListView() {
     }
     stage::Widget* model = listView->getItem(0);
     if (!model) return;
-    bindRow(model, 0);
-    fillRow(model, recordNames[0]);
+    if (auto* time = childNamed<stage::Text>(childNamed<stage::Widget>(model, "Image"), "Text_time"))
+        blankLength = time->getString();
+    recordLengths.assign(recordNames.size(), std::nullopt);
     listView->setItemModel(model);
     // A length costs a call into the host that reads the file: only rows that come into view ask.
     listView->setItemShownHandler([this](stage::Widget* row) { fillRowLength(row); });
-    for (size_t i = 1; i < recordNames.size(); ++i) {
-        listView->pushBackDefaultItem();
-        stage::Widget* row = listView->getItem(listView->getItemCount() - 1);
-        bindRow(row, static_cast<int>(i));
-        fillRow(row, recordNames[i]);
-    }
+    listView->bindItems(recordNames.size(), [this](stage::Widget* row, size_t index) {
+        bindRow(row, static_cast<int>(index));
+        fillRow(row, index);
+    });
 }
 
 void RecordLayer::bindRow(stage::Widget* row, int tag) {
@@ -205,31 +201,32 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
         }
 }
 
-void RecordLayer::fillRow(stage::Widget* row, const std::string& name) {
+void RecordLayer::fillRow(stage::Widget* row, size_t index) {
     auto* image = childNamed<stage::Widget>(row, "Image");
-    if (auto* text = childNamed<stage::Text>(image, "Text_name")) text->setString(mySubstr(name, kNameBytes));
+    const std::string& name = recordNames[index];
+    if (auto* text = childNamed<stage::Text>(image, "Text_name"))
+        text->setString(wholeNames.count(name) ? name : mySubstr(name, kNameBytes));
+    if (auto* time = childNamed<stage::Text>(image, "Text_time"))
+        time->setString(recordLengths[index] ? convertTimesToStr(*recordLengths[index]) : blankLength);
+    if (auto* stop = childNamed<stage::Widget>(image, "Button_stop"))
+        stop->setColor(static_cast<int>(index) == playingIndex ? kPlayingTint : stage::Color3B::white);
+}
+
+void RecordLayer::refillRow(size_t row) {
+    if (stage::Widget* item = row < listView->getItemCount() ? listView->getItem(row) : nullptr) fillRow(item, row);
 }
 
 void RecordLayer::fillRowLength(stage::Widget* row) {
-    auto* image = childNamed<stage::Widget>(row, "Image");
     size_t index = 0;
-    if (!rowOf(image, index)) return;
-    if (auto* time = childNamed<stage::Text>(image, "Text_time"))
-        time->setString(convertTimesToStr(getRecordMusciTimes(fileNameOf(recordNames[index]))));
+    if (!rowOf(childNamed<stage::Widget>(row, "Image"), index)) return;
+    if (!recordLengths[index]) recordLengths[index] = getRecordMusciTimes(fileNameOf(recordNames[index]));
+    fillRow(row, index);
 }
 
 stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& name) const {
     if (row >= listView->getItemCount()) return nullptr;
     auto* image = childNamed<stage::Widget>(listView->getItem(row), "Image");
     return name == "Image" ? image : childNamed<stage::Widget>(image, name);
-}
-
-void RecordLayer::resetListViewTag() {
-    for (size_t row = 0; row < listView->getItemCount(); ++row) {
-        if (stage::Widget* image = rowWidget(row, "Image")) image->setTag(static_cast<int>(row));
-        for (const char* name : kTaggedWidgets)
-            if (stage::Widget* widget = rowWidget(row, name)) widget->setTag(static_cast<int>(row));
-    }
 }
 
 std::string RecordLayer::mySubstr(const std::string& name, size_t limit) {
@@ -303,13 +300,14 @@ void RecordLayer::startPlaying(size_t row) {
     const std::string file = fileNameOf(recordNames[row]);
     host()->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", file);
     stage::log("%s", file.c_str());
-    playingButton = dynamic_cast<stage::Button*>(rowWidget(row, "Button_stop"));
-    if (playingButton) playingButton->setColor(kPlayingTint);
+    playingIndex = static_cast<int>(row);
+    refillRow(row);
     isPlaying = true;
 }
 
 void RecordLayer::stopPlaying() {
-    if (playingButton) playingButton->setColor(stage::Color3B::white);
+    const int row = std::exchange(playingIndex, -1);
+    if (row >= 0) refillRow(static_cast<size_t>(row));
     host()->getStaticMethod(kAppActivityClass, "stopMusic");
     isPlaying = false;
 }
@@ -349,8 +347,9 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
     // The take follows its recording; one that cannot stays under the old name (logged).
     if (hasTake(selectedName))
         stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(name));
-    if (auto* text = dynamic_cast<stage::Text*>(rowWidget(static_cast<size_t>(row), "Text_name"))) text->setString(name);
     recordNames[static_cast<size_t>(row)] = name;
+    wholeNames.insert(name);
+    refillRow(static_cast<size_t>(row));
 }
 
 bool RecordLayer::acceptName(const std::string& newName) {
@@ -385,9 +384,13 @@ void RecordLayer::menuDeletCallback(stage::Ref* sender) {
         if (fs::exists(fs::symlink_status(path, error))) return;
     }
     selectedIndex = static_cast<int>(row);
+    recordNames.erase(recordNames.begin() + static_cast<std::ptrdiff_t>(row));
+    recordLengths.erase(recordLengths.begin() + static_cast<std::ptrdiff_t>(row));
+    // A playing recording whose row goes plays on untinted; the next touch still stops it.
+    if (playingIndex == selectedIndex) playingIndex = -1;
+    else if (playingIndex > selectedIndex) --playingIndex;
+    // The rows from it on are bound again, so they take their new tags.
     listView->removeItem(row);
-    resetListViewTag();
-    recordNames.erase(std::find(recordNames.begin(), recordNames.end(), name));
     selectedIndex = -1;
 }
 

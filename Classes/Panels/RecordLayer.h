@@ -6,13 +6,13 @@
 //
 // The list shows the folder as it was scanned, changed by this panel's own renames and
 // deletes. Playback and sharing belong to the host; this panel only names the file.
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "stage/core/ColorLayer.h"
 #include "stage/core/Layer.h"
-#include "stage/core/RefPtr.h"
-#include "stage/ui/Button.h"
 #include "stage/ui/ListView.h"
 
 class RecordLayer : public stage::Layer {
@@ -25,11 +25,10 @@ public:
     // The names of the regular ".mp3" files (links followed) in `folder`, without the
     // ending, in descending byte order. Empty, logged, when the folder cannot be read.
     static std::vector<std::string> getFilePathAtVec(const std::string& folder);
-    // One row per name, from the layout's template row; a row's length is asked of the
-    // host when the row first comes into view.
+    // One row per name, from the layout's template row. Only the rows around the view
+    // exist, each bound to its recording as it comes in; a recording's length is asked of
+    // the host when its row first comes into view.
     void addListView();
-    // Gives every row's widgets the row's index as tag.
-    void resetListViewTag();
     // The name as a row shows it: whole when it is at most `limit` bytes long, otherwise
     // cut where its estimated width passes a row's, followed by "...".
     static std::string mySubstr(const std::string& name, size_t limit);
@@ -63,8 +62,10 @@ private:
 
     bool loadLayout();
     void bindRow(stage::Widget* row, int tag);
-    void fillRow(stage::Widget* row, const std::string& name);
-    // The host's length, asked when the row is first drawn.
+    // Shows recording `index` on the row: its name, its length if known, its play tint.
+    void fillRow(stage::Widget* row, size_t index);
+    void refillRow(size_t row);
+    // The host's length, asked when the recording's row is first drawn.
     void fillRowLength(stage::Widget* row);
     // The widget `name` of row `row`: its "Image" or a child of it; null when missing.
     stage::Widget* rowWidget(size_t row, const std::string& name) const;
@@ -78,9 +79,12 @@ private:
     void showNotice(const std::string& text);
 
     std::vector<std::string> recordNames;
+    std::vector<std::optional<float>> recordLengths;  // by row, once the host was asked
+    std::unordered_set<std::string> wholeNames;       // renamed here: shown uncut
+    std::string blankLength;                          // a row's length text before it is known
     std::string selectedName;
     int selectedIndex = -1;
-    stage::RefPtr<stage::Button> playingButton;  // tinted while its recording plays
+    int playingIndex = -1;  // the row tinted while its recording plays; -1 when none
     bool isPlaying = false;
     bool isImagePressed = false;
     stage::ColorLayer* dim = nullptr;      // children: owned by the graph

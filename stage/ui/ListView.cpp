@@ -33,27 +33,63 @@ void ListView::pushBackDefaultItem() {
     if (Widget* copy = itemModel->clone()) pushBackCustomItem(copy);
 }
 
-Widget* ListView::getItem(size_t index) const {
-    if (index >= items.size()) {
-        logWarning("ListView \"%s\": no item %zu among %zu", getName().c_str(), index, items.size());
+Widget* ListView::getItem(size_t index) {
+    if (index >= getItemCount()) {
+        logWarning("ListView \"%s\": no item %zu among %zu", getName().c_str(), index, getItemCount());
         return nullptr;
     }
-    return items[index].get();
+    if (!binder) return items[index].get();
+    if (index >= firstBound && index - firstBound < boundRows.size()) return boundRows[index - firstBound].get();
+    if (!looseRow || looseIndex != index) {
+        if (!looseRow) looseRow = takeSpareRow();
+        if (!looseRow) return nullptr;
+        looseIndex = index;
+        bindRow(looseRow, index);
+    }
+    placeItem(*looseRow, boundTop(index));
+    return looseRow.get();
 }
 
 std::vector<Widget*> ListView::getItems() const {
-    std::vector<Widget*> all;
-    for (const RefPtr<Widget>& item : items) all.push_back(item.get());
-    return all;
+    std::vector<Widget*> present;
+    if (!binder) {
+        for (const RefPtr<Widget>& item : items) present.push_back(item.get());
+        return present;
+    }
+    for (const RefPtr<Widget>& row : boundRows)
+        if (row) present.push_back(row.get());
+    if (looseRow) present.push_back(looseRow.get());
+    return present;
 }
 
 void ListView::removeItem(size_t index) {
-    if (Widget* item = getItem(index)) removeChild(item);
+    Widget* item = getItem(index);
+    if (!item) return;
+    if (!binder) return removeChild(item);
+    --boundCount;
+    releaseBoundRows();
+    scrollTo(offset);
 }
 
 void ListView::removeAllItems() {
+    if (binder) {
+        boundCount = 0;
+        releaseBoundRows();
+        return scrollTo(offset);
+    }
     std::vector<RefPtr<Widget>> leaving = items;
     for (const RefPtr<Widget>& item : leaving) removeChild(item.get());
+}
+
+void ListView::bindItems(size_t count, ItemBinder bind) {
+    if (!itemModel) {
+        logWarning("ListView \"%s\": no item model to copy", getName().c_str());
+        return;
+    }
+    removeAllItems();
+    binder = std::move(bind);
+    boundCount = count;
+    scrollTo(offset);
 }
 
 void ListView::addChild(Node* child) {
@@ -84,6 +120,7 @@ void ListView::setContentSize(const Size& size) {
 }
 
 float ListView::contentHeight() const {
+    if (binder) return boundCount > 0 ? boundPitch() * float(boundCount) - margin : 0;
     float height = 0;
     for (const RefPtr<Widget>& item : items) height += item->getBoundingBox().size.height;
     if (!items.empty()) height += margin * float(items.size() - 1);
@@ -92,6 +129,7 @@ float ListView::contentHeight() const {
 
 // Top to bottom from the list's top edge, moved up by the offset.
 void ListView::layoutItems() {
+    if (binder) return layoutBoundRows();
     float top = getContentSize().height + offset;
     for (const RefPtr<Widget>& item : items) top = placeItem(*item, top) - margin;
 }
@@ -109,6 +147,82 @@ float ListView::placeItem(Widget& item, float top) {
     Vec2 target(0, top - box.size.height);
     item.setPosition(item.getPosition() + (target - box.origin));
     return target.y;
+}
+
+// --- bound rows ------------------------------------------------------------------------
+
+float ListView::boundPitch() const { return (itemModel ? itemModel->getBoundingBox().size.height : 0) + margin; }
+
+float ListView::boundTop(size_t index) const {
+    return getContentSize().height + offset - float(index) * boundPitch();
+}
+
+// The rows that meet the box, and one beyond each edge so a row never comes into view
+// unbound; rows that leave go to the spares, and the spares take on the rows that come.
+void ListView::layoutBoundRows() {
+    releaseLooseRow();
+    const float pitch = boundPitch();
+    size_t first = 0;
+    size_t end = 0;
+    if (pitch > 0 && boundCount > 0) {
+        end = std::min(boundCount, static_cast<size_t>((offset + getContentSize().height) / pitch) + 2);
+        first = std::min(end, static_cast<size_t>(offset / pitch));
+        if (first > 0) --first;
+    }
+    if (first != firstBound || end - first != boundRows.size()) {
+        std::vector<RefPtr<Widget>> window(end - first);
+        for (size_t k = 0; k < boundRows.size(); ++k) {
+            const size_t index = firstBound + k;
+            if (index >= first && index < end) window[index - first] = std::move(boundRows[k]);
+            else if (boundRows[k]) {
+                boundRows[k]->setVisible(false);
+                spareRows.push_back(std::move(boundRows[k]));
+            }
+        }
+        for (size_t index = first; index < end; ++index) {
+            RefPtr<Widget>& row = window[index - first];
+            if (!row && (row = takeSpareRow())) bindRow(row, index);
+        }
+        boundRows = std::move(window);
+        firstBound = first;
+    }
+    for (size_t k = 0; k < boundRows.size(); ++k)
+        if (boundRows[k]) placeItem(*boundRows[k], boundTop(firstBound + k));
+}
+
+void ListView::bindRow(const RefPtr<Widget>& row, size_t index) {
+    shownItems.erase(row.get());
+    binder(row.get(), index);
+}
+
+// Null when the model cannot be copied.
+RefPtr<Widget> ListView::takeSpareRow() {
+    if (spareRows.empty()) {
+        Widget* copy = itemModel ? itemModel->clone() : nullptr;
+        if (copy) Widget::addChild(copy);
+        return copy;
+    }
+    RefPtr<Widget> row = std::move(spareRows.back());
+    spareRows.pop_back();
+    row->setVisible(true);
+    return row;
+}
+
+void ListView::releaseBoundRows() {
+    for (RefPtr<Widget>& row : boundRows)
+        if (row) {
+            row->setVisible(false);
+            spareRows.push_back(std::move(row));
+        }
+    boundRows.clear();
+    firstBound = 0;
+    releaseLooseRow();
+}
+
+void ListView::releaseLooseRow() {
+    if (!looseRow) return;
+    looseRow->setVisible(false);
+    spareRows.push_back(std::move(looseRow));
 }
 
 // --- scrolling -------------------------------------------------------------------------
@@ -208,14 +322,14 @@ void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8
     // thousands costs what its visible rows cost.
     const Rect box(Vec2(), getContentSize());
     std::vector<Widget*> skipped;
-    for (const RefPtr<Widget>& item : items) {
+    for (Widget* item : getItems()) {
         if (!item->isVisible()) continue;
         if (box.intersectsRect(item->getBoundingBox())) {
-            if (itemShown && shownItems.insert(item.get()).second) itemShown(item.get());
+            if (itemShown && shownItems.insert(item).second) itemShown(item);
             continue;
         }
         item->setVisible(false);
-        skipped.push_back(item.get());
+        skipped.push_back(item);
     }
     Widget::visit(canvas, parentToWorld, parentOpacity);
     for (Widget* item : skipped) item->setVisible(true);

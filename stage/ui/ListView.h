@@ -8,6 +8,11 @@
 // becomes a scroll once it has moved more than kScrollThreshold points up or down:
 // the item's touch is then cancelled (phase 3) and the list takes the touch over.
 // Time only moves with the scheduler's per-frame update.
+//
+// A long list of rows of one kind need not hold a widget per row: bindItems() gives it a
+// count of items as tall as the item model, and only the rows in view (and one beyond
+// each edge) exist, as copies of the model that take on the item coming into view as
+// another leaves it.
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -29,18 +34,28 @@ public:
     // Appends a deep copy of the model (logged and nothing else without one).
     void pushBackDefaultItem();
     void pushBackCustomItem(Widget* item) { addChild(item); }
-    // Null (logged) out of range.
-    Widget* getItem(size_t index) const;
+    // Null (logged) out of range. A bound row shows its item until the rows are laid out
+    // again (a scroll, the next frame); one out of view lies at its place, out of sight.
+    Widget* getItem(size_t index);
+    // The item widgets that exist: of bound rows, those around the view.
     std::vector<Widget*> getItems() const;
-    size_t getItemCount() const { return items.size(); }
-    // Logged and nothing else out of range.
+    size_t getItemCount() const { return binder ? boundCount : items.size(); }
+    // Logged and nothing else out of range. Bound rows after it move up a place and are
+    // bound again, so the item's source must have lost it first.
     void removeItem(size_t index);
     void removeAllItems();
+
+    // From now on the list holds `count` items made from the item model, which must be set,
+    // in place of its own items. `bind` fills a copy of the model for item `index`, each time
+    // a copy takes an item on; the copies keep their handlers from one item to the next.
+    using ItemBinder = std::function<void(Widget* item, size_t index)>;
+    void bindItems(size_t count, ItemBinder bind);
 
     void setItemsMargin(float value);
     float getItemsMargin() const { return margin; }
     // Called once per item, the first time the item is drawn inside the list's box and
-    // just before it is drawn: a long list can fill its rows as they come into view.
+    // just before it is drawn: a long list can fill its rows as they come into view. A bound
+    // row is reported again after it takes on another item.
     using ItemShownHandler = std::function<void(Widget* item)>;
     void setItemShownHandler(ItemShownHandler handler) { itemShown = std::move(handler); }
     void setScrollBarEnabled(bool value) { scrollBarEnabled = value; }
@@ -82,6 +97,13 @@ private:
     void scrollTo(float value);
     float contentHeight() const;
     void layoutItems();
+    float boundPitch() const;
+    float boundTop(size_t index) const;
+    void layoutBoundRows();
+    void bindRow(const RefPtr<Widget>& row, size_t index);
+    RefPtr<Widget> takeSpareRow();
+    void releaseBoundRows();
+    void releaseLooseRow();
     void placeLastItem();
     static float placeItem(Widget& item, float top);
     void drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity);
@@ -90,6 +112,13 @@ private:
     RefPtr<Widget> itemModel;
     ItemShownHandler itemShown;
     std::unordered_set<const Node*> shownItems;  // items already handed to itemShown
+    ItemBinder binder;                           // set: the items are bound rows
+    size_t boundCount = 0;
+    size_t firstBound = 0;                       // the item of boundRows.front()
+    std::vector<RefPtr<Widget>> boundRows;       // consecutive items around the view
+    RefPtr<Widget> looseRow;                     // an item out of view that getItem() handed out
+    size_t looseIndex = 0;
+    std::vector<RefPtr<Widget>> spareRows;       // hidden children, for the next item to come in
     float margin = 0;
     bool scrollBarEnabled = true;
     float offset = 0;

@@ -1,5 +1,5 @@
-// Opening the recordings list: the folder scan, the rows built from the layout's
-// template, and the first frame that shows the panel, in which each row in view asks
+// Opening the recordings list: the folder scan, the rows around the view made from the
+// layout's template, and the first frame that shows the panel, in which each row in view asks
 // "getRecordTime" over real JNI of the desktop host (which reads the MP3's length). Recordings are short
 // MP3s as the recorder writes them, so the host's length reading is the real one.
 #include <benchmark/benchmark.h>

@@ -316,6 +316,44 @@ TEST_F(RecordLayerTest, DeleteRemovesTheFileAndItsRowAndRenumbersTheRest) {
     }
 }
 
+// Only the rows around the view exist: each, whatever it showed before, shows its own
+// recording, its play tint and a renamed name as the rename left it.
+TEST_F(RecordLayerTest, AfterALongScrollEveryRowShowsAndActsOnItsOwnRecording) {
+    Names files;
+    for (int i = 100; i < 400; ++i) files.push_back("r" + std::to_string(i) + ".mp3");
+    files.push_back(std::string(45, 'q') + ".mp3");  // the last row
+    RecordLayer* list = openListOn(files);
+    stage::ListView* view = list->getListView();
+
+    tapRowWidget(list, 250, "Button_stop");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(r149.mp3)"});
+    EXPECT_EQ(stopTint(list, 250), kGreen);
+    tapRowWidget(list, 300, "Button_edit");
+    stage::TextInput::getInstance().deleteBackward();
+    tapNode(findDescendant<stage::Menu>(dialogOf(list))->getChildByTag(0));
+    scrollThrough(list);
+    EXPECT_LE(view->getChildrenCount(), 7u) << "rows for the view, not for every recording";
+
+    view->setScrollOffset(0);
+    step();
+    for (size_t row = 0; row < 4; ++row) EXPECT_EQ(stopTint(list, row), stage::Color3B::white) << row;
+    tapRowWidget(list, 100, "Button_delect");
+    EXPECT_EQ(stopTint(list, 249), kGreen) << "the tint follows its recording up a row";
+    EXPECT_EQ(stopTint(list, 250), stage::Color3B::white);
+    EXPECT_EQ(shownNames(list), list->getRecordNames());
+    EXPECT_EQ(shownNames(list).back(), std::string(44, 'q')) << "a renamed name shows whole";
+    std::vector<int> tags(list->getRecordNames().size());
+    std::iota(tags.begin(), tags.end(), 0);
+    EXPECT_EQ(rowTags(list, "Button_delect"), tags);
+
+    TestJvm::takeCalls();
+    tapRowWidget(list, 249, "Button_stop");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"stopMusic()"});
+    EXPECT_EQ(stopTint(list, 249), stage::Color3B::white);
+    tapRowWidget(list, 249, "Button_share");
+    EXPECT_EQ(TestJvm::takeCalls(), Names{"shareRecord(r149.mp3)"});
+}
+
 // A file whose name is not UTF-8 is handled by its real bytes: the host gets them back
 // exactly, and renaming and deleting touch that very file.
 TEST_F(RecordLayerTest, ANameThatIsNotUtf8IsPlayedRenamedAndDeletedByItsRealName) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "stage/core/Canvas.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/ui/Button.h"
@@ -240,6 +243,97 @@ TEST_F(ListViewTest, EachItemIsReportedOnceWhenItIsFirstDrawnInTheBox) {
     list->setScrollOffset(0);
     scene->visit(canvas, AffineTransform::identity(), 255);
     EXPECT_EQ(shown.size(), 5u) << "an item is reported only the first time";
+}
+
+
+// 10,000 bound items of 100 points in the 300-point list: scrolled through a step at a time,
+// then flung, every row drawn shows the item at its place, and only the rows around the view
+// exist.
+class BoundListViewTest : public ListViewTest {
+protected:
+    void SetUp() override {
+        ListViewTest::SetUp();
+        for (int i = 0; i < 10000; ++i) names.push_back("item " + std::to_string(i));
+        list->setItemModel(makeRow("model"));
+        list->bindItems(names.size(), [this](Widget* row, size_t index) {
+            static_cast<Text*>(part(row, "Text_name"))->setString(names[index]);
+            auto* button = static_cast<Widget*>(part(row, "Button_stop"));
+            button->setTag(static_cast<int>(index));
+            button->addClickEventListener([this](Ref* sender) { clicked.push_back(static_cast<Widget*>(sender)->getTag()); });
+        });
+        list->setItemShownHandler([this](Widget* row) {
+            const float top = row->getBoundingBox().getMaxY();
+            const auto index = static_cast<size_t>((300 + list->getScrollOffset() - top) / 100);
+            if (nameOf(row) != names[index]) wrong.push_back(nameOf(row) + " in the place of " + names[index]);
+            shown.insert(index);
+        });
+    }
+    void draw() {
+        ClipRecorder canvas;
+        scene->visit(canvas, AffineTransform::identity(), 255);
+    }
+    void tapButtonOf(size_t row) {
+        const Vec2 button = buttonOf(row);
+        input().touchDown(0, button);
+        input().touchUp(0, button);
+    }
+
+    std::vector<std::string> names;
+    std::set<size_t> shown;
+    std::vector<std::string> wrong;
+    std::vector<int> clicked;
+};
+
+TEST_F(BoundListViewTest, EachRowShownHoldsItsItemAndOnlyTheRowsAroundTheViewExist) {
+    ASSERT_EQ(list->getItemCount(), 10000u);
+    ASSERT_EQ(list->getMaxScrollOffset(), 10000 * 100 - 300);
+    size_t mostRows = 0;
+    for (float offset = 0; offset <= list->getMaxScrollOffset() + 130; offset += 130) {
+        list->setScrollOffset(offset);
+        draw();
+        mostRows = std::max(mostRows, list->getChildrenCount());
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " rows wrong, the first: " << wrong.front();
+    EXPECT_EQ(shown.size(), names.size()) << "every item came into view";
+    EXPECT_LE(mostRows, 6u) << "four rows meet the box, one more beyond each edge";
+
+    // A fling from the top: the finger's moves are frames apart, as on a screen.
+    list->setScrollOffset(0);
+    input().touchDown(0, {105, 110});
+    for (int i = 1; i <= 6; ++i) {
+        input().touchMove(0, {105, 110.0f + 45 * i});
+        step();
+    }
+    input().touchUp(0, {105, 380});
+    step(240);
+    draw();
+    const float settled = list->getScrollOffset();
+    ASSERT_GT(settled, 1000) << "the glide carried the list on";
+    const auto row = static_cast<size_t>(settled / 100) + 1;  // wholly in view
+    EXPECT_EQ(nameOf(list->getItem(row)), names[row]);
+    tapButtonOf(row);
+    EXPECT_EQ(clicked, std::vector<int>{static_cast<int>(row)});
+    EXPECT_LE(list->getChildrenCount(), 6u);
+}
+
+// The source drops an item first; the list closes up behind it and binds the rows again.
+TEST_F(BoundListViewTest, ARemovedItemsRowsCloseUpAndRebindFromTheSource) {
+    list->setScrollOffset(500000);
+    draw();
+    names.erase(names.begin() + 5001);
+    list->removeItem(5001);
+    EXPECT_EQ(list->getItemCount(), 9999u);
+    EXPECT_EQ(list->getMaxScrollOffset(), 9999 * 100 - 300);
+    for (size_t row = 5000; row < 5004; ++row) EXPECT_EQ(nameOf(list->getItem(row)), names[row]);
+    EXPECT_EQ(nameOf(list->getItem(5001)), "item 5002");
+    tapButtonOf(5001);
+    EXPECT_EQ(clicked, std::vector<int>{5001}) << "the row took its new index";
+
+    EXPECT_EQ(nameOf(list->getItem(42)), "item 42") << "a row out of view is bound when asked for";
+    EXPECT_EQ(list->getItem(9999), nullptr);
+    list->removeAllItems();
+    EXPECT_EQ(list->getItemCount(), 0u);
+    EXPECT_EQ(list->getMaxScrollOffset(), 0);
 }
 
 }  // namespace
