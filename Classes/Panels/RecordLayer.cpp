@@ -1,9 +1,14 @@
 #include "Classes/Panels/RecordLayer.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -56,8 +61,14 @@ bool hasTake(const std::string& name) {
     return fs::exists(fs::symlink_status(savePath() + takeFileNameOf(name), error));
 }
 
-bool endsWithEnding(const std::string& file) {
-    return file.size() >= 4 && file.compare(file.size() - 4, 4, kEnding) == 0;
+bool endsWithEnding(std::string_view file) { return file.ends_with(kEnding); }
+
+// Links followed; an entry whose status cannot be read is none.
+bool isRegularFile(int folder, const dirent& entry) {
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat status {};
+    return fstatat(folder, entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
 // Single bytes by how wide their glyphs run: digits and punctuation, capitals, the rest.
@@ -138,19 +149,18 @@ void RecordLayer::resetFileData() {
 }
 
 std::vector<std::string> RecordLayer::getFilePathAtVec(const std::string& folder) {
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    if (error) {
+    // Straight from the directory: the standard library's iterator makes a path object of
+    // every entry, which was most of a large folder's scan.
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
+    if (!directory) {
         stage::log("cannot open %s", folder.c_str());
         return {};
     }
     std::vector<std::string> names;
-    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
-        const std::string file = entry->path().filename().string();
-        if (!endsWithEnding(file)) continue;
-        std::error_code statusError;
-        if (!entry->is_regular_file(statusError)) continue;
-        names.push_back(file.substr(0, file.rfind('.')));
+    while (const dirent* entry = readdir(directory.get())) {
+        const std::string_view file = entry->d_name;
+        if (!endsWithEnding(file) || !isRegularFile(dirfd(directory.get()), *entry)) continue;
+        names.emplace_back(file.substr(0, file.rfind('.')));
     }
     // std::string compares its bytes as unsigned values.
     std::sort(names.begin(), names.end(), std::greater<>());
