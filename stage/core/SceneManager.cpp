@@ -5,9 +5,13 @@
 #include "stage/core/ActionManager.h"
 #include "stage/core/AutoreleasePool.h"
 #include "stage/core/Canvas.h"
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
+
+SceneManager& SceneManager::getInstance() { return CurrentService<SceneManager>::get(); }
+
 namespace {
 constexpr float kTimeEpsilon = 1e-4f;
 constexpr Size kDefaultDesignSize{1280, 720};

@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
+
+FileLocator& FileLocator::getInstance() { return CurrentService<FileLocator>::get(); }
+
 namespace {
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }

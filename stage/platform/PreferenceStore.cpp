@@ -11,10 +11,14 @@
 #include <string_view>
 #include <utility>
 
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
+
+PreferenceStore& PreferenceStore::getInstance() { return CurrentService<PreferenceStore>::get(); }
+
 namespace {
 
 constexpr const char* kTypes[] = {"bool", "int", "float", "double", "string"};

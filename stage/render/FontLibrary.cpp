@@ -3,10 +3,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
+
+FontLibrary& FontLibrary::getInstance() { return CurrentService<FontLibrary>::get(); }
 
 namespace {
 

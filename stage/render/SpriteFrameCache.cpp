@@ -1,11 +1,14 @@
 #include "stage/render/SpriteFrameCache.h"
 
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 #include "stage/render/FrameListParser.h"
 #include "stage/render/TextureCache.h"
 
 namespace stage {
+
+SpriteFrameCache& SpriteFrameCache::getInstance() { return CurrentService<SpriteFrameCache>::get(); }
 
 namespace {
 

@@ -6,10 +6,13 @@
 #include <SDL_image.h>
 
 #include "stage/core/SceneManager.h"
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 
 namespace stage {
+
+TextureCache& TextureCache::getInstance() { return CurrentService<TextureCache>::get(); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "stage/core/AutoreleasePool.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/platform/PreferenceStore.h"
@@ -15,6 +16,19 @@ namespace stage {
 
 Stage* Stage::current = nullptr;
 
+namespace {
+
+// Before main, so that an accessor asked before any stage is made finds the maker.
+[[maybe_unused]] const bool processDefaultInstalled = (ProcessDefault::setMaker([] { Stage::getCurrent(); }), true);
+
+template <class Service, Service& (Stage::*get)()>
+void installService(Stage* stage) {
+    auto source = [](void* owner) -> Service& { return (static_cast<Stage*>(owner)->*get)(); };
+    CurrentService<Service>::set(stage ? +source : nullptr, stage);
+}
+
+}  // namespace
+
 Stage::Stage()
     : previous(current),
       autoreleasePool(std::make_unique<AutoreleasePool>()),
@@ -25,13 +39,13 @@ Stage::Stage()
       spriteFrameCache(std::make_unique<SpriteFrameCache>()),
       textInput(std::make_unique<TextInput>()) {
     sceneManager->setEventDispatcher(*eventDispatcher, *eventDispatcher);
-    current = this;
+    makeCurrent();
 }
 
 // Current while it ends, so the nodes going unregister from this stage's services:
 // first what holds nodes and pictures, then the services they unregister from.
 Stage::~Stage() {
-    current = this;
+    makeCurrent();
     textureCache.reset();
     sceneManager->reset();
     spriteFrameCache.reset();
@@ -44,6 +58,24 @@ Stage::~Stage() {
     fileLocator.reset();
     autoreleasePool.reset();
     current = previous;
+    install(previous);
+}
+
+void Stage::makeCurrent() {
+    current = this;
+    install(this);
+}
+
+void Stage::install(Stage* stage) {
+    installService<AutoreleasePool, &Stage::getAutoreleasePool>(stage);
+    installService<FileLocator, &Stage::getFileLocator>(stage);
+    installService<PreferenceStore, &Stage::getPreferenceStore>(stage);
+    installService<SceneManager, &Stage::getSceneManager>(stage);
+    installService<TextureCache, &Stage::getTextureCache>(stage);
+    installService<SpriteFrameCache, &Stage::getSpriteFrameCache>(stage);
+    installService<FontLibrary, &Stage::getFontLibrary>(stage);
+    installService<TextInput, &Stage::getTextInput>(stage);
+    installService<SoundPlayer*, &Stage::installedSoundPlayer>(stage);
 }
 
 Stage& Stage::getCurrent() {
@@ -62,17 +94,5 @@ FontLibrary& Stage::getFontLibrary() {
 }
 
 SoundPlayer& Stage::getSoundPlayer() { return soundPlayer ? *soundPlayer : MixerSoundPlayer::getDefault(); }
-
-// The services' accessors, here so that no module below this one depends on the stage.
-AutoreleasePool& AutoreleasePool::getInstance() { return Stage::getCurrent().getAutoreleasePool(); }
-FileLocator& FileLocator::getInstance() { return Stage::getCurrent().getFileLocator(); }
-PreferenceStore& PreferenceStore::getInstance() { return Stage::getCurrent().getPreferenceStore(); }
-SceneManager& SceneManager::getInstance() { return Stage::getCurrent().getSceneManager(); }
-TextureCache& TextureCache::getInstance() { return Stage::getCurrent().getTextureCache(); }
-SpriteFrameCache& SpriteFrameCache::getInstance() { return Stage::getCurrent().getSpriteFrameCache(); }
-FontLibrary& FontLibrary::getInstance() { return Stage::getCurrent().getFontLibrary(); }
-TextInput& TextInput::getInstance() { return Stage::getCurrent().getTextInput(); }
-SoundPlayer& SoundPlayer::getInstance() { return Stage::getCurrent().getSoundPlayer(); }
-void SoundPlayer::setInstance(SoundPlayer* player) { Stage::getCurrent().setSoundPlayer(player); }
 
 }  // namespace stage

@@ -6,7 +6,9 @@
 // accessors of those services answer for the current stage, which is the one made last
 // unless another was made current. Without any stage, the first accessor call makes a
 // process default, which is never ended (nodes freed at exit still unregister from it).
-// Stages end in the reverse order they were made. Main thread only.
+// Stages end in the reverse order they were made. This file installs that default's maker
+// before main, and the `stage_runtime` target brings it into every program linking it, so
+// the default is there for one that makes no stage. Main thread only.
 #include <memory>
 
 namespace stage {
@@ -33,7 +35,8 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     static Stage& getCurrent();
-    void makeCurrent() { current = this; }
+    // Puts its services in as the ones the getInstance() accessors answer with.
+    void makeCurrent();
     bool isCurrent() const { return current == this; }
 
     SceneManager& getSceneManager() { return *sceneManager; }
@@ -52,6 +55,10 @@ public:
     void setSoundPlayer(SoundPlayer* player) { soundPlayer = player; }
 
 private:
+    // Installs `stage`'s services in every accessor, or none for null.
+    static void install(Stage* stage);
+    SoundPlayer*& installedSoundPlayer() { return soundPlayer; }
+
     static Stage* current;
 
     Stage* previous;

@@ -1,10 +1,12 @@
 #include "stage/ui/TextInput.h"
 
 #include "stage/core/RefPtr.h"
+#include "stage/platform/CurrentService.h"
 #include "stage/ui/EditBox.h"
 
 namespace stage {
 
+TextInput& TextInput::getInstance() { return CurrentService<TextInput>::get(); }
 
 void TextInput::open(EditBox* box) {
     if (!box || box == active) return;

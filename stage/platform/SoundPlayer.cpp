@@ -1,0 +1,16 @@
+#include "stage/platform/SoundPlayer.h"
+
+#include "stage/platform/CurrentService.h"
+#include "stage/platform/MixerSoundPlayer.h"
+
+namespace stage {
+
+// The current stage keeps which player it plays through, not the player itself.
+SoundPlayer& SoundPlayer::getInstance() {
+    SoundPlayer* installed = CurrentService<SoundPlayer*>::get();
+    return installed ? *installed : MixerSoundPlayer::getDefault();
+}
+
+void SoundPlayer::setInstance(SoundPlayer* player) { CurrentService<SoundPlayer*>::get() = player; }
+
+}  // namespace stage
