@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include <SDL_render.h>
+
 #include "stage/platform/Log.h"
 #include "stage/render/Texture.h"
 

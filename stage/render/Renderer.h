@@ -7,9 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include <SDL_render.h>
-
 #include "stage/core/Canvas.h"
+
+struct SDL_FPoint;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace stage {
 
@@ -25,7 +29,7 @@ public:
     // This renderer's upload of `texture`, made on first use and again after the
     // texture's uploads were invalidated; `mirror` (SDL_RendererFlip bits) asks for one of
     // the picture mirrored. On the thread drawing through this renderer.
-    SDL_Texture* getUploadOf(Texture& texture, int mirror = SDL_FLIP_NONE);
+    SDL_Texture* getUploadOf(Texture& texture, int mirror = 0);
     // A texture went (any thread): every live renderer destroys its upload of it on its
     // own thread, at its next frame or upload.
     static void forgetTexture(unsigned long long textureSerial);

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include <SDL_render.h>
-
 #include "stage/core/View.h"
 #include "stage/render/DrawList.h"
 #include "stage/render/Renderer.h"
+
+struct SDL_Renderer;
 
 namespace stage {
 
