@@ -24,6 +24,7 @@
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/platform/PreferenceStore.h"
 #include "stage/platform/WavFileTap.h"
+#include "stage/platform/jni/EmbeddedJvm.h"
 #include "stage/runtime/Stage.h"
 
 namespace {
@@ -100,7 +101,20 @@ void sayCannotWriteSound(const std::string& path) {
     std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", path.c_str());
 }
 
+// The Java host and the MIDI ports, which the app needs no sooner than at the end of its
+// loading scene, come up once its first frame is on screen. Without a host every host
+// call reads as missing and the app still runs.
+void startAfterFirstFrame(const LauncherOptions& options, MidiSession& midi) {
+    glissandoHostReady(HostJvm::start({options.getDataDir(), options.getGiftCount(), ""}));
+    if (options.isMidiWanted())
+        midi.openPorts(midiPortsFrom(options), options.isMidiThru(),
+                       options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
+}
+
 int runApp(const LauncherOptions& options) {
+    // Before any thread starts: the VM starts late, when setting the environment for it
+    // could race with other threads reading theirs.
+    stage::EmbeddedJvm::preferUtf8Environment();
     // The run's own player, set up before anything plays; it outlives the stage, whose
     // scenes may still stop sounds as they end.
     stage::MixerSoundPlayer mixer;
@@ -121,22 +135,18 @@ int runApp(const LauncherOptions& options) {
             return desktop::DesktopProgram::Failed;
         }
     }
-    // As the Android runtime does before it loads the app: without a host, every host
-    // call reads as missing and the app still runs.
-    JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
     const std::filesystem::path folder = dataFolder(options.getDataDir());
     usePreferencesIn(folder);
     const WindowSizeFile windowSize(folder / "window-size.txt");
     MidiSession midi;
     keepTakesWith(midi);
-    if (options.isMidiWanted())
-        midi.openPorts(midiPortsFrom(options), options.isMidiThru(),
-                       options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
-    // As the library's load hook does on the device; the program then drives its hooks.
-    glissandoAppInit(env);
+    // As the library's load hook does on the device, but with the Java host still to come;
+    // the program then drives the app's hooks.
+    glissandoAppInit(nullptr);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;
+    settings.firstFrameShownHook = [&options, &midi] { startAfterFirstFrame(options, midi); };
     int result = desktop::DesktopProgram(settings).run(*stage::Application::getInstance());
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();

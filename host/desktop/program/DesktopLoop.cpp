@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <SDL_timer.h>
 
@@ -53,7 +54,9 @@ void DesktopLoop::pollSources() {
 void DesktopLoop::frame(double dt) {
     pollSources();
     if (frameHook) frameHook(dt);
-    if (!quitting) stage::SceneManager::getInstance().step(float(dt));
+    if (quitting) return;
+    stage::SceneManager::getInstance().step(float(dt));
+    if (firstFrameHook) std::exchange(firstFrameHook, nullptr)();
 }
 
 void DesktopLoop::runOffscreen() {

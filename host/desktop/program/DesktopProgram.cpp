@@ -165,6 +165,12 @@ private:
         if (settings.mixer && settings.mixer->isOffline()) offlineMixer = settings.mixer;
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         for (stage::InputSource* source : settings.inputSources) loop->addInputSource(*source);
+        if (settings.firstFrameShownHook)
+            loop->setFirstFrameHook([this] {
+                // Shown before anything else starts, so that nothing holds it up.
+                view->waitForFrame();
+                settings.firstFrameShownHook();
+            });
         loop->setFrameHook([this](double dt) {
             if (latency) latency->collect();
             // Frames as fast as they go would outrun the picture loader's wall-clock

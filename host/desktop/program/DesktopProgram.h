@@ -36,6 +36,9 @@ public:
         // With a window: hears its size once the loop has ended (the size it had before
         // it went full screen), e.g. to open at that size next time.
         std::function<void(int width, int height)> windowClosedHook;
+        // Runs once on this thread when the first frame is on screen, before any later
+        // event or frame: what the program starts only then.
+        std::function<void()> firstFrameShownHook;
     };
 
     // What run() returns.

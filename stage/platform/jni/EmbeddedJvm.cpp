@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::array kOwnSignals = {SIGINT, SIGTERM, SIGHUP};
 
-// Java takes its file name encoding from the locale the environment names; under "C" it
-// could not open a recording with a Chinese name.
-void preferUtf8Environment() {
-    const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    std::setlocale(LC_CTYPE, before.c_str());
-    if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
-}
-
 bool vmAlreadyRunning() {
     JavaVM* vm = nullptr;
     jsize count = 0;
@@ -33,6 +24,14 @@ bool vmAlreadyRunning() {
 }
 
 }  // namespace
+
+// Under "C" Java could not open a recording with a Chinese name.
+void EmbeddedJvm::preferUtf8Environment() {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, before.c_str());
+    if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
+}
 
 JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     if (vmAlreadyRunning()) {

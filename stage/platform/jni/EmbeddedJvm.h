@@ -16,6 +16,12 @@ public:
     // loop, not through Java's shutdown. Null, with a log line, when no VM could start or
     // one runs already.
     static JNIEnv* start(const std::string& classPath);
+
+    // What start() does first: Java takes its file name encoding from the locale the
+    // environment names, so one that names no UTF-8 locale gets LC_ALL=C.UTF-8. A process
+    // that starts its VM once other threads run calls this before it makes any, as
+    // changing the environment then could race with their reading it.
+    static void preferUtf8Environment();
 };
 
 }  // namespace stage
