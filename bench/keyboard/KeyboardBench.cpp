@@ -18,7 +18,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "stage/platform/SoundPlayer.h"
-#include "tests/classes/keyboard/KeySheet.h"
+#include "tests/classes/sprite/KeySheet.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Classes/ZP/ZP_ControlLine.h"
-#include "KeyboardFixture.h"
 #include "stage/platform/LogCapture.h"
+#include "tests/classes/sprite/KeyboardFixture.h"
 
 namespace {
 
