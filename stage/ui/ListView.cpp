@@ -39,26 +39,20 @@ Widget* ListView::getItem(size_t index) {
         return nullptr;
     }
     if (!binder) return items[index].get();
-    if (index >= firstBound && index - firstBound < boundRows.size()) return boundRows[index - firstBound].get();
-    if (!looseRow || looseIndex != index) {
-        if (!looseRow) looseRow = takeSpareRow();
-        if (!looseRow) return nullptr;
-        looseIndex = index;
-        bindRow(looseRow, index);
-    }
-    placeItem(*looseRow, boundTop(index));
+    if (Widget* row = findBoundRow(index)) return row;
+    // One row at a time out of the window, so asking for every item makes no more rows.
+    releaseRows([this](const BoundRow& row) { return row.widget == looseRow; });
+    looseRow = addBoundRow(index);
     return looseRow.get();
 }
 
 std::vector<Widget*> ListView::getItems() const {
     std::vector<Widget*> present;
-    if (!binder) {
+    if (binder) {
+        for (const BoundRow& row : boundRows) present.push_back(row.widget.get());
+    } else {
         for (const RefPtr<Widget>& item : items) present.push_back(item.get());
-        return present;
     }
-    for (const RefPtr<Widget>& row : boundRows)
-        if (row) present.push_back(row.get());
-    if (looseRow) present.push_back(looseRow.get());
     return present;
 }
 
@@ -67,14 +61,16 @@ void ListView::removeItem(size_t index) {
     if (!item) return;
     if (!binder) return removeChild(item);
     --boundCount;
-    releaseBoundRows();
+    releaseRows([index](const BoundRow& row) { return row.index == index; });
+    for (BoundRow& row : boundRows)
+        if (row.index > index) bindRow(row.widget.get(), --row.index);
     scrollTo(offset);
 }
 
 void ListView::removeAllItems() {
     if (binder) {
         boundCount = 0;
-        releaseBoundRows();
+        releaseRows([](const BoundRow&) { return true; });
         return scrollTo(offset);
     }
     std::vector<RefPtr<Widget>> leaving = items;
@@ -159,43 +155,47 @@ float ListView::boundTop(size_t index) const {
 
 // The rows that meet the box, and one beyond each edge so a row never comes into view
 // unbound; rows that leave go to the spares, and the spares take on the rows that come.
+// The row holding the followed touch stays until the touch ends, out of sight: a hidden
+// widget would no longer hear the touch, and the list would lose it.
 void ListView::layoutBoundRows() {
-    releaseLooseRow();
     const float pitch = boundPitch();
-    size_t first = 0;
-    size_t end = 0;
+    windowFirst = windowEnd = 0;
     if (pitch > 0 && boundCount > 0) {
-        end = std::min(boundCount, static_cast<size_t>((offset + getContentSize().height) / pitch) + 2);
-        first = std::min(end, static_cast<size_t>(offset / pitch));
-        if (first > 0) --first;
+        windowEnd = std::min(boundCount, static_cast<size_t>((offset + getContentSize().height) / pitch) + 2);
+        windowFirst = std::min(windowEnd, static_cast<size_t>(offset / pitch));
+        if (windowFirst > 0) --windowFirst;
     }
-    if (first != firstBound || end - first != boundRows.size()) {
-        std::vector<RefPtr<Widget>> window(end - first);
-        for (size_t k = 0; k < boundRows.size(); ++k) {
-            const size_t index = firstBound + k;
-            if (index >= first && index < end) window[index - first] = std::move(boundRows[k]);
-            else if (boundRows[k]) {
-                boundRows[k]->setVisible(false);
-                spareRows.push_back(std::move(boundRows[k]));
-            }
-        }
-        for (size_t index = first; index < end; ++index) {
-            RefPtr<Widget>& row = window[index - first];
-            if (!row && (row = takeSpareRow())) bindRow(row, index);
-        }
-        boundRows = std::move(window);
-        firstBound = first;
-    }
-    for (size_t k = 0; k < boundRows.size(); ++k)
-        if (boundRows[k]) placeItem(*boundRows[k], boundTop(firstBound + k));
+    releaseRows([this](const BoundRow& row) {
+        return (row.index < windowFirst || row.index >= windowEnd) && row.widget != heldRow;
+    });
+    looseRow = nullptr;
+    for (size_t index = windowFirst; index < windowEnd; ++index)
+        if (!findBoundRow(index)) addBoundRow(index);
+    for (const BoundRow& row : boundRows) placeItem(*row.widget, boundTop(row.index));
 }
 
-void ListView::bindRow(const RefPtr<Widget>& row, size_t index) {
-    shownItems.erase(row.get());
-    binder(row.get(), index);
+Widget* ListView::findBoundRow(size_t index) const {
+    for (const BoundRow& row : boundRows)
+        if (row.index == index) return row.widget.get();
+    return nullptr;
 }
 
 // Null when the model cannot be copied.
+Widget* ListView::addBoundRow(size_t index) {
+    RefPtr<Widget> row = takeSpareRow();
+    if (!row) return nullptr;
+    bindRow(row.get(), index);
+    placeItem(*row, boundTop(index));
+    auto after = std::find_if(boundRows.begin(), boundRows.end(), [index](const BoundRow& r) { return r.index > index; });
+    boundRows.insert(after, {index, row});
+    return row.get();
+}
+
+void ListView::bindRow(Widget* row, size_t index) {
+    shownItems.erase(row);
+    binder(row, index);
+}
+
 RefPtr<Widget> ListView::takeSpareRow() {
     if (spareRows.empty()) {
         Widget* copy = itemModel ? itemModel->clone() : nullptr;
@@ -208,21 +208,27 @@ RefPtr<Widget> ListView::takeSpareRow() {
     return row;
 }
 
-void ListView::releaseBoundRows() {
-    for (RefPtr<Widget>& row : boundRows)
-        if (row) {
-            row->setVisible(false);
-            spareRows.push_back(std::move(row));
+// A held row whose item goes takes the touch with it: the list stops following it.
+template <class Leaving>
+void ListView::releaseRows(Leaving leaving) {
+    for (BoundRow& row : boundRows) {
+        if (!leaving(row)) continue;
+        if (row.widget == heldRow) {
+            heldRow = nullptr;
+            dragTouch = nullptr;
+            scrolling = false;
+            velocity = 0;
         }
-    boundRows.clear();
-    firstBound = 0;
-    releaseLooseRow();
+        if (row.widget == looseRow) looseRow = nullptr;
+        row.widget->setVisible(false);
+        spareRows.push_back(std::move(row.widget));
+    }
+    std::erase_if(boundRows, [](const BoundRow& row) { return !row.widget; });
 }
 
-void ListView::releaseLooseRow() {
-    if (!looseRow) return;
-    looseRow->setVisible(false);
-    spareRows.push_back(std::move(looseRow));
+Widget* ListView::rowHolding(Node* node) const {
+    while (node && node->getParent() != this) node = node->getParent();
+    return dynamic_cast<Widget*>(node);
 }
 
 // --- scrolling -------------------------------------------------------------------------
@@ -253,7 +259,10 @@ void ListView::onTouchCancelled(Touch* touch) { endDrag(touch); }
 
 void ListView::interceptTouch(Widget* sender, TouchPhase phase, Touch* touch) {
     switch (phase) {
-        case TouchPhase::Began: startDrag(touch); break;
+        case TouchPhase::Began:
+            startDrag(touch);
+            if (binder && touch == dragTouch.get()) heldRow = rowHolding(sender);
+            break;
         case TouchPhase::Moved: drag(touch, sender); break;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: endDrag(touch); break;
@@ -283,6 +292,7 @@ void ListView::drag(Touch* touch, Widget* sender) {
 void ListView::endDrag(Touch* touch) {
     if (touch != dragTouch.get()) return;
     dragTouch = nullptr;
+    heldRow = nullptr;
     if (!scrolling) velocity = 0;
     scrolling = false;
 }

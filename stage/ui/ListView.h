@@ -97,13 +97,20 @@ private:
     void scrollTo(float value);
     float contentHeight() const;
     void layoutItems();
+    struct BoundRow {
+        size_t index;
+        RefPtr<Widget> widget;
+    };
     float boundPitch() const;
     float boundTop(size_t index) const;
     void layoutBoundRows();
-    void bindRow(const RefPtr<Widget>& row, size_t index);
+    Widget* findBoundRow(size_t index) const;
+    Widget* addBoundRow(size_t index);
+    void bindRow(Widget* row, size_t index);
     RefPtr<Widget> takeSpareRow();
-    void releaseBoundRows();
-    void releaseLooseRow();
+    template <class Leaving>
+    void releaseRows(Leaving leaving);
+    Widget* rowHolding(Node* node) const;
     void placeLastItem();
     static float placeItem(Widget& item, float top);
     void drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity);
@@ -114,10 +121,11 @@ private:
     std::unordered_set<const Node*> shownItems;  // items already handed to itemShown
     ItemBinder binder;                           // set: the items are bound rows
     size_t boundCount = 0;
-    size_t firstBound = 0;                       // the item of boundRows.front()
-    std::vector<RefPtr<Widget>> boundRows;       // consecutive items around the view
-    RefPtr<Widget> looseRow;                     // an item out of view that getItem() handed out
-    size_t looseIndex = 0;
+    size_t windowFirst = 0;                      // the items around the view: first to end
+    size_t windowEnd = 0;
+    std::vector<BoundRow> boundRows;             // by index: the window's, the held and the loose row
+    RefPtr<Widget> heldRow;                      // holds the touch the list follows, kept until it ends
+    RefPtr<Widget> looseRow;                     // out of the window, from getItem(), until the next layout
     std::vector<RefPtr<Widget>> spareRows;       // hidden children, for the next item to come in
     float margin = 0;
     bool scrollBarEnabled = true;

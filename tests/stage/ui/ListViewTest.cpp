@@ -316,6 +316,31 @@ TEST_F(BoundListViewTest, EachRowShownHoldsItsItemAndOnlyTheRowsAroundTheViewExi
     EXPECT_LE(list->getChildrenCount(), 6u);
 }
 
+// The row the finger went down on scrolls out of view and beyond while the finger still
+// drags: the list follows the finger to the end and lets it go.
+TEST_F(BoundListViewTest, ADragFromARowFollowsTheFingerAfterTheRowLeavesTheView) {
+    list->setContentSize(Size(400, 350));  // a row leaves the top before the next comes in below
+    const Vec2 start = buttonOf(0);
+    input().touchDown(0, start);
+    for (int i = 1; i <= 10; ++i) {
+        input().touchMove(0, start + Vec2(0, 30.0f * i));
+        step();
+    }
+    EXPECT_EQ(list->getScrollOffset(), 300);
+    input().touchUp(0, start + Vec2(0, 300));
+    step(240);
+    const float settled = list->getScrollOffset();
+    EXPECT_GT(settled, 300) << "it glides on";
+
+    input().touchDown(1, {105, 150});
+    input().touchMove(1, {105, 200});
+    input().touchUp(1, {105, 200});
+    EXPECT_EQ(list->getScrollOffset(), settled + 50) << "the next drag is followed too";
+    step(240);
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_LE(list->getChildrenCount(), 8u) << "five rows meet the box, one more beyond each edge, and the held one";
+}
+
 // The source drops an item first; the list closes up behind it and binds the rows again.
 TEST_F(BoundListViewTest, ARemovedItemsRowsCloseUpAndRebindFromTheSource) {
     list->setScrollOffset(500000);
