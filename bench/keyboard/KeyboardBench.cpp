@@ -19,28 +19,13 @@
 #include "stage/platform/PreferenceStore.h"
 #include "stage/platform/SoundPlayer.h"
 #include "tests/classes/sprite/KeySheet.h"
+#include "tests/support/RecordingSoundPlayer.h"
 
 namespace {
 
 using stage::TouchPhase;
 using stage::Vec2;
 using Clock = std::chrono::steady_clock;
-
-class SilentPlayer : public stage::SoundPlayer {
-public:
-    void setEffectsVolume(float value) override { volume = value; }
-    float getEffectsVolume() const override { return volume; }
-    int playEffect(const std::string&, bool, float, float, float) override { return ++plays; }
-    void stopEffect(int, float) override {}
-    void preloadEffect(const std::string&) override {}
-    bool playMusic(const std::string&) override { return false; }
-    void stopMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void addMixTap(stage::MixTap*) override {}
-    void removeMixTap(stage::MixTap*) override {}
-    float volume = 1;
-    int plays = 0;
-};
 
 // The spread of the calls timed, besides the mean the library reports.
 void reportSpread(benchmark::State& state, std::vector<double>& timesNs) {
@@ -85,7 +70,7 @@ public:
 
     std::vector<double> timesNs;
     stage::LogCapture quiet{true};  // a "break" line per press
-    SilentPlayer player;
+    RecordingSoundPlayer player;
     stage::EventDispatcher& dispatcher = stage::SceneManager::getInstance().getEventDispatcher();
 };
 
@@ -98,6 +83,7 @@ void touchBeganOnLastKeyScanned(benchmark::State& state) {
         state.SetIterationTime(stage.timed(TouchPhase::Began, onWhite(0)));
         stage.send(TouchPhase::Ended, onWhite(0));
         stage.quiet.clear();
+        stage.player.clear();
     }
     stage.reportSpread(state);
 }
@@ -124,6 +110,7 @@ void touchMovedSliding(benchmark::State& state) {
         key = key == 20 ? 21 : 20;
         state.SetIterationTime(stage.timed(TouchPhase::Moved, onWhite(key)));
         if (stage.quiet.getLines().size() > 256) stage.quiet.clear();
+        stage.player.clear();
     }
     stage.reportSpread(state);
 }
@@ -135,6 +122,7 @@ void touchEnded(benchmark::State& state) {
         stage.send(TouchPhase::Began, onWhite(30));
         state.SetIterationTime(stage.timed(TouchPhase::Ended, onWhite(30)));
         stage.quiet.clear();
+        stage.player.clear();
     }
     stage.reportSpread(state);
 }

@@ -27,29 +27,12 @@
 #include "stage/render/SpriteFrameCache.h"
 #include "stage/render/TextureCache.h"
 #include "stage/ui/Widget.h"
+#include "tests/support/RecordingSoundPlayer.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFingers = 10;
-
-// Presses cost nothing here: the figures are the scene's, not the mixer's.
-class SilentSoundPlayer : public stage::SoundPlayer {
-public:
-    void setEffectsVolume(float value) override { volume = value; }
-    float getEffectsVolume() const override { return volume; }
-    int playEffect(const std::string&, bool, float, float, float) override { return 0; }
-    void stopEffect(int, float) override {}
-    void preloadEffect(const std::string&) override {}
-    bool playMusic(const std::string&) override { return false; }
-    void stopMusic() override {}
-    bool isMusicPlaying() const override { return false; }
-    void addMixTap(stage::MixTap*) override {}
-    void removeMixTap(stage::MixTap*) override {}
-
-private:
-    float volume = 1;
-};
 
 void setUpApp() {
     static bool done = false;
@@ -117,7 +100,8 @@ void playScreenFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const bool drawn = state.range(1) != 0;
     stage::LogCapture quiet(true);
-    SilentSoundPlayer sounds;
+    // Presses cost nothing here: the figures are the scene's, not the mixer's.
+    RecordingSoundPlayer sounds;
     stage::SoundPlayer::setInstance(&sounds);
     setUpApp();
     stage::SceneManager& manager = stage::SceneManager::getInstance();
