@@ -51,6 +51,15 @@ size_t ActionManager::getNumberOfRunningActions(const Node* target) const {
                          [&](const Entry& e) { return !e.removed && e.target == target; });
 }
 
+void ActionManager::handOver(Node* target, ActionManager& to) {
+    for (Entry& e : entries) {
+        if (e.removed || e.target != target) continue;
+        to.entries.push_back(e);
+        e.removed = true;
+    }
+    eraseRemoved();
+}
+
 void ActionManager::tick(float dt) {
     ++tickDepth;
     // Actions added by actions lie beyond this count and start with the next frame.

@@ -17,6 +17,8 @@ public:
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
     size_t getNumberOfRunningActions(const Node* target) const;
+    // The target's actions go on in `to`, neither stopped nor started again.
+    void handOver(Node* target, ActionManager& to);
     // Steps the actions of running targets; starts actions whose target began running.
     void tick(float dt);
 

@@ -4,6 +4,7 @@
 
 #include "stage/core/Action.h"
 #include "stage/core/ActionManager.h"
+#include "stage/core/ListenerRegistry.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/Log.h"
 
@@ -11,17 +12,18 @@ namespace stage {
 namespace {
 size_t liveNodes = 0;
 uint64_t graphVersion = 0;
-
-SceneManager& manager() { return SceneManager::getInstance(); }
 }  // namespace
 
 Node::Node() { ++liveNodes; }
 
 Node::~Node() {
-    size_t dropped = manager().getListenerRegistry().removeListenersForNode(this);
-    if (dropped > 0 && !everRunning) logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
-    manager().getScheduler().unscheduleAll(this);
-    manager().getActionManager().removeAllActionsFromTarget(this);
+    if (sceneManager) {
+        size_t dropped = sceneManager->getListenerRegistry().removeListenersForNode(this);
+        if (dropped > 0 && !everRunning) logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
+        sceneManager->getScheduler().unscheduleAll(this);
+        sceneManager->getActionManager().removeAllActionsFromTarget(this);
+        sceneManager->stopServing(this);
+    }
     for (const RefPtr<Node>& child : children) child->parent = nullptr;
     --liveNodes;
 }
@@ -139,10 +141,29 @@ bool Node::isAncestorOf(const Node* node) const {
 }
 
 void Node::cleanup() {
-    manager().getActionManager().removeAllActionsFromTarget(this);
-    manager().getScheduler().unscheduleAll(this);
-    manager().getListenerRegistry().removeListenersForNode(this);
+    if (sceneManager) {
+        sceneManager->getActionManager().removeAllActionsFromTarget(this);
+        sceneManager->getScheduler().unscheduleAll(this);
+        sceneManager->getListenerRegistry().removeListenersForNode(this);
+    }
     for (size_t i = 0; i < children.size(); ++i) children[i]->cleanup();
+}
+
+SceneManager& Node::getSceneManager() {
+    if (!sceneManager) SceneManager::getInstance().serve(this);
+    return *sceneManager;
+}
+
+// What was started on the node before goes along, so that it runs with the tree.
+void Node::moveToSceneManager(SceneManager& to) {
+    SceneManager* from = sceneManager;
+    if (from == &to) return;
+    if (from) from->stopServing(this);
+    to.serve(this);
+    if (!from) return;
+    from->getScheduler().handOver(this, to.getScheduler());
+    from->getActionManager().handOver(this, to.getActionManager());
+    from->getListenerRegistry().handOverListeners(this, to.getEventDispatcher());
 }
 
 // --- geometry --------------------------------------------------------------------------
@@ -195,6 +216,7 @@ uint8_t Node::getDisplayedOpacity() const {
 // --- life on the stage -----------------------------------------------------------------
 
 void Node::onEnter() {
+    if (parent) moveToSceneManager(parent->getSceneManager());
     running = true;
     everRunning = true;
     // A copy: an onEnter override may add or remove siblings.
@@ -212,33 +234,35 @@ void Node::onExit() {
 
 // --- timers ----------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { manager().getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() { getSceneManager().getScheduler().scheduleUpdate(this); }
 
-void Node::unscheduleUpdate() { manager().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { getSceneManager().getScheduler().unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, float interval, std::function<void(float)> callback) {
-    manager().getScheduler().schedule(this, key, interval, std::move(callback));
+    getSceneManager().getScheduler().schedule(this, key, interval, std::move(callback));
 }
 
-void Node::unschedule(const std::string& key) { manager().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) { getSceneManager().getScheduler().unschedule(this, key); }
 
-bool Node::isScheduled(const std::string& key) const { return manager().getScheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return sceneManager && sceneManager->getScheduler().isScheduled(this, key);
+}
 
-void Node::unscheduleAll() { manager().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAll() { getSceneManager().getScheduler().unscheduleAll(this); }
 
 // --- actions ---------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    manager().getActionManager().addAction(action, this);
+    getSceneManager().getActionManager().addAction(action, this);
     return action;
 }
 
-void Node::stopAction(Action* action) { manager().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) { getSceneManager().getActionManager().removeAction(action); }
 
-void Node::stopAllActions() { manager().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { getSceneManager().getActionManager().removeAllActionsFromTarget(this); }
 
 size_t Node::getNumberOfRunningActions() const {
-    return manager().getActionManager().getNumberOfRunningActions(this);
+    return sceneManager ? sceneManager->getActionManager().getNumberOfRunningActions(this) : 0;
 }
 
 // --- drawing ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@ namespace stage {
 class Action;
 class Canvas;
 class EventListener;
+class SceneManager;
 class Touch;
 
 class Node : public Ref {
@@ -109,6 +110,10 @@ public:
     // Drops the actions, timers and listeners of this node and its subtree; leaving
     // the graph does it.
     void cleanup();
+    // Where this node's timers, actions and listeners are kept: the scene manager of the
+    // running tree it last entered, which it takes them along to. A node that never
+    // entered one uses the current stage's.
+    SceneManager& getSceneManager();
 
     // --- timers ------------------------------------------------------------------------
     // Per-frame update: calls update(dt) every frame while running.
@@ -157,6 +162,7 @@ protected:
 private:
     void sortChildren() const;
     bool isAncestorOf(const Node* node) const;
+    void moveToSceneManager(SceneManager& to);
 
     Node* parent = nullptr;  // not owned: the parent owns us
     mutable std::vector<RefPtr<Node>> children;
@@ -180,6 +186,12 @@ private:
     std::vector<EventListener*> boundListeners;
     bool running = false;
     bool everRunning = false;  // to tell a listener on a node that never joined the stage
+    friend class SceneManager;
+    // Null until the node first needs it, and again once that manager has ended.
+    SceneManager* sceneManager = nullptr;
+    // The manager's list of the nodes it serves, so that it can let go of them when it ends.
+    Node* previousServed = nullptr;
+    Node* nextServed = nullptr;
 };
 
 }  // namespace stage

@@ -36,12 +36,38 @@ struct SceneManager::Fade {
 
 SceneManager::SceneManager() : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()) {}
 
-SceneManager::~SceneManager() = default;
+// A node that outlives its stage keeps nothing of it: its listeners go while the
+// dispatcher is still there, and it forgets this manager.
+SceneManager::~SceneManager() {
+    while (served) {
+        if (listenerRegistry) listenerRegistry->removeListenersForNode(served);
+        stopServing(served);
+    }
+}
 
 void SceneManager::setEventDispatcher(EventDispatcher& dispatcher, ListenerRegistry& listeners) {
     eventDispatcher = &dispatcher;
     listenerRegistry = &listeners;
+    handSceneToInput();
 }
+
+void SceneManager::serve(Node* node) {
+    node->sceneManager = this;
+    node->previousServed = nullptr;
+    node->nextServed = served;
+    if (served) served->previousServed = node;
+    served = node;
+}
+
+void SceneManager::stopServing(Node* node) {
+    if (node->previousServed) node->previousServed->nextServed = node->nextServed;
+    else served = node->nextServed;
+    if (node->nextServed) node->nextServed->previousServed = node->previousServed;
+    node->sceneManager = nullptr;
+    node->previousServed = node->nextServed = nullptr;
+}
+
+void SceneManager::handSceneToInput() { listenerRegistry->setRunningScene(runningScene.get(), fade != nullptr); }
 
 // --- scenes ----------------------------------------------------------------------------
 
@@ -53,6 +79,7 @@ void SceneManager::replaceScene(Scene* scene) {
         return;
     }
     fade.reset();
+    handSceneToInput();
     pendingScene = scene;
 }
 
@@ -71,6 +98,7 @@ void SceneManager::replaceSceneWithFade(Scene* scene, float duration) {
     float elapsed = fade ? duration / 2 * fade->cover() : 0;
     if (!fade) listenerRegistry->cancelAllTouches();
     fade = std::make_unique<Fade>(Fade{RefPtr<Scene>(scene), std::max(0.0f, duration), elapsed});
+    handSceneToInput();
 }
 
 Scene* SceneManager::getRunningScene() const { return runningScene.get(); }
@@ -93,6 +121,7 @@ void SceneManager::advanceFade(float dt) {
         switchTo(next.get());
     }
     if (fade && !fade->incoming && fade->elapsed >= fade->duration - kTimeEpsilon) fade.reset();
+    handSceneToInput();
 }
 
 void SceneManager::switchTo(Scene* scene) {
@@ -107,6 +136,8 @@ void SceneManager::switchTo(Scene* scene) {
         old->cleanup();
     }
     runningScene = scene;
+    handSceneToInput();
+    scene->moveToSceneManager(*this);
     scene->onEnter();
 }
 
@@ -181,6 +212,7 @@ void SceneManager::reset() {
         runningScene->cleanup();
         runningScene = nullptr;
     }
+    handSceneToInput();
     {
         std::lock_guard lock(tasksMutex);
         tasks.clear();

@@ -75,7 +75,8 @@ public:
     Scheduler& getScheduler() { return *scheduler; }
     ActionManager& getActionManager() { return *actionManager; }
     // The stage's dispatcher, which input reaches the running scene through, and the
-    // same object as the registry the tree tells of nodes that go; neither is owned.
+    // same object as the registry the tree tells of nodes that go and of the scene that
+    // runs; neither is owned.
     void setEventDispatcher(EventDispatcher& dispatcher, ListenerRegistry& listeners);
     EventDispatcher& getEventDispatcher() { return *eventDispatcher; }
     ListenerRegistry& getListenerRegistry() { return *listenerRegistry; }
@@ -84,9 +85,13 @@ public:
     void reset();
 
 private:
+    friend class Node;
+    void serve(Node* node);
+    void stopServing(Node* node);
     void applyPendingScene();
     void advanceFade(float dt);
     void switchTo(Scene* scene);
+    void handSceneToInput();
     void runMainThreadTasks();
     void drawFrame();
 
@@ -109,6 +114,7 @@ private:
     // Fade state lives in the implementation.
     struct Fade;
     std::unique_ptr<Fade> fade;
+    Node* served = nullptr;  // the first of the nodes whose timers, actions and listeners are here
 };
 
 }  // namespace stage

@@ -56,6 +56,16 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
                        [&](const Update& u) { return !u.removed && u.target == target; });
 }
 
+void Scheduler::handOver(Node* target, Scheduler& to) {
+    for (Timer& t : timers) {
+        if (t.removed || t.target != target) continue;
+        to.timers.push_back(t);
+        t.removed = true;
+    }
+    if (isUpdateScheduled(target)) to.scheduleUpdate(target);
+    unscheduleAll(target);
+}
+
 void Scheduler::tick(float dt) {
     ++tickDepth;
     // Entries added by callbacks lie beyond these counts and wait for the next frame.

@@ -19,6 +19,8 @@ public:
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
     bool isUpdateScheduled(const Node* target) const;
+    // The target's timers go on in `to`, each where it had got to.
+    void handOver(Node* target, Scheduler& to);
 
     // Runs due timers, then per-frame updates.
     void tick(float dt);

@@ -51,6 +51,8 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
         logWarning("EventDispatcher::addListener: the listener is already added, refused");
         return;
     }
+    EventDispatcher& home = node->getSceneManager().getEventDispatcher();
+    if (&home != this) return home.addListener(listener, node);
     if (listener->listed && listener->removed) --removedCount;
     listener->node = node;
     listener->removed = false;
@@ -63,6 +65,8 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
 
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || listener->removed || !listener->node) return;
+    EventDispatcher& home = listener->node->getSceneManager().getEventDispatcher();
+    if (&home != this) return home.removeListener(listener);
     markRemoved(listener);
     eraseRemoved();
 }
@@ -75,6 +79,24 @@ size_t EventDispatcher::removeListenersForNode(Node* node) {
     for (EventListener* listener : going) markRemoved(listener);
     eraseRemoved();
     return going.size();
+}
+
+// Out of this list at once, so that `to` lists them: a dispatch in progress here holds
+// them only by pointer, and `to` keeps them alive.
+void EventDispatcher::handOverListeners(Node* node, EventDispatcher& to) {
+    std::vector<RefPtr<EventListener>> going(node->boundListeners.begin(), node->boundListeners.end());
+    for (const RefPtr<EventListener>& listener : going) {
+        markRemoved(listener.get());
+        std::erase(listeners, listener);
+        --removedCount;
+        listener->listed = false;
+        to.addListener(listener.get(), node);
+    }
+}
+
+void EventDispatcher::setRunningScene(const Scene* scene, bool transition) {
+    runningScene = scene;
+    inTransition = transition;
 }
 
 void EventDispatcher::markRemoved(EventListener* listener) {
@@ -98,21 +120,20 @@ std::vector<EventListener*> EventDispatcher::getListeners() const {
 }
 
 void EventDispatcher::refreshGraphOrder() {
-    const Scene* scene = scenes.getRunningScene();
-    if (!graphOrderStale && graphOrderVersion == Node::getGraphVersion() && graphOrderScene == scene) return;
+    if (!graphOrderStale && graphOrderVersion == Node::getGraphVersion() && graphOrderScene == runningScene) return;
     graphOrderStale = false;
     graphOrderVersion = Node::getGraphVersion();
-    graphOrderScene = scene;
+    graphOrderScene = runningScene;
     graphOrder.oneByOne.clear();
     graphOrder.allAtOnce.clear();
     graphOrder.keyboard.clear();
     graphOrder.notes.clear();
-    if (!scene) return;
+    if (!runningScene) return;
     ListenersByNode byNode;
     for (const RefPtr<EventListener>& listener : listeners)
         if (!listener->removed) byNode[listener->node].push_back(listener.get());
     std::vector<EventListener*> all;
-    collectTopFirst(scene, byNode, all);
+    collectTopFirst(runningScene, byNode, all);
     for (EventListener* listener : all) {
         if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) graphOrder.oneByOne.push_back(oneByOne);
         if (auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener)) graphOrder.allAtOnce.push_back(allAtOnce);
@@ -139,7 +160,7 @@ void EventDispatcher::endDispatch() {
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
-    if (scenes.isInTransition()) return;
+    if (inTransition) return;
     deliverTouches(phase, points);
 }
 
@@ -238,7 +259,7 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
-    if (scenes.isInTransition()) return;
+    if (inTransition) return;
     for (KeyboardListener* keyboard : beginDispatch().keyboard) {
         if (!hears(*keyboard)) continue;
         const std::function<void(int)>& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
@@ -250,7 +271,7 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
 }
 
 void EventDispatcher::dispatchNote(int note, int velocity) {
-    if (SceneManager::getInstance().isInTransition()) return;
+    if (inTransition) return;
     for (NoteListener* listener : beginDispatch().notes) {
         if (!hears(*listener)) continue;
         RefPtr<Node> keep(listener->getNode());
@@ -261,7 +282,7 @@ void EventDispatcher::dispatchNote(int note, int velocity) {
 }
 
 void EventDispatcher::dispatchControl(int controller, int value) {
-    if (SceneManager::getInstance().isInTransition()) return;
+    if (inTransition) return;
     for (NoteListener* listener : beginDispatch().notes) {
         if (!hears(*listener) || !listener->onControlChange) continue;
         RefPtr<Node> keep(listener->getNode());

@@ -21,19 +21,18 @@ namespace stage {
 
 class Node;
 class Scene;
-class SceneManager;
 
 class EventDispatcher : public InputSink, public ListenerRegistry {
 public:
-    // Input goes to the running scene of `scenes` (not owned), and none while it is in
-    // a transition.
-    explicit EventDispatcher(const SceneManager& scenes) : scenes(scenes) {}
-
     // The listener lives as long as the node stays in the graph (or until removed).
-    // A null node is refused with a log line.
+    // A null node is refused with a log line. Either call reaches the dispatcher of the
+    // node's scene manager, whichever dispatcher it is made on.
     void addListener(EventListener* listener, Node* node);
     void removeListener(EventListener* listener);
     size_t removeListenersForNode(Node* node) override;
+    void handOverListeners(Node* node, EventDispatcher& to) override;
+    // Input goes to the running scene, and none while it is in a transition.
+    void setRunningScene(const Scene* scene, bool inTransition) override;
     size_t getListenerCount() const;
     // Every live listener, for invariant checks.
     std::vector<EventListener*> getListeners() const;
@@ -82,7 +81,8 @@ private:
     void markRemoved(EventListener* listener);
     void eraseRemoved();
 
-    const SceneManager& scenes;
+    const Scene* runningScene = nullptr;  // not owned: the scene manager says when it goes
+    bool inTransition = false;
     std::vector<RefPtr<EventListener>> listeners;
     std::map<int, ActiveTouch> activeTouches;
     int dispatchDepth = 0;

@@ -35,15 +35,15 @@ Stage::Stage()
       fileLocator(std::make_unique<FileLocator>()),
       preferenceStore(std::make_unique<PreferenceStore>()),
       sceneManager(std::make_unique<SceneManager>()),
-      eventDispatcher(std::make_unique<EventDispatcher>(*sceneManager)),
+      eventDispatcher(std::make_unique<EventDispatcher>()),
       spriteFrameCache(std::make_unique<SpriteFrameCache>()),
       textInput(std::make_unique<TextInput>()) {
     sceneManager->setEventDispatcher(*eventDispatcher, *eventDispatcher);
     makeCurrent();
 }
 
-// Current while it ends, so the nodes going unregister from this stage's services:
-// first what holds nodes and pictures, then the services they unregister from.
+// Current while it ends, so that what its nodes let go of on their way out lands in its
+// own pool: first what holds nodes and pictures, then the services they unregister from.
 Stage::~Stage() {
     makeCurrent();
     textureCache.reset();

@@ -75,11 +75,11 @@ void Control::onEnter() {
     listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
-    SceneManager::getInstance().getEventDispatcher().addListener(listener.get(), this);
+    getSceneManager().getEventDispatcher().addListener(listener.get(), this);
 }
 
 void Control::onExit() {
-    SceneManager::getInstance().getEventDispatcher().removeListener(listener.get());
+    getSceneManager().getEventDispatcher().removeListener(listener.get());
     listener = nullptr;
     if (highlighted) setHighlighted(false);
     Layer::onExit();

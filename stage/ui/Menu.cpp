@@ -70,11 +70,11 @@ void Menu::onEnter() {
     listener->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
     listener->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch) { touchCancelled(touch); };
-    SceneManager::getInstance().getEventDispatcher().addListener(listener.get(), this);
+    getSceneManager().getEventDispatcher().addListener(listener.get(), this);
 }
 
 void Menu::onExit() {
-    SceneManager::getInstance().getEventDispatcher().removeListener(listener.get());
+    getSceneManager().getEventDispatcher().removeListener(listener.get());
     listener = nullptr;
     if (heldItem) heldItem->setSelected(false);
     heldTouch = nullptr;

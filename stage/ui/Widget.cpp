@@ -128,14 +128,14 @@ void Widget::startListening() {
     listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
-    SceneManager::getInstance().getEventDispatcher().addListener(listener.get(), this);
+    getSceneManager().getEventDispatcher().addListener(listener.get(), this);
 }
 
 // The followed touch ends silently: the widget no longer hears it, and leaving the
 // stage is no gesture of the user's.
 void Widget::stopListening() {
     if (!listener) return;
-    SceneManager::getInstance().getEventDispatcher().removeListener(listener.get());
+    getSceneManager().getEventDispatcher().removeListener(listener.get());
     listener = nullptr;
     followed = nullptr;
     if (highlighted) setHighlighted(false);

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "stage/actions/CallFunction.h"
+#include "stage/actions/Delay.h"
+#include "stage/core/ActionManager.h"
 #include "stage/core/Node.h"
 #include "stage/core/Scene.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyboardListener.h"
+#include "stage/input/NoteListener.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
@@ -73,6 +77,70 @@ TEST(StageTest, TwoStagesInOneProcessRunApart) {
     first.getSceneManager().step(kFrame);
     EXPECT_NE(loaded, nullptr);
     EXPECT_EQ(second.getTextureCache().getCachedCount(), 0u);
+}
+
+// Timers, actions and listeners started while another stage is current run with the
+// tree the node is in, and so does what a node started before it joined that tree.
+TEST(StageTest, ANodeUsesTheServicesOfTheTreeItIsIn) {
+    Stage first;
+    CountingScene one;
+    Node* member = Node::create();
+    one.scene->addChild(member);
+    Stage second;
+    CountingScene two;
+    Node* joining = Node::create();
+
+    int fired = 0;
+    int called = 0;
+    std::vector<int> heard;
+    for (Node* node : {member, joining}) {
+        node->schedule("tick", 0, [&](float) { ++fired; });
+        node->runAction(CallFunction::create([&] { ++called; }));
+        auto* keys = KeyboardListener::create();
+        keys->onKeyPressed = [&](int code) { heard.push_back(code); };
+        SceneManager::getInstance().getEventDispatcher().addListener(keys, node);
+    }
+    one.scene->addChild(joining);
+    ASSERT_TRUE(second.isCurrent());
+    second.getSceneManager().step(kFrame);
+    second.getEventDispatcher().dispatchKey(7, true);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(second.getEventDispatcher().getListenerCount(), 1u) << "only its own scene's listener";
+
+    first.getSceneManager().step(kFrame);
+    first.getEventDispatcher().dispatchKey(7, true);
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(called, 2);
+    EXPECT_EQ(heard, (std::vector<int>{7, 7}));
+
+    // Notes wait through a fade of their own stage's, not the current stage's.
+    std::vector<int> played;
+    auto* notes = NoteListener::create();
+    notes->onNoteOn = [&](int note, int) { played.push_back(note); };
+    first.getEventDispatcher().addListener(notes, one.scene);
+    second.getSceneManager().replaceSceneWithFade(Scene::create(), 1);
+    first.getEventDispatcher().dispatchNote(60, 100);
+    first.getSceneManager().replaceSceneWithFade(Scene::create(), 1);
+    first.getEventDispatcher().dispatchNote(62, 100);
+    EXPECT_EQ(played, std::vector<int>{60});
+}
+
+// A node kept past the end of its stage holds nothing of it, and what it starts later
+// goes to the current stage.
+TEST(StageTest, ANodeKeptPastItsStageHoldsNothingOfIt) {
+    Stage outer;
+    RefPtr<Node> kept;
+    {
+        Stage inner;
+        kept = Node::create();
+        kept->runAction(Delay::create(1));
+        inner.getEventDispatcher().addListener(KeyboardListener::create(), kept.get());
+    }
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
+    kept->runAction(Delay::create(1));
+    EXPECT_EQ(outer.getSceneManager().getActionManager().getNumberOfRunningActions(kept.get()), 1u);
 }
 
 // Ending a stage ends its scenes and nodes and brings back the stage that was current.
