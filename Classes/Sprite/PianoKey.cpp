@@ -36,14 +36,11 @@ PianoKey* PianoKey::createWithSpriteFrame(stage::SpriteFrame* normalFrame, stage
         return nullptr;
     }
     if (!normalFrame) return nullptr;
-    PianoKey* key = new PianoKey(index);
-    if (!key->initWithSpriteFrame(normalFrame)) {
-        key->release();
-        return nullptr;
-    }
+    PianoKey* key =
+        created(new PianoKey(index), [&](PianoKey* made) { return made->initWithSpriteFrame(normalFrame); });
+    if (!key) return nullptr;
     key->setNormalFrame(normalFrame);
     key->setSelectedFrame(selectedFrame);
-    key->autorelease();
     return key;
 }
 

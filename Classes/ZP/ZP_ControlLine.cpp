@@ -13,17 +13,6 @@ stage::Sprite* spriteFromFile(const char* file) { return file ? stage::Sprite::c
 
 }  // namespace
 
-template <class Init>
-ZP_ControlLine* ZP_ControlLine::make(Init init) {
-    ZP_ControlLine* bar = new ZP_ControlLine();
-    if (!init(bar)) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
-
 ZP_ControlLine* ZP_ControlLine::create(const char* backgroundFile, const char* thumbFile) {
     return create(spriteFromFile(backgroundFile), spriteFromFile(thumbFile));
 }
@@ -34,12 +23,13 @@ ZP_ControlLine* ZP_ControlLine::create(const char* backgroundFile, const char* t
 }
 
 ZP_ControlLine* ZP_ControlLine::create(stage::Sprite* backgroundSprite, stage::Sprite* thumbSprite) {
-    return make([&](ZP_ControlLine* bar) { return bar->initWithSprites(backgroundSprite, thumbSprite); });
+    return created(new ZP_ControlLine(),
+                   [&](ZP_ControlLine* bar) { return bar->initWithSprites(backgroundSprite, thumbSprite); });
 }
 
 ZP_ControlLine* ZP_ControlLine::create(stage::Sprite* backgroundSprite, stage::Sprite* thumbSprite,
                                        stage::Sprite* selectedThumbSprite) {
-    return make([&](ZP_ControlLine* bar) {
+    return created(new ZP_ControlLine(), [&](ZP_ControlLine* bar) {
         return bar->initWithSprites(backgroundSprite, thumbSprite, selectedThumbSprite);
     });
 }

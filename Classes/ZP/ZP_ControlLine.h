@@ -64,9 +64,6 @@ protected:
     ZP_ControlLine() = default;
 
 private:
-    template <class Init>
-    static ZP_ControlLine* make(Init init);
-
     float value = 0;
     float minimumValue = 0;
     float maximumValue = 0;

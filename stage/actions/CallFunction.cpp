@@ -3,7 +3,7 @@
 namespace stage {
 
 CallFunction* CallFunction::create(std::function<void()> function) {
-    return static_cast<CallFunction*>((new CallFunction(std::move(function)))->autorelease());
+    return created(new CallFunction(std::move(function)));
 }
 
 CallFunction::CallFunction(std::function<void()> function) : FiniteTimeAction(0), function(std::move(function)) {}

@@ -2,7 +2,7 @@
 
 namespace stage {
 
-Delay* Delay::create(float duration) { return static_cast<Delay*>((new Delay(duration))->autorelease()); }
+Delay* Delay::create(float duration) { return created(new Delay(duration)); }
 
 Delay::Delay(float duration) : FiniteTimeAction(duration) {}
 

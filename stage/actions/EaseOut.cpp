@@ -11,7 +11,7 @@ EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
         logWarning("EaseOut::create: needs an inner action and a positive rate");
         return nullptr;
     }
-    return static_cast<EaseOut*>((new EaseOut(inner, rate))->autorelease());
+    return created(new EaseOut(inner, rate));
 }
 
 EaseOut::EaseOut(FiniteTimeAction* inner, float rate)

@@ -2,7 +2,7 @@
 
 namespace stage {
 
-FadeIn* FadeIn::create(float duration) { return static_cast<FadeIn*>((new FadeIn(duration))->autorelease()); }
+FadeIn* FadeIn::create(float duration) { return created(new FadeIn(duration)); }
 
 FadeIn::FadeIn(float duration) : FadeTo(duration, 255) {}
 

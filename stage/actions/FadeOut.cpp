@@ -2,7 +2,7 @@
 
 namespace stage {
 
-FadeOut* FadeOut::create(float duration) { return static_cast<FadeOut*>((new FadeOut(duration))->autorelease()); }
+FadeOut* FadeOut::create(float duration) { return created(new FadeOut(duration)); }
 
 FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
 

@@ -7,7 +7,7 @@
 namespace stage {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return static_cast<FadeTo*>((new FadeTo(duration, opacity))->autorelease());
+    return created(new FadeTo(duration, opacity));
 }
 
 FadeTo::FadeTo(float duration, uint8_t opacity) : FiniteTimeAction(duration), endOpacity(opacity) {}

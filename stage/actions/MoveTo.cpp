@@ -5,7 +5,7 @@
 namespace stage {
 
 MoveTo* MoveTo::create(float duration, Vec2 destination) {
-    return static_cast<MoveTo*>((new MoveTo(duration, destination))->autorelease());
+    return created(new MoveTo(duration, destination));
 }
 
 MoveTo::MoveTo(float duration, Vec2 destination) : FiniteTimeAction(duration), destination(destination) {}

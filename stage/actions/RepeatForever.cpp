@@ -9,7 +9,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
         logWarning("RepeatForever::create: null action refused");
         return nullptr;
     }
-    return static_cast<RepeatForever*>((new RepeatForever(inner))->autorelease());
+    return created(new RepeatForever(inner));
 }
 
 RepeatForever::RepeatForever(FiniteTimeAction* inner) : inner(inner) {}

@@ -7,7 +7,7 @@ namespace stage {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return static_cast<ScaleTo*>((new ScaleTo(duration, scaleX, scaleY))->autorelease());
+    return created(new ScaleTo(duration, scaleX, scaleY));
 }
 
 ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)

@@ -25,7 +25,7 @@ float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
 }  // namespace
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return static_cast<Sequence*>((new Sequence(nonNull(actions, "Sequence")))->autorelease());
+    return created(new Sequence(nonNull(actions, "Sequence")));
 }
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> list)
@@ -72,7 +72,7 @@ void Sequence::stop() {
 Action* Sequence::clone() const {
     std::vector<RefPtr<FiniteTimeAction>> copies;
     for (const auto& a : actions) copies.emplace_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return static_cast<Sequence*>((new Sequence(std::move(copies)))->autorelease());
+    return created(new Sequence(std::move(copies)));
 }
 
 }  // namespace stage

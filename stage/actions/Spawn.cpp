@@ -23,7 +23,7 @@ float longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
 }  // namespace
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return static_cast<Spawn*>((new Spawn(nonNull(actions)))->autorelease());
+    return created(new Spawn(nonNull(actions)));
 }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> list)
@@ -52,7 +52,7 @@ void Spawn::stop() {
 Action* Spawn::clone() const {
     std::vector<RefPtr<FiniteTimeAction>> copies;
     for (const auto& a : actions) copies.emplace_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return static_cast<Spawn*>((new Spawn(std::move(copies)))->autorelease());
+    return created(new Spawn(std::move(copies)));
 }
 
 }  // namespace stage

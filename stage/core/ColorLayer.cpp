@@ -5,13 +5,7 @@
 namespace stage {
 
 ColorLayer* ColorLayer::create(const Color3B& color, uint8_t opacity) {
-    ColorLayer* layer = new ColorLayer();
-    if (!layer->initWithColor(color, opacity)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return created(new ColorLayer(), [&](ColorLayer* layer) { return layer->initWithColor(color, opacity); });
 }
 
 bool ColorLayer::initWithColor(const Color3B& color, uint8_t opacity) {

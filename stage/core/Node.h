@@ -147,16 +147,10 @@ protected:
     Node();
     ~Node() override;
 
-    // What every create() does with a new node: initialise it and hand it to the pool,
-    // or give it up and answer null when init() fails.
+    // A node's create() with init() as the set-up (see Ref::created).
     template <class T>
     static T* initialised(T* node) {
-        if (!static_cast<Node*>(node)->init()) {
-            node->release();
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return created(node, [](T* made) { return static_cast<Node*>(made)->init(); });
     }
 
 private:

@@ -25,6 +25,22 @@ protected:
     Ref();
     virtual ~Ref();
 
+    // What every create() does with a new object: hand its first reference to the pool,
+    // or give the object up and answer null when `setUp(object)` fails.
+    template <class T, class SetUp>
+    static T* created(T* object, SetUp setUp) {
+        if (!setUp(object)) {
+            object->release();
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+    template <class T>
+    static T* created(T* object) {
+        return created(object, [](T*) { return true; });
+    }
+
 private:
     unsigned referenceCount = 1;
 };

@@ -3,7 +3,7 @@
 namespace stage {
 
 KeyboardListener* KeyboardListener::create() {
-    return static_cast<KeyboardListener*>((new KeyboardListener())->autorelease());
+    return created(new KeyboardListener());
 }
 
 }  // namespace stage

@@ -2,6 +2,6 @@
 
 namespace stage {
 
-NoteListener* NoteListener::create() { return static_cast<NoteListener*>((new NoteListener())->autorelease()); }
+NoteListener* NoteListener::create() { return created(new NoteListener()); }
 
 }  // namespace stage

@@ -4,7 +4,7 @@
 
 namespace stage {
 
-Touch* Touch::create(int id, Vec2 location) { return static_cast<Touch*>((new Touch(id, location))->autorelease()); }
+Touch* Touch::create(int id, Vec2 location) { return created(new Touch(id, location)); }
 
 Touch::Touch(int id, Vec2 location) : id(id), location(location), startLocation(location), previousLocation(location) {}
 

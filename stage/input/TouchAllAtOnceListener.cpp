@@ -3,7 +3,7 @@
 namespace stage {
 
 TouchAllAtOnceListener* TouchAllAtOnceListener::create() {
-    return static_cast<TouchAllAtOnceListener*>((new TouchAllAtOnceListener())->autorelease());
+    return created(new TouchAllAtOnceListener());
 }
 
 }  // namespace stage

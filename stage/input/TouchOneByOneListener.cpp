@@ -3,7 +3,7 @@
 namespace stage {
 
 TouchOneByOneListener* TouchOneByOneListener::create() {
-    return static_cast<TouchOneByOneListener*>((new TouchOneByOneListener())->autorelease());
+    return created(new TouchOneByOneListener());
 }
 
 }  // namespace stage

@@ -105,13 +105,7 @@ SDL_Surface* renderRuns(const std::vector<Run>& runs) {
 }  // namespace
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontFamily, float fontSize) {
-    auto* label = new Label();
-    if (!label->initWithSystemFont(text, fontFamily, fontSize)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return created(new Label(), [&](Label* label) { return label->initWithSystemFont(text, fontFamily, fontSize); });
 }
 
 Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }

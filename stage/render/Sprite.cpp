@@ -7,43 +7,29 @@
 
 namespace stage {
 
-namespace {
-
-template <class Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    return initialised(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return make(new Sprite(),
-                [&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
+    return created(new Sprite(),
+                   [&](Sprite* s) { return s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return created(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }

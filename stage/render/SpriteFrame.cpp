@@ -3,9 +3,7 @@
 namespace stage {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
-    auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return created(new SpriteFrame(texture, rect, rotated, offset, originalSize));
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {

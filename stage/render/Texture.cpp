@@ -77,9 +77,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& pat
         }
         surface = rgba;
     }
-    auto* texture = new Texture(surface, path);
-    texture->autorelease();
-    return texture;
+    return created(new Texture(surface, path));
 }
 
 Texture::Texture(SDL_Surface* surface, const std::string& path)

@@ -13,13 +13,7 @@ constexpr float kCaretWidth = 2;
 }  // namespace
 
 EditBox* EditBox::create(const Size& size) {
-    EditBox* box = new EditBox();
-    if (!box->initWithSize(size)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return created(new EditBox(), [&](EditBox* box) { return box->initWithSize(size); });
 }
 
 EditBox::EditBox() {

@@ -6,13 +6,9 @@
 namespace stage {
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Handler handler) {
-    MenuItemSprite* item = new MenuItemSprite();
-    if (!item->initWithImages(normalImage, selectedImage, std::move(handler))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return created(new MenuItemSprite(), [&](MenuItemSprite* item) {
+        return item->initWithImages(normalImage, selectedImage, std::move(handler));
+    });
 }
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* selectedPicture, Handler onActivate) {

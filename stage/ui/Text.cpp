@@ -3,13 +3,7 @@
 namespace stage {
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
-    Text* widget = new Text();
-    if (!widget->initWithText(text, fontName, fontSize)) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return created(new Text(), [&](Text* widget) { return widget->initWithText(text, fontName, fontSize); });
 }
 
 bool Text::initWithText(const std::string& text, const std::string& fontName, float fontSize) {
