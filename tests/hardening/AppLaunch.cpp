@@ -9,9 +9,7 @@
 #include "stage/render/TextureCache.h"
 
 void launchApp(JNIEnv* env, const std::string& resources) {
-    stage::FileLocator& locator = stage::FileLocator::getInstance();
-    locator.reset();
-    locator.setDefaultRoot(resources);
+    stage::FileLocator::getInstance().setDefaultRoot(resources);
     // The platform's load hook runs once a process; a later launch reuses its application.
     if (!dynamic_cast<AppShell*>(stage::Application::getInstance())) glissandoAppInit(env);
     stage::Application* app = stage::Application::getInstance();

@@ -1,7 +1,7 @@
 #pragma once
 // The app started as the launcher starts it, on the scene manager the caller has set
-// up (view, design size), with the file locator rooted at `resources` and nothing
-// else configured beforehand.
+// up (view, design size), with the file locator rooted at `resources`: the caller
+// leaves the locator as a new stage has it.
 #include <string>
 
 #include "stage/platform/jni/JniHelper.h"

@@ -30,7 +30,7 @@ int eventCount() {
 
 class MonkeyTest : public AppTestEnvironment {
 protected:
-    MonkeyTest() : AppTestEnvironment(false) {}
+    MonkeyTest() : AppTestEnvironment(Start::AsLaunched) {}
 
     void SetUp() override {
         AppTestEnvironment::SetUp();

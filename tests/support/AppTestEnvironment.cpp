@@ -27,7 +27,7 @@ const std::vector<std::string>& AppTestEnvironment::sheetNames() {
     return names;
 }
 
-AppTestEnvironment::AppTestEnvironment(bool loadSheetsUpFront) : loadSheetsUpFront(loadSheetsUpFront) {}
+AppTestEnvironment::AppTestEnvironment(Start start) : start(start) {}
 
 void AppTestEnvironment::configureFileLocator() {
     const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
@@ -40,7 +40,7 @@ void AppTestEnvironment::configureFileLocator() {
 
 void AppTestEnvironment::SetUp() {
     StageFixture::SetUp();
-    configureFileLocator();
+    if (start != Start::AsLaunched) configureFileLocator();
 
     preferencePath = tempFolder / "preferences.xml";
     stage::PreferenceStore::getInstance().setFilePath(preferencePath);
@@ -55,7 +55,7 @@ void AppTestEnvironment::SetUp() {
     stage::SoundPlayer::setInstance(&sounds);
     TestJvm::reset();
 
-    if (loadSheetsUpFront) loadSheets();
+    if (start == Start::WithSheets) loadSheets();
 }
 
 void AppTestEnvironment::TearDown() {

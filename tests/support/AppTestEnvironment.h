@@ -4,14 +4,16 @@
 // base (StageFixture.h), every test gets:
 //   - the file locator rooted at the source tree's Resources/ ($GLISSANDO_SOURCE_DIR),
 //     with the search path "res" and the resolution folders "fonts", "res/sounds",
-//     "res/picture", "res/picture/ask", so bare resource names resolve as in the app;
+//     "res/picture", "res/picture/ask", so bare resource names resolve as in the app
+//     (Start::AsLaunched leaves it as a new stage has it, for the app's launch to set up);
 //   - the scene manager designed for 1280 × 720 show-all at 1/60 s, drawing into a
 //     1280 × 720 offscreen view (getView() reads its pixels);
 //   - a preference file of its own in the temporary folder, so every test starts as a
 //     first run;
 //   - the sheets "gameLayer", "pianoKey" and "starLayer" in the sprite-frame cache, so
-//     screens can be built directly (pass false to the constructor to start with empty
-//     texture and frame caches instead, e.g. to watch the loading scene fill them);
+//     screens can be built directly (Start::WithoutSheets and Start::AsLaunched leave
+//     the texture and frame caches empty instead, e.g. to watch the loading scene fill
+//     them);
 //   - a RecordingSoundPlayer installed as the sound player (`sounds`);
 //   - the JVM test host (tests/support/TestJvm.h) reset: host calls are recorded, read
 //     them with TestJvm::takeCalls(), program results with TestJvm::setGiftNum() etc.;
@@ -38,7 +40,8 @@ public:
     static const std::vector<std::string>& sheetNames();
 
 protected:
-    explicit AppTestEnvironment(bool loadSheetsUpFront = true);
+    enum class Start { WithSheets, WithoutSheets, AsLaunched };
+    explicit AppTestEnvironment(Start start = Start::WithSheets);
 
     void SetUp() override;
     void TearDown() override;
@@ -73,7 +76,7 @@ protected:
 private:
     static void configureFileLocator();
 
-    bool loadSheetsUpFront;
+    Start start;
     std::string preferencePath;
     std::unique_ptr<stage::OffscreenView> view;
 };

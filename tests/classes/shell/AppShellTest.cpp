@@ -19,12 +19,11 @@ namespace {
 // The app started as the launcher starts it: only the default root is set beforehand.
 class AppShellTest : public AppTestEnvironment {
 protected:
-    AppShellTest() : AppTestEnvironment(false) {}
+    AppShellTest() : AppTestEnvironment(Start::AsLaunched) {}
 
     void launch() {
-        stage::FileLocator& locator = stage::FileLocator::getInstance();
-        locator.reset();
-        locator.setDefaultRoot(std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/Resources");
+        const std::string resources = std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/Resources";
+        stage::FileLocator::getInstance().setDefaultRoot(resources);
         glissandoAppInit(stage::JniHelper::getInstance().getEnv());
         stage::Application* app = stage::Application::getInstance();
         ASSERT_NE(dynamic_cast<AppShell*>(app), nullptr);

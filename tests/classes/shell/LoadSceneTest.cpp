@@ -18,7 +18,7 @@ namespace {
 
 class LoadSceneTest : public AppTestEnvironment {
 protected:
-    LoadSceneTest() : AppTestEnvironment(false) {}
+    LoadSceneTest() : AppTestEnvironment(Start::WithoutSheets) {}
 
     LoadScene* startLoading() {
         manager().runWithScene(LoadScene::createScene());
