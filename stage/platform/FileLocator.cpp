@@ -135,14 +135,6 @@ std::string FileLocator::lookUp(const std::string& name) const {
 
 void FileLocator::forgetLookups() { lookups.clear(); }
 
-void FileLocator::reset() {
-    std::lock_guard lock(mutex);
-    defaultRoot.clear();
-    addedPaths.clear();
-    resolutionFolders.clear();
-    forgetLookups();
-}
-
 bool FileLocator::isFileExist(const std::string& path) const { return !fullPathFor(path).empty(); }
 
 bool FileLocator::isDirectory(const std::string& path) const {

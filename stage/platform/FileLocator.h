@@ -49,10 +49,6 @@ public:
     // and never overwrites an existing file.
     bool renameFile(const std::string& folder, const std::string& oldName, const std::string& newName);
 
-    // Forgets the default root, the search paths and the resolution folders: a fresh
-    // state for the next test.
-    void reset();
-
 private:
     std::vector<std::string> searchPathsLocked() const;
     std::string lookUp(const std::string& name) const;
