@@ -63,7 +63,13 @@ void frameOfSprites(benchmark::State& state) {
     }
     manager.runWithScene(scene);
     manager.step(0);
-    for (auto _ : state) manager.step(1.0f / 60);
+    // A pixel to the side each frame: the renderer redraws only what changed, and here all of it.
+    float shift = 1;
+    for (auto _ : state) {
+        scene->setPositionX(scene->getPositionX() + shift);
+        shift = -shift;
+        manager.step(1.0f / 60);
+    }
     state.counters["draw_calls"] = view->getRenderer().getDrawCallCount();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     manager.reset();

@@ -183,6 +183,7 @@ constexpr const char* kList = "record_list_bench:BM_OpenRecordList/recordings:";
 constexpr const char* kKeyboard = "keyboard_bench:";
 constexpr const char* kPlay = "play_screen_bench:playScreenFrame/screen:";
 constexpr const char* kWindowStart = "app_window_start_bench:";
+constexpr const char* kScrolling = "play_screen_bench:scrollingScreenFrame/screen:";
 
 std::string periodText(const Figures& figures, const char* name, double plusMs) {
     std::optional<double> period = lookUp(figures, name, "ms");
@@ -234,6 +235,12 @@ std::vector<Row> tableRows() {
         const std::string name = std::string(kPlay) + index + "/drawn:1.";
         rows.push_back({std::string("frame cost, ") + screen + " screen, 10 fingers down, offscreen software renderer",
                         "ms", name + "p50_ms", name + "p99_ms", true, atMost(3), text("p99 ≤ 3 ms"),
+                        text("16.7 ms frame budget at 60 fps")});
+    }
+    for (auto [screen, index] : screens) {
+        const std::string name = std::string(kScrolling) + index + ".";
+        rows.push_back({std::string("the same, ") + screen + " screen, its keyboards a pixel to the side each frame (all redrawn)",
+                        "ms", name + "p50_ms", name + "p99_ms", true, nullptr, text("— (for comparison)"),
                         text("16.7 ms frame budget at 60 fps")});
     }
     for (auto [screen, index] : screens) {

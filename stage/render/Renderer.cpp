@@ -42,11 +42,87 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && sameColour(a.color, b.color) &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+struct Extent {
+    float left, top, right, bottom;
+};
+
+Extent extentOf(const SDL_Vertex (&quad)[4]) {
+    Extent extent{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+    for (const SDL_Vertex& corner : quad) {
+        extent.left = std::min(extent.left, corner.position.x);
+        extent.right = std::max(extent.right, corner.position.x);
+        extent.top = std::min(extent.top, corner.position.y);
+        extent.bottom = std::max(extent.bottom, corner.position.y);
+    }
+    return extent;
+}
+
+// The pixels a quad may touch; a margin of one around one that is not drawn pixel for pixel.
+SDL_Rect boundsOf(const SDL_Vertex (&quad)[4], bool exact) {
+    const Extent extent = extentOf(quad);
+    const int margin = exact ? 0 : 1;
+    const int x = int(std::floor(extent.left)) - margin, y = int(std::floor(extent.top)) - margin;
+    return {x, y, int(std::ceil(extent.right)) + margin - x, int(std::ceil(extent.bottom)) + margin - y};
+}
+
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdlRenderer) : sdlRenderer(sdlRenderer), serial(enlist()) {
+struct Renderer::Quad {
+    SDL_Texture* upload;  // null for a plain-colour quad; this frame's only
+    unsigned long long serial, generation;
+    int mirror;
+    bool sideways;
+    // Drawn pixel for pixel from whole texels (or in one colour), which any clip cuts alike.
+    bool exact;
+    bool opaque;  // copied rather than blended
+    SDL_Vertex corners[4];
+    SDL_Rect clip;
+    SDL_Rect bounds;  // within the clip
+
+    bool showsTheSameAs(const Quad& other) const {
+        if (serial != other.serial || generation != other.generation || mirror != other.mirror ||
+            !sameRect(clip, other.clip))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (!sameVertex(corners[i], other.corners[i])) return false;
+        return true;
+    }
+};
+
+struct Renderer::Batch {
+    SDL_Texture* upload = nullptr;
+    bool opaque = false;
+    SDL_Rect clip{};
+    bool clipApplied = false;
+    SDL_Rect appliedClip{};
+};
+
+Renderer::Renderer(SDL_Renderer* sdlRenderer)
+    : sdlRenderer(sdlRenderer), serial(enlist()), batch(std::make_unique<Batch>()) {
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A window's surface may be made anew by the window; an image in memory is only ever drawn by us.
+    keepsTarget = software && !SDL_RenderGetWindow(sdlRenderer);
 }
 
 Renderer::~Renderer() {
@@ -80,18 +156,24 @@ void Renderer::destroyForgotten() {
 }
 
 SDL_Texture* Renderer::getUploadOf(Texture& texture, int mirror) {
+    const Upload* upload = uploadFor(texture, mirror);
+    return upload ? upload->texture : nullptr;
+}
+
+const Renderer::Upload* Renderer::uploadFor(Texture& texture, int mirror) {
     destroyForgotten();
     const std::pair key{texture.getSerial(), mirror};
     auto found = uploads.find(key);
-    if (found != uploads.end() && found->second.generation == texture.getGeneration()) return found->second.texture;
+    if (found != uploads.end() && found->second.generation == texture.getGeneration()) return &found->second;
     if (found != uploads.end()) {
         SDL_DestroyTexture(found->second.texture);
         uploads.erase(found);
     }
     unsigned long long generation = texture.getGeneration();
-    SDL_Texture* uploaded = texture.upload(sdlRenderer, mirror);
-    if (uploaded) uploads[key] = {uploaded, generation};
-    return uploaded;
+    OpacityMap opacity;
+    SDL_Texture* uploaded = texture.upload(sdlRenderer, mirror, software ? &opacity : nullptr);
+    if (!uploaded) return nullptr;
+    return &(uploads[key] = {uploaded, generation, std::move(opacity)});
 }
 
 void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
@@ -99,24 +181,97 @@ void Renderer::beginFrame(const Rect& newViewport, const Size& newDesign) {
     design = newDesign;
     scale = design.width > 0 ? viewport.size.width / design.width : 1;
     destroyForgotten();
-    drawCalls = 0;
-    batchTexture = nullptr;
-    batchMirror = SDL_FLIP_NONE;
-    vertices.clear();
-    indices.clear();
+    quads.clear();
     clips.assign(1, {int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
                      int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))});
-    SDL_RenderSetClipRect(sdlRenderer, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer);
-    // Plain-colour quads blend by their alpha, as textured ones do.
-    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
-    applyClip();
 }
 
 void Renderer::endFrame() {
-    flush();
+    drawCalls = 0;
+    batch->clipApplied = false;
+    // Plain-colour quads blend by their alpha, as textured ones do.
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+    if (!findDamage()) drawAll();
+    else
+        for (const SDL_Rect& area : damage) redraw(area);
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    std::swap(quads, lastQuads);
+    lastDrawn = true;
+    lastViewport = viewport;
+}
+
+bool Renderer::findDamage() {
+    damage.clear();
+    const int width = targetWidth, height = targetHeight;
+    SDL_GetRendererOutputSize(sdlRenderer, &targetWidth, &targetHeight);
+    if (!keepsTarget || !lastDrawn || !(viewport == lastViewport) || width != targetWidth || height != targetHeight ||
+        quads.size() != lastQuads.size())
+        return false;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (quads[i].showsTheSameAs(lastQuads[i])) continue;
+        addDamage(lastQuads[i].bounds);
+        addDamage(quads[i].bounds);
+    }
+    mergeDamage();
+    while (growDamageOverInexactQuads()) mergeDamage();
+    // Past half the frame, one pass over everything costs less than a pass per rectangle.
+    long long area = 0;
+    for (const SDL_Rect& rect : damage) area += (long long)rect.w * rect.h;
+    return area * 2 <= (long long)viewport.size.width * viewport.size.height;
+}
+
+void Renderer::addDamage(const SDL_Rect& rect) {
+    if (rect.w > 0 && rect.h > 0) damage.push_back(rect);
+}
+
+// Overlapping rectangles become one, so that no pixel is drawn twice.
+void Renderer::mergeDamage() {
+    for (size_t i = 0; i < damage.size(); ++i) {
+        for (size_t j = i + 1; j < damage.size(); ++j) {
+            if (!SDL_HasIntersection(&damage[i], &damage[j])) continue;
+            damage[i] = unite(damage[i], damage[j]);
+            damage.erase(damage.begin() + long(j));
+            j = i;
+        }
+    }
+}
+
+// SDL scales, turns and shades a quad from where the clip cuts it, so a quad it does not
+// draw pixel for pixel must lie whole within the one rectangle that redraws it, or its
+// pixels would differ from a whole frame's.
+bool Renderer::growDamageOverInexactQuads() {
+    bool grown = false;
+    for (const Quad& quad : quads) {
+        if (quad.exact) continue;
+        for (SDL_Rect& rect : damage) {
+            if (!SDL_HasIntersection(&rect, &quad.bounds) || contains(rect, quad.bounds)) continue;
+            rect = unite(rect, quad.bounds);
+            grown = true;
+        }
+    }
+    return grown;
+}
+
+void Renderer::drawAll() {
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer);
+    for (const Quad& quad : quads) emit(quad, quad.clip);
+    flush();
+}
+
+// Black, then every quad that reaches into `area` cut to it: the pixels a whole frame would give.
+void Renderer::redraw(const SDL_Rect& area) {
+    SDL_RenderSetClipRect(sdlRenderer, &area);
+    batch->clipApplied = false;
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(sdlRenderer, &area);
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+    for (const Quad& quad : quads) {
+        if (SDL_HasIntersection(&quad.bounds, &area)) emit(quad, intersect(quad.clip, area));
+    }
+    flush();
 }
 
 SDL_FPoint Renderer::toPixels(Vec2 point) const {
@@ -131,42 +286,71 @@ SDL_Rect Renderer::toPixels(const Rect& rect) const {
 }
 
 void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
-    SDL_Vertex quad[4];
+    Quad& quad = quads.emplace_back();
     for (int i = 0; i < 4; ++i) {
         const Vertex& corner = corners[i];
-        quad[i] = {toPixels(corner.position),
-                   {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
-                   {corner.texCoord.x, corner.texCoord.y}};
+        quad.corners[i] = {toPixels(corner.position),
+                           {corner.color.r, corner.color.g, corner.color.b, corner.color.a},
+                           {corner.texCoord.x, corner.texCoord.y}};
     }
     // SDL clips only after its software renderer has copied and flipped a mirrored
     // quad's whole source: a scrolled keyboard is mostly off screen.
-    if (outsideClip(quad)) return;
-    const bool axisAligned = uprightMirrored(quad);
+    if (outsideClip(quad.corners)) {
+        quads.pop_back();
+        return;
+    }
+    const bool axisAligned = uprightMirrored(quad.corners);
     // Corners come bottom-left, bottom-right, top-left, top-right. SDL's software renderer
     // turns a pair of triangles split along BR-TL into a plain copy, which loses a picture
     // stored turned a quarter; split along BL-TR, such a quad is drawn as triangles.
-    bool sideways = quad[0].tex_coord.x != quad[2].tex_coord.x;
-    const int mirror = texture && axisAligned && !sideways && software ? unmirror(quad) : SDL_FLIP_NONE;
-    if (texture != batchTexture || mirror != batchMirror) flush();
-    batchTexture = texture;
-    batchMirror = mirror;
-    static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
-    int first = int(vertices.size());
-    vertices.insert(vertices.end(), quad, quad + 4);
-    for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
+    quad.sideways = quad.corners[0].tex_coord.x != quad.corners[2].tex_coord.x;
+    const bool upright = axisAligned && !quad.sideways;
+    quad.mirror = texture && upright && software ? unmirror(quad.corners) : SDL_FLIP_NONE;
+    const Upload* upload = texture ? uploadFor(*texture, quad.mirror) : nullptr;
+    // A texture that failed to upload is skipped rather than drawn as a plain box.
+    if (texture && !upload) {
+        quads.pop_back();
+        return;
+    }
+    quad.upload = upload ? upload->texture : nullptr;
+    quad.serial = texture ? texture->getSerial() : 0;
+    quad.generation = upload ? upload->generation : 0;
+    const SDL_Vertex* c = quad.corners;
+    // SDL's software renderer cuts an upright quad's place and size down to whole pixels.
+    const int width = int(c[1].position.x - c[2].position.x), height = int(c[1].position.y - c[2].position.y);
+    SDL_Rect texels{};
+    const bool oneColour = sameColour(c[0].color, c[1].color) && sameColour(c[0].color, c[2].color) &&
+                           sameColour(c[0].color, c[3].color);
+    if (!upright) quad.exact = false;
+    else if (!texture) quad.exact = oneColour;
+    else
+        quad.exact = texelRect(quad, texture->getPixelsWide(), texture->getPixelsHigh(), texels) &&
+                     texels.w == width && texels.h == height;
+    const SDL_Color& colour = c[0].color;
+    const bool plain = oneColour && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    quad.opaque = software && texture && quad.exact && plain &&
+                  upload->opacity.isOpaque(texels.x, texels.y, texels.w, texels.h);
+    quad.clip = clips.back();
+    quad.bounds = intersect(boundsOf(quad.corners, quad.exact), quad.clip);
+}
+
+// SDL's software renderer cuts the texture coordinates of an upright quad's corners
+// down to whole texels, so a sheet whose size does not divide evenly may give a frame a
+// texel more or less than it has pixels: that quad is scaled.
+bool Renderer::texelRect(const Quad& quad, int textureWidth, int textureHeight, SDL_Rect& texels) {
+    const SDL_FPoint topLeft = quad.corners[2].tex_coord, bottomRight = quad.corners[1].tex_coord;
+    if (topLeft.x < 0 || topLeft.y < 0) return false;
+    const int left = int(topLeft.x * float(textureWidth)), top = int(topLeft.y * float(textureHeight));
+    const int right = int(bottomRight.x * float(textureWidth)), bottom = int(bottomRight.y * float(textureHeight));
+    texels = {left, top, right - left, bottom - top};
+    return texels.w > 0 && texels.h > 0;
 }
 
 bool Renderer::outsideClip(const SDL_Vertex (&quad)[4]) const {
-    float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
-    for (const SDL_Vertex& corner : quad) {
-        left = std::min(left, corner.position.x);
-        right = std::max(right, corner.position.x);
-        top = std::min(top, corner.position.y);
-        bottom = std::max(bottom, corner.position.y);
-    }
+    const Extent extent = extentOf(quad);
     const SDL_Rect& clip = clips.back();
-    return right <= float(clip.x) || left >= float(clip.x + clip.w) || bottom <= float(clip.y) ||
-           top >= float(clip.y + clip.h);
+    return extent.right <= float(clip.x) || extent.left >= float(clip.x + clip.w) || extent.bottom <= float(clip.y) ||
+           extent.top >= float(clip.y + clip.h);
 }
 
 // SDL's software renderer copies an axis-aligned quad as a rectangle only when its
@@ -202,26 +386,38 @@ int Renderer::unmirror(SDL_Vertex (&quad)[4]) {
     return mirror;
 }
 
+void Renderer::emit(const Quad& quad, const SDL_Rect& clip) {
+    if (!indices.empty() &&
+        (quad.upload != batch->upload || quad.opaque != batch->opaque || !sameRect(clip, batch->clip)))
+        flush();
+    batch->upload = quad.upload;
+    batch->opaque = quad.opaque;
+    batch->clip = clip;
+    static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
+    int first = int(vertices.size());
+    vertices.insert(vertices.end(), quad.corners, quad.corners + 4);
+    for (int index : quad.sideways ? kSideways : kUpright) indices.push_back(first + index);
+}
+
 void Renderer::flush() {
     if (indices.empty()) return;
-    SDL_Texture* sdlTexture = batchTexture ? batchTexture->getTextureFor(*this, batchMirror) : nullptr;
-    // A texture that failed to upload is skipped rather than drawn as a plain box.
-    if (!batchTexture || sdlTexture) {
-        if (SDL_RenderGeometry(sdlRenderer, sdlTexture, vertices.data(), int(vertices.size()), indices.data(),
-                               int(indices.size())) != 0) {
-            logWarning("Renderer: drawing failed: %s", SDL_GetError());
-        }
-        ++drawCalls;
+    if (!batch->clipApplied || !sameRect(batch->appliedClip, batch->clip)) {
+        SDL_RenderSetClipRect(sdlRenderer, &batch->clip);
+        batch->appliedClip = batch->clip;
+        batch->clipApplied = true;
     }
+    if (batch->upload)
+        SDL_SetTextureBlendMode(batch->upload, batch->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(sdlRenderer, batch->upload, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size())) != 0) {
+        logWarning("Renderer: drawing failed: %s", SDL_GetError());
+    }
+    ++drawCalls;
     vertices.clear();
     indices.clear();
 }
 
-void Renderer::pushClip(const Rect& designRect) {
-    flush();
-    clips.push_back(intersect(clips.back(), toPixels(designRect)));
-    applyClip();
-}
+void Renderer::pushClip(const Rect& designRect) { clips.push_back(intersect(clips.back(), toPixels(designRect))); }
 
 void Renderer::prepare(Texture* texture) {
     if (texture) getUploadOf(*texture);
@@ -232,11 +428,7 @@ void Renderer::popClip() {
         logWarning("Renderer: popClip without pushClip");
         return;
     }
-    flush();
     clips.pop_back();
-    applyClip();
 }
-
-void Renderer::applyClip() { SDL_RenderSetClipRect(sdlRenderer, &clips.back()); }
 
 }  // namespace stage

@@ -1,13 +1,16 @@
 #pragma once
 // The canvas behind every view: maps design coordinates to the pixels of the view's
-// viewport and hands quads to SDL_RenderGeometry, one call per run of quads that
-// share a texture. Drawing is clipped to the viewport, so the show-all strips stay
-// black.
+// viewport and hands quads to SDL_RenderGeometry at the end of the frame, one call per
+// run of quads that share a texture. Drawing is clipped to the viewport, so the show-all
+// strips stay black. A software renderer drawing into an image in memory, which keeps its
+// pixels, redraws only the rectangles where a frame differs from the one before.
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "stage/core/Canvas.h"
+#include "stage/render/OpacityMap.h"
 
 struct SDL_FPoint;
 struct SDL_Rect;
@@ -36,9 +39,9 @@ public:
     // On the thread drawing through this renderer.
     void destroyForgotten();
 
-    // Clears the target to black and maps `design` onto `viewport` (pixels, origin top left).
+    // Maps `design` onto `viewport` (pixels, origin top left) for the quads that follow.
     void beginFrame(const Rect& viewport, const Size& design);
-    // Sends what is still batched.
+    // Draws the frame's quads over black.
     void endFrame();
 
     void drawQuad(Texture* texture, const Vertex (&corners)[4]) override;
@@ -47,10 +50,19 @@ public:
     // Uploads the picture now.
     void prepare(Texture* texture) override;
 
-    // SDL_RenderGeometry calls made since beginFrame.
+    // SDL_RenderGeometry calls made by the last endFrame.
     int getDrawCallCount() const { return drawCalls; }
 
 private:
+    struct Upload {
+        SDL_Texture* texture;  // owned
+        unsigned long long generation;
+        OpacityMap opacity;  // software renderers only
+    };
+    struct Quad;
+    struct Batch;
+
+    const Upload* uploadFor(Texture& texture, int mirror);
     SDL_FPoint toPixels(Vec2 design) const;
     SDL_Rect toPixels(const Rect& design) const;
     bool outsideClip(const SDL_Vertex (&quad)[4]) const;
@@ -59,13 +71,17 @@ private:
     // The SDL_RendererFlip bits of the picture the quad shows, its texture coordinates
     // turned to read that mirrored picture upright.
     static int unmirror(SDL_Vertex (&quad)[4]);
+    // The texels SDL reads for an upright quad's picture; false when it reads none.
+    static bool texelRect(const Quad& quad, int textureWidth, int textureHeight, SDL_Rect& texels);
+    // False when the whole frame must be drawn; otherwise `damage` holds where it differs.
+    bool findDamage();
+    void addDamage(const SDL_Rect& rect);
+    void mergeDamage();
+    bool growDamageOverInexactQuads();
+    void drawAll();
+    void redraw(const SDL_Rect& area);
+    void emit(const Quad& quad, const SDL_Rect& clip);
     void flush();
-    void applyClip();
-
-    struct Upload {
-        SDL_Texture* texture;  // owned
-        unsigned long long generation;
-    };
 
     SDL_Renderer* sdlRenderer;
     unsigned long long serial;
@@ -75,8 +91,14 @@ private:
     Size design{1, 1};
     float scale = 1;
     bool software = false;  // SDL's software renderer: mirrored quads draw from mirrored uploads
-    Texture* batchTexture = nullptr;  // not owned: only for the length of a batch
-    int batchMirror = 0;
+    bool keepsTarget = false;
+    std::vector<Quad> quads;      // this frame's, drawn by endFrame
+    std::vector<Quad> lastQuads;  // the last frame's, for their pictures and places only
+    bool lastDrawn = false;
+    Rect lastViewport;
+    int targetWidth = 0, targetHeight = 0;
+    std::vector<SDL_Rect> damage;
+    std::unique_ptr<Batch> batch;  // the run of quads going out next, and the clip SDL holds
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Rect> clips;  // pixels; the viewport at the bottom

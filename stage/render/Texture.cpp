@@ -8,6 +8,7 @@
 
 #include "stage/platform/Log.h"
 #include "stage/render/JpegDecoder.h"
+#include "stage/render/OpacityMap.h"
 #include "stage/render/Renderer.h"
 
 namespace stage {
@@ -95,7 +96,7 @@ SDL_Surface* Texture::getSurface() const {
 
 SDL_Texture* Texture::getTextureFor(Renderer& renderer, int mirror) { return renderer.getUploadOf(*this, mirror); }
 
-SDL_Texture* Texture::upload(SDL_Renderer* renderer, int mirror) {
+SDL_Texture* Texture::upload(SDL_Renderer* renderer, int mirror, OpacityMap* opacity) {
     std::lock_guard lock(pixelsMutex);
     if (!surface && decodedFromFile) surface = decodeFile(path);
     if (!surface) return nullptr;
@@ -104,7 +105,10 @@ SDL_Texture* Texture::upload(SDL_Renderer* renderer, int mirror) {
         logWarning("Texture: cannot mirror \"%s\": %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, mirrored ? mirrored : surface);
+    SDL_Surface* picture = mirrored ? mirrored : surface;
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, picture);
+    if (uploaded && opacity)
+        *opacity = OpacityMap(static_cast<const Uint8*>(picture->pixels), picture->w, picture->h, picture->pitch);
     SDL_FreeSurface(mirrored);
     if (!uploaded) {
         logWarning("Texture: cannot upload \"%s\": %s", path.c_str(), SDL_GetError());

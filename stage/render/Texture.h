@@ -20,6 +20,7 @@ struct SDL_Texture;
 
 namespace stage {
 
+class OpacityMap;
 class Renderer;
 
 class Texture : public Ref {
@@ -60,7 +61,8 @@ public:
     // A new SDL texture of the pixels in `renderer`, decoding them again if they were
     // given up; null with a log line when it cannot. Any render thread. `mirror`
     // (SDL_RendererFlip bits) turns the picture about its middle column and/or row.
-    SDL_Texture* upload(SDL_Renderer* renderer, int mirror = 0);
+    // `opacity`, when given, is set to where the uploaded picture is opaque.
+    SDL_Texture* upload(SDL_Renderer* renderer, int mirror = 0, OpacityMap* opacity = nullptr);
 
 private:
     Texture(SDL_Surface* surface, const std::string& path);

@@ -2,7 +2,9 @@
 // their keys, a recording running (blinking button, time text) and the gift poll on:
 // drawn by the software renderer into an offscreen 1280 × 720 view, and without
 // drawing (touch dispatch, timers, updates and actions only). Prints the mean per
-// frame and, as counters, the median and the 99th percentile.
+// frame and, as counters, the median and the 99th percentile. The renderer redraws only
+// what changed since the frame before, so a frame whose keyboards scroll by a pixel,
+// which redraws all of them, is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,9 +98,7 @@ double percentile(std::vector<double> values, double fraction) {
     return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-void playScreenFrame(benchmark::State& state) {
-    const int which = static_cast<int>(state.range(0));
-    const bool drawn = state.range(1) != 0;
+void measureFrames(benchmark::State& state, int which, bool drawn, bool scrolling) {
     stage::LogCapture quiet(true);
     // Presses cost nothing here: the figures are the scene's, not the mixer's.
     RecordingSoundPlayer sounds;
@@ -120,11 +120,16 @@ void playScreenFrame(benchmark::State& state) {
     dispatcher.dispatchTouches(stage::TouchPhase::Began, fingers);
     manager.step(kFrame);
 
+    std::vector<stage::Node*> keyboards;
+    for (const char* name : {"keyLayer1", "keyLayer2"}) {
+        if (stage::Node* keyboard = screen->getChildByName(name); keyboard && scrolling) keyboards.push_back(keyboard);
+    }
     std::vector<double> frameMs;
     float wiggle = 2;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (stage::TouchPoint& finger : fingers) finger.location.x += wiggle;
+        for (stage::Node* keyboard : keyboards) keyboard->setPositionX(keyboard->getPositionX() + wiggle / 2);
         wiggle = -wiggle;
         dispatcher.dispatchTouches(stage::TouchPhase::Moved, fingers);
         manager.step(kFrame);
@@ -139,6 +144,14 @@ void playScreenFrame(benchmark::State& state) {
     stage::SoundPlayer::setInstance(nullptr);
 }
 
+void playScreenFrame(benchmark::State& state) {
+    measureFrames(state, static_cast<int>(state.range(0)), state.range(1) != 0, false);
+}
+
+void scrollingScreenFrame(benchmark::State& state) {
+    measureFrames(state, static_cast<int>(state.range(0)), true, true);
+}
+
 }  // namespace
 
 // screen: 0 duel, 1 single, 2 double (the layout index); drawn: 1 with the software renderer.
@@ -146,5 +159,7 @@ BENCHMARK(playScreenFrame)
     ->ArgNames({"screen", "drawn"})
     ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+// The same screens drawn, their keyboards a pixel to the side each frame.
+BENCHMARK(scrollingScreenFrame)->ArgName("screen")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "stage/core/ColorLayer.h"
 #include "stage/render/Label.h"
 #include "stage/render/Sprite.h"
@@ -22,6 +24,13 @@ const char* kSheetList = R"(<?xml version="1.0" encoding="UTF-8"?>
   </dict>
   <key>metadata</key><dict><key>format</key><integer>2</integer></dict>
 </dict></plist>)";
+
+// What one pixel of the frame should show.
+struct Probe {
+    const char* what;
+    int x, y;
+    Color4B expected;
+};
 
 class RenderSceneTest : public RenderFixture {
 protected:
@@ -73,11 +82,6 @@ TEST_F(RenderSceneTest, ColourLayerSpritesMirroredSpriteAndLabelLandWhereTheyBel
     scene->addChild(label);
     step();
 
-    struct Probe {
-        const char* what;
-        int x, y;
-        Color4B expected;
-    };
     const Probe probes[] = {
         {"background", 20, 20, kGreen},
         {"red sprite", 100, 260, kRed},
@@ -206,6 +210,93 @@ TEST_F(RenderSceneTest, ShowAllLeavesEmptyBlackStrips) {
         for (auto [x, y] : c.inside) EXPECT_PRED3(near, pixel(x, y), kWhite, 0) << c.shape << " at " << x << "," << y;
         for (auto [x, y] : c.strips) EXPECT_PRED3(near, pixel(x, y), kBlack, 0) << c.shape << " at " << x << "," << y;
     }
+}
+
+// Frames after the first redraw only where they differ from the one before: after each
+// change, the frame must hold the very pixels a new view drawing the scene whole gives.
+// The quads are drawn pixel for pixel, scaled, mirrored, turned, tinted, half opaque and
+// clipped, from a sheet whose height does not divide evenly.
+TEST_F(RenderSceneTest, RedrawingWhatChangedGivesTheWholeFramesPixels) {
+    OffscreenView& kept = useView(320, 180);
+    manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
+    loadSheet();
+    RefPtr<Texture> odd = Texture::createWithSurface(
+        makePicture(16, 37, {{{0, 0, 16, 12}, kBlue}, {{0, 12, 8, 25}, kYellow}, {{8, 12, 8, 25}, {255, 0, 0, 128}}}));
+    Scene* scene = runScene();
+    scene->addChild(ColorLayer::create(Color3B{0, 90, 0}, 255));
+    Sprite* plain = addSprite(scene, "red.png", {40, 40}, 1, 1);
+    Sprite* scaled = addSprite(scene, "updown.png", {70, 50}, 1.5f, 1.5f);
+    Sprite* mirrored = addSprite(scene, "updown.png", {110, 50}, -1, -1);
+    Sprite* turned = addSprite(scene, "turned.png", {150, 50}, 1, 1);
+    Sprite* oddOne = Sprite::createWithTexture(odd.get(), Rect(0, 3, 16, 21));
+    oddOne->setPosition(200, 60.5f);
+    scene->addChild(oddOne);
+    ClippingNode* clip = ClippingNode::create(Rect(220, 20, 60, 60));
+    scene->addChild(clip);
+    Sprite* clipped = addSprite(clip, "white.png", {225, 30}, 2, 2);
+    step();
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a sprite moved by a pixel", [&] { plain->setPositionX(41); }},
+        {"a sprite moved onto a scaled one", [&] { plain->setPosition(66, 44); }},
+        {"a scaled sprite moved half a pixel", [&] { scaled->setPositionX(70.5f); }},
+        {"a mirrored sprite tinted", [&] { mirrored->setColor(Color3B{255, 128, 0}); }},
+        {"a turned sprite half opaque", [&] { turned->setOpacity(128); }},
+        {"another picture of the odd sheet",
+         [&] { oddOne->setSpriteFrame(SpriteFrame::create(odd.get(), Rect(0, 7, 16, 24))); }},
+        {"a clipped sprite moved across its clip's edge", [&] { clipped->setPosition(270, 70); }},
+        {"a sprite moved partly out of the frame", [&] { plain->setPosition(318, 178); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        step();
+        const int drawCalls = kept.getRenderer().getDrawCallCount();
+        auto whole = OffscreenView::create(320, 180);
+        manager().setView(whole.get());
+        step(1, 0);
+        int differing = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) differing += !(kept.readPixel(x, y) == whole->readPixel(x, y));
+        EXPECT_EQ(differing, 0) << change.what;
+        EXPECT_LT(drawCalls, whole->getRenderer().getDrawCallCount()) << change.what << ": only what changed is drawn";
+        manager().setView(&kept);
+    }
+}
+
+// The software renderer copies what is wholly opaque instead of blending it: pixels
+// that are not, however few and wherever on the picture, must still blend.
+TEST_F(RenderSceneTest, OpaquePartsCopyAndTheRestStillBlends) {
+    useView(320, 180);
+    manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
+    RefPtr<Texture> sheet = Texture::createWithSurface(makePicture(24, 8,
+                                                                   {{{0, 0, 8, 8}, kBlue},
+                                                                    {{8, 0, 7, 8}, kWhite},
+                                                                    {{8, 0, 1, 1}, {255, 255, 255, 128}},
+                                                                    {{16, 0, 8, 8}, kRed}}));
+    Scene* scene = runScene();
+    scene->addChild(ColorLayer::create(Color3B{0, 255, 0}, 255));
+    // Each 8 × 8 picture drawn 1:1 with its top left at pixel (x, 20).
+    for (float x : {10.f, 30.f, 50.f}) {
+        Sprite* sprite = Sprite::createWithTexture(sheet.get(), Rect((x - 10) / 20 * 8, 0, 8, 8));
+        sprite->setPosition(x + 4, 156);
+        scene->addChild(sprite);
+    }
+    step();
+
+    const Probe probes[] = {
+        {"an opaque picture", 13, 23, kBlue},
+        {"its last column, beside the next picture", 17, 23, kBlue},
+        {"a half-transparent pixel of the next", 30, 20, {128, 255, 128, 255}},
+        {"an opaque pixel beside it", 31, 20, kWhite},
+        {"its transparent last column", 37, 23, kGreen},
+        {"a picture beside a transparent column on the sheet", 50, 27, kRed},
+    };
+    for (const Probe& probe : probes) EXPECT_PRED3(near, pixel(probe.x, probe.y), probe.expected, 3) << probe.what;
 }
 
 TEST_F(RenderSceneTest, SavesTheFrameAsPng) {
