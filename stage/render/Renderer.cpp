@@ -85,6 +85,18 @@ SDL_Rect boundsOf(const SDL_Vertex (&quad)[4], bool exact) {
     return {x, y, int(std::ceil(extent.right)) + margin - x, int(std::ceil(extent.bottom)) + margin - y};
 }
 
+// SDL's software renderer cuts texture coordinates down to whole texels, so one that
+// rounding leaves a hair below a texel's edge reads from the texel before it: a picture
+// then takes a row or column of its neighbour on the sheet and is scaled by one to fit.
+float onTexelEdge(float coordinate, int size) {
+    const float texels = coordinate * float(size), edge = std::round(texels);
+    if (coordinate < 0 || std::abs(texels - edge) > 1e-3f || float(int(texels)) == edge) return coordinate;
+    float nudged = coordinate;
+    for (int step = 0; step < 8 && float(int(nudged * float(size))) != edge; ++step)
+        nudged = std::nextafter(nudged, 2.0f);
+    return float(int(nudged * float(size))) == edge ? nudged : coordinate;
+}
+
 }  // namespace
 
 struct Renderer::Quad {
@@ -306,6 +318,12 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
     quad.sideways = quad.corners[0].tex_coord.x != quad.corners[2].tex_coord.x;
     const bool upright = axisAligned && !quad.sideways;
     quad.mirror = texture && upright && software ? unmirror(quad.corners) : SDL_FLIP_NONE;
+    if (texture && upright && software) {
+        for (SDL_Vertex& corner : quad.corners) {
+            corner.tex_coord.x = onTexelEdge(corner.tex_coord.x, texture->getPixelsWide());
+            corner.tex_coord.y = onTexelEdge(corner.tex_coord.y, texture->getPixelsHigh());
+        }
+    }
     const Upload* upload = texture ? uploadFor(*texture, quad.mirror) : nullptr;
     // A texture that failed to upload is skipped rather than drawn as a plain box.
     if (texture && !upload) {

@@ -299,6 +299,26 @@ TEST_F(RenderSceneTest, OpaquePartsCopyAndTheRestStillBlends) {
     for (const Probe& probe : probes) EXPECT_PRED3(near, pixel(probe.x, probe.y), probe.expected, 3) << probe.what;
 }
 
+// The software renderer reads whole texels, cutting texture coordinates down: a picture
+// at a row that rounding puts a hair below its edge must still show its own rows.
+TEST_F(RenderSceneTest, APictureOnASheetOfUnevenHeightShowsItsOwnRows) {
+    useView(320, 180);
+    manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
+    // 7 / 23 times 23 comes out a hair below 7 in floats.
+    RefPtr<Texture> sheet = Texture::createWithSurface(
+        makePicture(16, 23, {{{0, 0, 16, 7}, kRed}, {{0, 7, 16, 7}, kBlue}, {{0, 14, 16, 9}, kYellow}}));
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::createWithTexture(sheet.get(), Rect(0, 7, 16, 7));
+    sprite->setPosition(100, 100.5f);
+    scene->addChild(sprite);
+    step();
+
+    EXPECT_PRED3(near, pixel(100, 75), kBlack, 0) << "above it";
+    EXPECT_PRED3(near, pixel(100, 76), kBlue, 0) << "its top row";
+    EXPECT_PRED3(near, pixel(100, 82), kBlue, 0) << "its bottom row";
+    EXPECT_PRED3(near, pixel(100, 83), kBlack, 0) << "below it";
+}
+
 TEST_F(RenderSceneTest, SavesTheFrameAsPng) {
     useView(320, 180);
     Scene* scene = runScene();
