@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -12,8 +14,26 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/MixTap.h"
+#include "stage/platform/PromptWakeups.h"
 
 namespace stage {
+
+namespace {
+
+int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+void sleepUntil(int64_t monotonicDeadline) {
+    const timespec deadline{static_cast<time_t>(monotonicDeadline / 1'000'000'000),
+                            static_cast<long>(monotonicDeadline % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
 
 MixerSoundPlayer& MixerSoundPlayer::getDefault() {
     static MixerSoundPlayer player;
@@ -239,16 +259,21 @@ void MixerSoundPlayer::stopPacer() {
 }
 
 // One period ahead of the clock, as a device keeps it; a period that is late is mixed
-// at once, so a stall is made up instead of lost.
+// at once, so a stall is made up instead of lost. The pacer stands in for SDL's audio
+// thread: it asks for the priority SDL gives that thread and for prompt wakeups, without
+// which a busy machine wakes it milliseconds after a period's deadline.
 void MixerSoundPlayer::pace() {
+    if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) != 0)
+        log("The sound pacer keeps its normal priority: %s", SDL_GetError());
+    askForPromptWakeups();
     const int period = requestedPeriodFrames;
     observedPeriodFrames.store(period, std::memory_order_relaxed);
     std::vector<int16_t> block;
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t start = monotonicNanoseconds();
     for (int64_t mixed = 0; pacing.load();) {
         mixBlock(block, period);
         mixed += period;
-        std::this_thread::sleep_until(start + std::chrono::nanoseconds(mixed * 1'000'000'000 / kSampleRate));
+        sleepUntil(start + mixed * 1'000'000'000 / kSampleRate);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include <SDL_error.h>
+#include <SDL_thread.h>
 #include <SDL_timer.h>
 
 #include "host/desktop/program/InputTranslator.h"
@@ -11,6 +13,8 @@
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/InputSource.h"
+#include "stage/platform/Log.h"
+#include "stage/platform/PromptWakeups.h"
 #include "stage/render/WindowView.h"
 
 namespace desktop {
@@ -37,6 +41,13 @@ DesktopLoop::DesktopLoop(bool paced) : paced(paced) {}
 
 void DesktopLoop::run() {
     quitting = false;
+    // Input wakes this thread. It asks for the priority a phone gives the UI thread of the
+    // app in front (SDL's high: nice -10) and for prompt wakeups, so that on a busy machine
+    // it handles an input at once and a scripted input's moment ends the offscreen sleep
+    // on time.
+    if (SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH) != 0)
+        stage::log("The frame loop keeps its normal priority: %s", SDL_GetError());
+    stage::askForPromptWakeups();
     if (window) {
         runWindowed();
     } else {
