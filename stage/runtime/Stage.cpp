@@ -16,10 +16,12 @@ namespace stage {
 
 Stage* Stage::current = nullptr;
 
-namespace {
+// Installed before main, so that an accessor asked before any stage is made finds the
+// maker. stage_runtime's link options name it, which brings this file into every program
+// linking the runtime, whether or not it makes a stage.
+extern "C" const bool stageProcessDefaultInstalled = (ProcessDefault::setMaker([] { Stage::getCurrent(); }), true);
 
-// Before main, so that an accessor asked before any stage is made finds the maker.
-[[maybe_unused]] const bool processDefaultInstalled = (ProcessDefault::setMaker([] { Stage::getCurrent(); }), true);
+namespace {
 
 template <class Service, Service& (Stage::*get)()>
 void installService(Stage* stage) {
