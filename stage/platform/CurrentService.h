@@ -4,7 +4,6 @@
 // stage needs to know it. Asked for before any stage is current, a service comes from the
 // process default, which the stage module installs the maker of (see Stage). Main thread
 // only.
-#include <utility>
 
 namespace stage {
 
