@@ -148,7 +148,7 @@ void PreferenceStore::save() {
     if (writeFailed) dirty = true;
     writeFailed = false;
     if (!dirty || filePath.empty()) return;
-    pending = Write{filePath, serialise()};
+    pending = Write{&FileLocator::getInstance(), filePath, serialise()};
     dirty = false;
     if (!writer.joinable()) writer = std::thread([this] { writeHandedOn(); });
     lock.unlock();
@@ -165,7 +165,7 @@ void PreferenceStore::writeHandedOn() {
         pending.reset();
         writing = true;
         lock.unlock();
-        const bool written = FileLocator::getInstance().writeFileAtomically(write.path, write.bytes);
+        const bool written = write.locator->writeFileAtomically(write.path, write.bytes);
         if (!written) logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", write.path.c_str());
         lock.lock();
         writing = false;

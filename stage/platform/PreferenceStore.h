@@ -13,6 +13,8 @@
 
 namespace stage {
 
+class FileLocator;
+
 class PreferenceStore {
 public:
     // The app's preferences. A program keeps settings of its own in a store of its own.
@@ -66,7 +68,10 @@ private:
     void removeLeftoverTemporaries() const;
     std::string serialise() const;
 
+    // The locator is the saving stage's, taken on the main thread: the writer must not
+    // ask for the current stage's, which another stage may have become by then.
     struct Write {
+        FileLocator* locator;
         std::string path;
         std::string bytes;
     };

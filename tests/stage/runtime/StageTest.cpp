@@ -14,9 +14,11 @@
 #include "stage/input/KeyboardListener.h"
 #include "stage/input/NoteListener.h"
 #include "stage/platform/FileLocator.h"
+#include "stage/platform/PreferenceStore.h"
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
 #include "stage/runtime/Stage.h"
+#include "tests/support/TempFolder.h"
 
 using namespace stage;
 
@@ -141,6 +143,23 @@ TEST(StageTest, ANodeKeptPastItsStageHoldsNothingOfIt) {
     EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
     kept->runAction(Delay::create(1));
     EXPECT_EQ(outer.getSceneManager().getActionManager().getNumberOfRunningActions(kept.get()), 1u);
+}
+
+// A save hands its write to the store's thread; that write belongs to the stage that
+// saved, though the main thread makes other stages current meanwhile (ThreadSanitizer
+// saw the writer read the current stage as the main thread changed it).
+TEST(StageTest, APreferenceWriteInFlightKeepsToItsOwnStage) {
+    TempFolder folder;
+    Stage first;
+    PreferenceStore& store = first.getPreferenceStore();
+    store.setFilePath(folder / "prefs.xml");
+    for (int value = 0; value < 50; ++value) {
+        store.setInt("k", value);
+        store.save();
+        Stage other;
+    }
+    EXPECT_TRUE(store.flush());
+    EXPECT_NE(TempFolder::read(folder / "prefs.xml").find(">49<"), std::string::npos);
 }
 
 // Ending a stage ends its scenes and nodes and brings back the stage that was current.
