@@ -106,8 +106,12 @@ struct Renderer::Quad {
     bool sideways;
     // Drawn pixel for pixel from whole texels (or in one colour), which any clip cuts alike.
     bool exact;
-    bool opaque;  // copied rather than blended
+    // Drawn as the opaque pieces of its picture, copied rather than blended, leaving out
+    // the transparent ones.
+    bool cut;
+    int pieceCount;
     SDL_Vertex corners[4];
+    SDL_Vertex pieces[OpacityMap::kMostPieces][4];
     SDL_Rect clip;
     SDL_Rect bounds;  // within the clip
 
@@ -342,12 +346,12 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
     if (!upright) quad.exact = false;
     else if (!texture) quad.exact = oneColour;
     else
-        quad.exact = texelRect(quad, texture->getPixelsWide(), texture->getPixelsHigh(), texels) &&
+        quad.exact = texelRect(quad.corners, texture->getPixelsWide(), texture->getPixelsHigh(), texels) &&
                      texels.w == width && texels.h == height;
     const SDL_Color& colour = c[0].color;
     const bool plain = oneColour && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-    quad.opaque = software && texture && quad.exact && plain &&
-                  upload->opacity.isOpaque(texels.x, texels.y, texels.w, texels.h);
+    quad.cut = software && texture && quad.exact && plain &&
+               cutIntoPieces(quad, upload->opacity, texels, texture->getPixelsWide(), texture->getPixelsHigh());
     quad.clip = clips.back();
     quad.bounds = intersect(boundsOf(quad.corners, quad.exact), quad.clip);
 }
@@ -355,13 +359,43 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
 // SDL's software renderer cuts the texture coordinates of an upright quad's corners
 // down to whole texels, so a sheet whose size does not divide evenly may give a frame a
 // texel more or less than it has pixels: that quad is scaled.
-bool Renderer::texelRect(const Quad& quad, int textureWidth, int textureHeight, SDL_Rect& texels) {
-    const SDL_FPoint topLeft = quad.corners[2].tex_coord, bottomRight = quad.corners[1].tex_coord;
+bool Renderer::texelRect(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight, SDL_Rect& texels) {
+    const SDL_FPoint topLeft = quad[2].tex_coord, bottomRight = quad[1].tex_coord;
     if (topLeft.x < 0 || topLeft.y < 0) return false;
     const int left = int(topLeft.x * float(textureWidth)), top = int(topLeft.y * float(textureHeight));
     const int right = int(bottomRight.x * float(textureWidth)), bottom = int(bottomRight.y * float(textureHeight));
     texels = {left, top, right - left, bottom - top};
     return texels.w > 0 && texels.h > 0;
+}
+
+// Each opaque piece lands on the pixels the whole quad gives it: whole pixels from
+// where SDL puts the quad, whole texels checked as SDL reads them.
+bool Renderer::cutIntoPieces(Quad& quad, const OpacityMap& opacity, const SDL_Rect& texels, int textureWidth,
+                             int textureHeight) {
+    const std::vector<OpacityMap::Piece>* pieces = opacity.split(texels.x, texels.y, texels.w, texels.h);
+    if (!pieces) return false;
+    const int left = int(quad.corners[2].position.x) - texels.x, top = int(quad.corners[2].position.y) - texels.y;
+    const SDL_Color colour = quad.corners[0].color;
+    quad.pieceCount = 0;
+    for (const OpacityMap::Piece& piece : *pieces) {
+        if (!piece.opaque) continue;
+        const float x0 = float(left + piece.x), y0 = float(top + piece.y);
+        const float x1 = x0 + float(piece.width), y1 = y0 + float(piece.height);
+        const float u0 = onTexelEdge(float(piece.x) / float(textureWidth), textureWidth);
+        const float u1 = onTexelEdge(float(piece.x + piece.width) / float(textureWidth), textureWidth);
+        const float v0 = onTexelEdge(float(piece.y) / float(textureHeight), textureHeight);
+        const float v1 = onTexelEdge(float(piece.y + piece.height) / float(textureHeight), textureHeight);
+        SDL_Vertex (&corners)[4] = quad.pieces[quad.pieceCount++];
+        corners[0] = {{x0, y1}, colour, {u0, v1}};
+        corners[1] = {{x1, y1}, colour, {u1, v1}};
+        corners[2] = {{x0, y0}, colour, {u0, v0}};
+        corners[3] = {{x1, y0}, colour, {u1, v0}};
+        SDL_Rect read;
+        if (!texelRect(corners, textureWidth, textureHeight, read) || read.x != piece.x || read.y != piece.y ||
+            read.w != piece.width || read.h != piece.height)
+            return false;
+    }
+    return true;
 }
 
 bool Renderer::outsideClip(const SDL_Vertex (&quad)[4]) const {
@@ -405,16 +439,24 @@ int Renderer::unmirror(SDL_Vertex (&quad)[4]) {
 }
 
 void Renderer::emit(const Quad& quad, const SDL_Rect& clip) {
-    if (!indices.empty() &&
-        (quad.upload != batch->upload || quad.opaque != batch->opaque || !sameRect(clip, batch->clip)))
+    if (!quad.cut) {
+        append(quad.upload, false, clip, quad.corners, quad.sideways);
+        return;
+    }
+    for (int i = 0; i < quad.pieceCount; ++i) append(quad.upload, true, clip, quad.pieces[i], false);
+}
+
+void Renderer::append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4],
+                      bool sideways) {
+    if (!indices.empty() && (upload != batch->upload || opaque != batch->opaque || !sameRect(clip, batch->clip)))
         flush();
-    batch->upload = quad.upload;
-    batch->opaque = quad.opaque;
+    batch->upload = upload;
+    batch->opaque = opaque;
     batch->clip = clip;
     static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
     int first = int(vertices.size());
-    vertices.insert(vertices.end(), quad.corners, quad.corners + 4);
-    for (int index : quad.sideways ? kSideways : kUpright) indices.push_back(first + index);
+    vertices.insert(vertices.end(), corners, corners + 4);
+    for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
 }
 
 void Renderer::flush() {

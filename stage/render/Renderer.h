@@ -72,7 +72,10 @@ private:
     // turned to read that mirrored picture upright.
     static int unmirror(SDL_Vertex (&quad)[4]);
     // The texels SDL reads for an upright quad's picture; false when it reads none.
-    static bool texelRect(const Quad& quad, int textureWidth, int textureHeight, SDL_Rect& texels);
+    static bool texelRect(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight, SDL_Rect& texels);
+    // False when the quad's picture does not split into opaque and transparent pieces.
+    static bool cutIntoPieces(Quad& quad, const OpacityMap& opacity, const SDL_Rect& texels, int textureWidth,
+                              int textureHeight);
     // False when the whole frame must be drawn; otherwise `damage` holds where it differs.
     bool findDamage();
     void addDamage(const SDL_Rect& rect);
@@ -81,6 +84,9 @@ private:
     void drawAll();
     void redraw(const SDL_Rect& area);
     void emit(const Quad& quad, const SDL_Rect& clip);
+    // Adds a quad to the run going out, or sends the run first when the quad cannot join it.
+    void append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4],
+                bool sideways);
     void flush();
 
     SDL_Renderer* sdlRenderer;

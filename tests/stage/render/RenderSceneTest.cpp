@@ -268,20 +268,23 @@ TEST_F(RenderSceneTest, RedrawingWhatChangedGivesTheWholeFramesPixels) {
     }
 }
 
-// The software renderer copies what is wholly opaque instead of blending it: pixels
-// that are not, however few and wherever on the picture, must still blend.
+// The software renderer copies what is wholly opaque instead of blending it and leaves
+// out what is wholly transparent: pixels that are neither, however few and wherever on
+// the picture, must still blend, and the parts must land where the whole would.
 TEST_F(RenderSceneTest, OpaquePartsCopyAndTheRestStillBlends) {
     useView(320, 180);
     manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
-    RefPtr<Texture> sheet = Texture::createWithSurface(makePicture(24, 8,
+    RefPtr<Texture> sheet = Texture::createWithSurface(makePicture(32, 8,
                                                                    {{{0, 0, 8, 8}, kBlue},
                                                                     {{8, 0, 7, 8}, kWhite},
                                                                     {{8, 0, 1, 1}, {255, 255, 255, 128}},
-                                                                    {{16, 0, 8, 8}, kRed}}));
+                                                                    {{16, 0, 8, 8}, kRed},
+                                                                    {{24, 0, 4, 4}, kYellow},
+                                                                    {{24, 4, 8, 4}, kYellow}}));
     Scene* scene = runScene();
     scene->addChild(ColorLayer::create(Color3B{0, 255, 0}, 255));
     // Each 8 × 8 picture drawn 1:1 with its top left at pixel (x, 20).
-    for (float x : {10.f, 30.f, 50.f}) {
+    for (float x : {10.f, 30.f, 50.f, 70.f}) {
         Sprite* sprite = Sprite::createWithTexture(sheet.get(), Rect((x - 10) / 20 * 8, 0, 8, 8));
         sprite->setPosition(x + 4, 156);
         scene->addChild(sprite);
@@ -295,6 +298,10 @@ TEST_F(RenderSceneTest, OpaquePartsCopyAndTheRestStillBlends) {
         {"an opaque pixel beside it", 31, 20, kWhite},
         {"its transparent last column", 37, 23, kGreen},
         {"a picture beside a transparent column on the sheet", 50, 27, kRed},
+        {"a picture with a transparent corner, its first column", 70, 21, kYellow},
+        {"beside the corner", 73, 21, kYellow},
+        {"below the corner", 75, 24, kYellow},
+        {"in the corner", 75, 21, kGreen},
     };
     for (const Probe& probe : probes) EXPECT_PRED3(near, pixel(probe.x, probe.y), probe.expected, 3) << probe.what;
 }
