@@ -31,18 +31,25 @@ function(glissando_add_test)
     if(T_JVM)
         list(APPEND labels jvm)
     endif()
-    set(properties)
+    set(properties "")
     if(labels)
-        list(APPEND properties LABELS "${labels}")
+        string(APPEND properties " LABELS \"${labels}\"")
     endif()
     if(T_RESOURCE_LOCK)
-        list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
-    endif()
-    if(properties)
-        set(properties PROPERTIES ${properties})
+        string(APPEND properties " RESOURCE_LOCK ${T_RESOURCE_LOCK}")
     endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_MODE PRE_TEST
-        ${properties})
+        DISCOVERY_MODE PRE_TEST)
+    # The discovery script spreads a list value over the key/value pairs of PROPERTIES,
+    # where a second label would become a property of its own: the properties are set
+    # instead on the list of tests discovery leaves, by a script ctest reads after its own.
+    if(properties)
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake")
+        file(WRITE "${script}"
+            "if(${T_NAME}_TESTS)\n"
+            "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES${properties})\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+    endif()
 endfunction()
