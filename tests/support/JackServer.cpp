@@ -1,27 +1,57 @@
 #include "tests/support/JackServer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+namespace {
+
+// JACK keeps one machine-wide table of eight servers, and a server killed before it could
+// unregister (its test killed, a run timed out) holds its row until a server of the same
+// name starts again. Names from this small set are used over and over, so the next run
+// reclaims what a killed one left instead of the table filling up for good.
+constexpr int kNameCount = 4;
+
+bool isServing(const std::string& name) {
+    return ChildProcess::outputOf("jack_wait -c -s " + name + " 2>/dev/null") == "running\n";
+}
+
+}  // namespace
+
 bool JackServer::start(const std::string& logFolder) {
-    static std::atomic<int> count{0};
-    name = "glissando-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
-    logPath = logFolder + "/jackd-" + name + ".log";
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    if (!server.start({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"}, logPath)) return false;
+    for (int number = 0; number < kNameCount; ++number) {
+        name = "glissando-test-" + std::to_string(number);
+        if (isServing(name)) continue;
+        logPath = logFolder + "/jackd-" + name + ".log";
+        if (!server.start({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"}, logPath)) return false;
+        if (waitUntilServing()) {
+            setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+            return true;
+        }
+        // A jackd that finds its name taken, by a run that started it since the check
+        // above, ends at once: the next name may be free.
+        if (server.isRunning()) return false;
+    }
+    logPath = logFolder + "/jackd.log";
+    std::ofstream(logPath) << "every test server name is taken: glissando-test-0 to glissando-test-"
+                           << kNameCount - 1 << " all run\n";
+    return false;
+}
+
+bool JackServer::waitUntilServing() {
     // A client that knocks while the server is still starting is now and then turned
     // away ("Cannot connect to client"), and jack_wait gives up: ask again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         ChildProcess waiter;
         if (!waiter.start({"jack_wait", "-s", name, "-w", "-t", "5"})) return false;
-        if (waiter.waitFor(10) == 0) return true;
+        bool answered = waiter.waitFor(10) == 0;
+        // The server that answered is only ours while our jackd still runs.
+        server.waitFor(0);
+        if (!server.isRunning()) return false;
+        if (answered) return true;
     }
     return false;
 }

@@ -9,8 +9,9 @@
 
 class JackServer {
 public:
-    // Starts "jackd -n NAME -d dummy -r 48000 -p 256" and waits until it takes clients;
-    // false when it does not (its log then says why: getLog()).
+    // Starts "jackd -n NAME -d dummy -r 48000 -p 256" under the first of a few fixed names
+    // that no server runs under, and waits until it takes clients; false when it does not
+    // (its log then says why: getLog()).
     bool start(const std::string& logFolder);
     ~JackServer();
 
@@ -25,6 +26,8 @@ public:
     static bool waitForPort(const std::string& port, double seconds);
 
 private:
+    bool waitUntilServing();
+
     ChildProcess server;
     std::string name;
     std::string logPath;
