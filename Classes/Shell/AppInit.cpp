@@ -10,5 +10,3 @@ void glissandoAppInit(JNIEnv* env) {
     // Registers itself as the running application; lives until the process ends.
     new AppShell;
 }
-
-void glissandoHostReady(JNIEnv* env) { HostEntries::registerWith(env); }

@@ -1,11 +1,11 @@
-// The app's start as the desktop program makes it: from the start of main to the first
-// frame of the loading scene drawn, after which the JVM starts, and to the first frame
-// that shows the play screen, less the loading scene's fixed 2.0 s pause. Frames are
-// paced at 60 per second as in the program, so the second figure is the longest sheet
-// decode, up to a frame of waiting for the per-frame check, and the first half of the
-// 0.3 s fade (0.15 s) in which the play screen is not yet drawn. A VM starts once per
-// process, so the program runs itself once per sample and prints the median and the
-// worst.
+// The app's start as the desktop program makes it once its window shows the launch
+// picture, JVM included: from the start of main to the first frame of the loading scene
+// drawn, and to the first frame that shows the play screen, less the loading scene's
+// fixed 2.0 s pause. Frames are paced at 60 per second as in the program, so the second
+// figure is the longest sheet decode, up to a frame of waiting for the per-frame check,
+// and the first half of the 0.3 s fade (0.15 s) in which the play screen is not yet
+// drawn. A VM starts once per process, so the program runs itself once per sample and
+// prints the median and the worst.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
-#include "stage/platform/jni/EmbeddedJvm.h"
 #include "stage/render/OffscreenView.h"
 
 namespace {
@@ -55,10 +54,11 @@ int measureOnce() {
     stage::LogCapture quiet(true);
     const Clock::time_point start = Clock::now();
     const std::string data = freshDataFolder();
-    stage::EmbeddedJvm::preferUtf8Environment();
     stage::FileLocator::getInstance().setDefaultRoot(GLISSANDO_RESOURCES_DIR);
     stage::PreferenceStore::getInstance().setFilePath(data + "/preferences.xml");
-    glissandoAppInit(nullptr);
+    JNIEnv* env = HostJvm::start({data, 0, GLISSANDO_HOST_JAR});
+    if (!env) return 1;
+    glissandoAppInit(env);
     stage::Application* app = stage::Application::getInstance();
     app->initSurfaceAttributes();
     std::unique_ptr<stage::OffscreenView> view = stage::OffscreenView::create(1280, 720);
@@ -70,9 +70,6 @@ int measureOnce() {
     manager.step(static_cast<float>(kFrameSeconds));
     view->waitForFrame();
     const double loadingFrame = millisecondsSince(start);
-    JNIEnv* env = HostJvm::start({data, 0, GLISSANDO_HOST_JAR});
-    if (!env) return 1;
-    glissandoHostReady(env);
     for (int frame = 0; !dynamic_cast<GameScene*>(manager.getRunningScene()); ++frame) {
         if (frame == kMaxFrames) return 1;
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
@@ -120,8 +117,7 @@ int main(int argc, char** argv) {
         loading.push_back(sample.loading);
         play.push_back(sample.play);
     }
-    std::printf("App start-up (app init, offscreen 1280 x 720 frames at 60/s, the JVM after the first), %d runs\n",
-                kSamples);
+    std::printf("App start-up (JVM, app init, offscreen 1280 x 720 frames at 60/s), %d runs\n", kSamples);
     printFigure("to the first frame of the loading scene:", "loading_frame", loading);
     printFigure("to the first play-screen frame, less 2.0 s:", "play_frame", play);
     return 0;

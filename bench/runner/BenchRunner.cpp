@@ -249,7 +249,7 @@ std::vector<Row> tableRows() {
                         "ms", name + "p50_ms", name + "p99_ms", true, atMost(0.5), text("p99 ≤ 0.5 ms"),
                         text("16.7 ms")});
     }
-    Row loading{"process start → first frame of the loading scene, drawn (the JVM starts after it)", "ms",
+    Row loading{"process start → first frame of the loading scene, drawn (JVM included)", "ms",
                 "app_startup_bench:loading_frame.median", "app_startup_bench:loading_frame.max", false, atMost(250),
                 text("median ≤ 250 ms"), text("—")};
     loading.spreadNote = " (worst run)";

@@ -101,19 +101,28 @@ void sayCannotWriteSound(const std::string& path) {
     std::fprintf(stderr, "glissando: cannot write the sound to \"%s\"\n", path.c_str());
 }
 
-// The Java host and the MIDI ports, which the app needs no sooner than at the end of its
-// loading scene, come up once its first frame is on screen. Without a host every host
-// call reads as missing and the app still runs.
-void startAfterFirstFrame(const LauncherOptions& options, MidiSession& midi) {
-    glissandoHostReady(HostJvm::start({options.getDataDir(), options.getGiftCount(), ""}));
+// The picture the app's loading scene opens on, which the window shows while the app
+// loads: the scene centres it on the app's 1280 x 720 design area.
+void showLoadingPictureFirst(desktop::DesktopProgram::Settings& settings, const LauncherOptions& options) {
+    settings.launchPicture = (std::filesystem::path(options.getResourcesDir()) / "res/picture/loading.jpg").string();
+    settings.launchDesignSize = stage::Size(1280, 720);
+}
+
+// As the Android runtime loads the app once its launch window shows: the Java host, then
+// the library, whose load hook is the app-init entry; between them the program's own MIDI
+// ports. Without a host every host call reads as missing and the app still runs.
+stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi) {
+    JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
     if (options.isMidiWanted())
         midi.openPorts(midiPortsFrom(options), options.isMidiThru(),
                        options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
+    glissandoAppInit(env);
+    return stage::Application::getInstance();
 }
 
 int runApp(const LauncherOptions& options) {
-    // Before any thread starts: the VM starts late, when setting the environment for it
-    // could race with other threads reading theirs.
+    // Before any thread starts: the VM starts once the window shows, when setting the
+    // environment for it could race with other threads reading theirs.
     stage::EmbeddedJvm::preferUtf8Environment();
     // The run's own player, set up before anything plays; it outlives the stage, whose
     // scenes may still stop sounds as they end.
@@ -140,14 +149,11 @@ int runApp(const LauncherOptions& options) {
     const WindowSizeFile windowSize(folder / "window-size.txt");
     MidiSession midi;
     keepTakesWith(midi);
-    // As the library's load hook does on the device, but with the Java host still to come;
-    // the program then drives the app's hooks.
-    glissandoAppInit(nullptr);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
+    showLoadingPictureFirst(settings, options);
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;
-    settings.firstFrameShownHook = [&options, &midi] { startAfterFirstFrame(options, midi); };
-    int result = desktop::DesktopProgram(settings).run(*stage::Application::getInstance());
+    int result = desktop::DesktopProgram(settings).run([&options, &midi] { return loadApp(options, midi); });
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();
     HostJvm::shutdown();

@@ -23,6 +23,12 @@ bool hasGpuDriver() {
 }  // namespace
 
 std::unique_ptr<WindowView> WindowView::create(const std::string& title, int width, int height) {
+    SDL_Window* window = openWindow(title, width, height);
+    if (!window) return nullptr;
+    return start(std::unique_ptr<WindowView>(new WindowView(window, true)));
+}
+
+SDL_Window* WindowView::openWindow(const std::string& title, int width, int height) {
     // Set before the window exists; a driver named in the environment still wins.
     if (!hasGpuDriver()) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -30,14 +36,18 @@ std::unique_ptr<WindowView> WindowView::create(const std::string& title, int wid
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        logWarning("WindowView: cannot open a window: %s", SDL_GetError());
-        return nullptr;
-    }
-    std::unique_ptr<WindowView> view(new WindowView(window));
+    if (!window) logWarning("WindowView: cannot open a window: %s", SDL_GetError());
+    return window;
+}
+
+std::unique_ptr<WindowView> WindowView::create(SDL_Window* window) {
+    return start(std::unique_ptr<WindowView>(new WindowView(window, false)));
+}
+
+std::unique_ptr<WindowView> WindowView::start(std::unique_ptr<WindowView> view) {
     // Made on the render thread, so a GL context is current there. No vsync: presenting
     // must not hold the next frame back while input waits.
-    bool started = view->startRenderThread([window]() {
+    bool started = view->startRenderThread([window = view->window]() {
         SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
         if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer) logWarning("WindowView: cannot draw into the window: %s", SDL_GetError());
@@ -46,11 +56,11 @@ std::unique_ptr<WindowView> WindowView::create(const std::string& title, int wid
     return started ? std::move(view) : nullptr;
 }
 
-WindowView::WindowView(SDL_Window* window) : window(window) {}
+WindowView::WindowView(SDL_Window* window, bool ownsWindow) : window(window), ownsWindow(ownsWindow) {}
 
 WindowView::~WindowView() {
     stopRenderThread();
-    SDL_DestroyWindow(window);
+    if (ownsWindow) SDL_DestroyWindow(window);
 }
 
 Size WindowView::getFrameSize() const {

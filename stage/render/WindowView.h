@@ -14,6 +14,12 @@ class WindowView : public RendererView {
 public:
     // SDL's video must be initialised. Null (logged) when the window cannot be made.
     static std::unique_ptr<WindowView> create(const std::string& title, int width, int height);
+    // A window for views made on it with create(SDL_Window*), one after another: what one
+    // presented stays on screen until the next draws. Null (logged) when it cannot be
+    // made; SDL_DestroyWindow ends it.
+    static SDL_Window* openWindow(const std::string& title, int width, int height);
+    // A view on `window`, which outlives it; null (logged) when it cannot draw there.
+    static std::unique_ptr<WindowView> create(SDL_Window* window);
     ~WindowView() override;
 
     // The drawable's size in pixels.
@@ -31,9 +37,12 @@ public:
     Size getWindowedSize() const;
 
 private:
-    explicit WindowView(SDL_Window* window);
+    WindowView(SDL_Window* window, bool ownsWindow);
+    // Starts the view's render thread; null when it cannot draw.
+    static std::unique_ptr<WindowView> start(std::unique_ptr<WindowView> view);
 
-    SDL_Window* window;  // owned
+    SDL_Window* window;
+    bool ownsWindow;
     Size windowedSize;   // kept while full screen
 };
 

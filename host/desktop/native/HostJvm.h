@@ -1,8 +1,8 @@
 #pragma once
 // The Java VM of the desktop program, with the desktop host (glissando-host.jar) loaded
 // and its native methods bound, so the app reaches AppActivity over real JNI as it does
-// on Android. One per process: start it before the app's first call to the host (the
-// program does once the app's first frame is on screen), shut it down after the loop.
+// on Android. One per process: start it before the app-init entry, shut it down after
+// the loop.
 #include <jni.h>
 
 #include <string>

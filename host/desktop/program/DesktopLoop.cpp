@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <thread>
-#include <utility>
 
 #include <SDL_error.h>
 #include <SDL_thread.h>
@@ -65,9 +64,7 @@ void DesktopLoop::pollSources() {
 void DesktopLoop::frame(double dt) {
     pollSources();
     if (frameHook) frameHook(dt);
-    if (quitting) return;
-    stage::SceneManager::getInstance().step(float(dt));
-    if (firstFrameHook) std::exchange(firstFrameHook, nullptr)();
+    if (!quitting) stage::SceneManager::getInstance().step(float(dt));
 }
 
 void DesktopLoop::runOffscreen() {

@@ -40,9 +40,6 @@ public:
     void setFrameHook(FrameHook hook) { frameHook = std::move(hook); }
     void setBetweenFramesHook(BetweenFramesHook hook) { betweenFramesHook = std::move(hook); }
     void setInputTimeHook(InputTimeHook hook) { inputTimeHook = std::move(hook); }
-    // Runs once, right after the first frame is stepped, before any later event, input
-    // source or frame: e.g. to start what that frame need not wait for.
-    void setFirstFrameHook(std::function<void()> hook) { firstFrameHook = std::move(hook); }
     // Polled before each frame and after each wake for events; not owned.
     void addInputSource(stage::InputSource& source) { sources.push_back(&source); }
     // Runs frames until quit() (or the window closes).
@@ -70,7 +67,6 @@ private:
     FrameHook frameHook;
     BetweenFramesHook betweenFramesHook;
     InputTimeHook inputTimeHook;
-    std::function<void()> firstFrameHook;  // emptied when it has run
     std::vector<stage::InputSource*> sources;  // not owned
 };
 

@@ -18,11 +18,14 @@
 #include "host/desktop/program/LatencyReport.h"
 #include "host/desktop/program/ScriptPlayer.h"
 #include "host/desktop/program/ScriptReader.h"
+#include "stage/core/AffineTransform.h"
 #include "stage/core/Application.h"
+#include "stage/core/RefPtr.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "stage/render/OffscreenView.h"
+#include "stage/render/Sprite.h"
 #include "stage/render/Texture.h"
 #include "stage/render/TextureCache.h"
 #include "stage/render/WindowView.h"
@@ -98,13 +101,15 @@ struct ScriptTime {
 // on stderr and gives the exit code; the members live as long as the run.
 class ProgramRun {
 public:
-    ProgramRun(const DesktopProgram::Settings& settings, stage::Application& app) : settings(settings), app(app) {}
+    ProgramRun(const DesktopProgram::Settings& settings, const DesktopProgram::AppLoader& loader)
+        : settings(settings), loader(loader) {}
 
     int run() {
         if (!loadScript()) return DesktopProgram::BadInput;
         if (!findLatencyMixer()) return DesktopProgram::Failed;
-        if (int opened = openSurface(); opened != DesktopProgram::Ok) return opened;
-        if (!startApp()) return DesktopProgram::Failed;
+        if (int opened = openDisplay(); opened != DesktopProgram::Ok) return opened;
+        showLaunchPicture();
+        if (!loadApp() || !makeSurface() || !startApp()) return DesktopProgram::Failed;
         makeLoop();
         measureLatency();
         playScript();
@@ -127,24 +132,61 @@ private:
         return false;
     }
 
-    int openSurface() {
+    int openDisplay() {
         if (!settings.offscreen && (!hasDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)) {
             sayNoDisplay();
             return DesktopProgram::NoDisplay;
         }
         // Offscreen too, a quit request (the host's back key, SIGTERM) arrives as an event.
         SDL_InitSubSystem(SDL_INIT_EVENTS);
-        app.initSurfaceAttributes();
+        if (settings.offscreen) return DesktopProgram::Ok;
+        sdlWindow.reset(stage::WindowView::openWindow(settings.title, settings.width, settings.height));
+        if (sdlWindow) return DesktopProgram::Ok;
+        sayCannotMakeSurface();
+        return DesktopProgram::Failed;
+    }
+
+    // Through a view of its own, gone before the app's is made: the app still gives its
+    // surface attributes before its surface exists, and the window keeps the picture
+    // until the app's first frame. Offscreen, no one sees the image before the app draws.
+    void showLaunchPicture() {
+        if (!sdlWindow || settings.launchPicture.empty()) return;
+        stage::RefPtr<stage::Texture> picture(stage::Texture::createWithFile(settings.launchPicture));
+        if (!picture) return;
+        std::unique_ptr<stage::WindowView> launch = stage::WindowView::create(sdlWindow.get());
+        if (!launch) return;
+        const stage::Size& design = settings.launchDesignSize;
+        launch->setDesignResolution(design, stage::ResolutionPolicy::ShowAll);
+        stage::RefPtr<stage::Sprite> sprite(stage::Sprite::createWithTexture(picture.get()));
+        sprite->setPosition(design.width / 2, design.height / 2);
+        sprite->visit(launch->beginFrame(), stage::AffineTransform::identity(), 255);
+        launch->endFrame();
+        launch->waitForFrame();
+    }
+
+    bool loadApp() {
+        app = loader();
+        if (app) return true;
+        std::fprintf(stderr, "glissando: the app did not start\n");
+        return false;
+    }
+
+    bool makeSurface() {
+        app->initSurfaceAttributes();
         if (settings.offscreen) {
             image = stage::OffscreenView::create(settings.width, settings.height);
             view = image.get();
         } else {
-            window = stage::WindowView::create(settings.title, settings.width, settings.height);
+            window = stage::WindowView::create(sdlWindow.get());
             view = window.get();
         }
-        if (view) return DesktopProgram::Ok;
+        if (view) return true;
+        sayCannotMakeSurface();
+        return false;
+    }
+
+    void sayCannotMakeSurface() const {
         std::fprintf(stderr, "glissando: cannot make a %dx%d surface to draw on\n", settings.width, settings.height);
-        return DesktopProgram::Failed;
     }
 
     bool startApp() {
@@ -155,7 +197,7 @@ private:
         input.emplace(*view, manager.getEventDispatcher());
         if (window) input->setWindowSize(window->getWindowSize());
         connectTextEntry(*input, window != nullptr);
-        if (app.applicationDidFinishLaunching()) return true;
+        if (app->applicationDidFinishLaunching()) return true;
         std::fprintf(stderr, "glissando: the app did not start\n");
         manager.setView(nullptr);
         return false;
@@ -165,12 +207,6 @@ private:
         if (settings.mixer && settings.mixer->isOffline()) offlineMixer = settings.mixer;
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         for (stage::InputSource* source : settings.inputSources) loop->addInputSource(*source);
-        if (settings.firstFrameShownHook)
-            loop->setFirstFrameHook([this] {
-                // Shown before anything else starts, so that nothing holds it up.
-                view->waitForFrame();
-                settings.firstFrameShownHook();
-            });
         loop->setFrameHook([this](double dt) {
             if (latency) latency->collect();
             // Frames as fast as they go would outrun the picture loader's wall-clock
@@ -260,10 +296,12 @@ private:
     }
 
     const DesktopProgram::Settings& settings;
-    stage::Application& app;
+    const DesktopProgram::AppLoader& loader;
+    stage::Application* app = nullptr;  // not owned
     std::optional<std::vector<ScriptCommand>> commands;
     stage::MixerSoundPlayer* offlineMixer = nullptr;  // when the mix follows the script's clock
-    std::unique_ptr<stage::WindowView> window;
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> sdlWindow{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<stage::WindowView> window;  // the app's view on sdlWindow
     std::unique_ptr<stage::OffscreenView> image;
     stage::RendererView* view = nullptr;  // the window or the image
     std::optional<InputTranslator> input;
@@ -275,6 +313,6 @@ private:
 
 }  // namespace
 
-int DesktopProgram::run(stage::Application& app) { return ProgramRun(settings, app).run(); }
+int DesktopProgram::run(const AppLoader& loadApp) { return ProgramRun(settings, loadApp).run(); }
 
 }  // namespace desktop

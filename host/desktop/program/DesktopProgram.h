@@ -1,11 +1,14 @@
 #pragma once
-// Runs an app on the desktop: makes the surface (a window, or an offscreen image),
-// starts the app on it, plays an optional input script and runs the frame loop until
-// the window closes, the script quits or, offscreen, the script ends. Messages for the
-// person at the terminal go to stderr, one line each.
+// Runs an app on the desktop: opens the window and shows the launch picture in it, loads
+// the app, makes its surface (in the window, or an offscreen image), starts the app,
+// plays an optional input script and runs the frame loop until the window closes, the
+// script quits or, offscreen, the script ends. Messages for the person at the terminal
+// go to stderr, one line each.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "stage/core/Size.h"
 
 namespace stage {
 class Application;
@@ -36,9 +39,11 @@ public:
         // With a window: hears its size once the loop has ended (the size it had before
         // it went full screen), e.g. to open at that size next time.
         std::function<void(int width, int height)> windowClosedHook;
-        // Runs once on this thread when the first frame is on screen, before any later
-        // event or frame: what the program starts only then.
-        std::function<void()> firstFrameShownHook;
+        // With a window: the picture it shows before the app is loaded, as a phone shows
+        // an app's launch window, placed as the app's first scene places it: centred on
+        // the design area, which is shown whole. Empty: the window waits for the app.
+        std::string launchPicture;
+        stage::Size launchDesignSize{1280, 720};
     };
 
     // What run() returns.
@@ -46,8 +51,12 @@ public:
 
     explicit DesktopProgram(Settings settings) : settings(std::move(settings)) {}
 
-    // `app` is not owned; its hooks run on this thread.
-    int run(stage::Application& app);
+    // Loads the app, once, when the window shows the launch picture, before any of its
+    // hooks runs; returns the application it registered (not owned), or null.
+    using AppLoader = std::function<stage::Application*()>;
+
+    // The app's hooks run on this thread.
+    int run(const AppLoader& loadApp);
 
 private:
     Settings settings;

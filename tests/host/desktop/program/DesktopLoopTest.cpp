@@ -102,32 +102,6 @@ TEST_F(DesktopLoopTest, InputSourcesDeliverIntoTheRunningSceneBeforeEachFrame) {
     EXPECT_EQ(heard, (std::vector<V>{{}, {"key down 6", "key up 6"}, {}}));
 }
 
-// What the program starts once its first frame is out (the Java host) comes after that
-// frame's step and before anything of the next; a loop that quits before its first step
-// starts nothing.
-TEST_F(DesktopLoopTest, TheFirstFrameHookRunsOnceBetweenTheFirstFrameAndTheNext) {
-    using V = std::vector<std::string>;
-    const std::pair<int, V> cases[] = {
-        {3, {"frame 1", "first hook after 1 step", "frame 2", "frame 3"}},
-        {1, {"frame 1"}},
-    };
-    for (const auto& [quitAtFrame, expected] : cases) {
-        DesktopLoop loop(false);
-        V order;
-        int frames = 0;
-        loop.setFrameHook([&, quitAt = quitAtFrame](double) {
-            order.push_back("frame " + std::to_string(++frames));
-            if (frames == quitAt) loop.quit();
-        });
-        const uint64_t stepsBefore = manager().getFrameCount();
-        loop.setFirstFrameHook([&] {
-            order.push_back("first hook after " + std::to_string(manager().getFrameCount() - stepsBefore) + " step");
-        });
-        loop.run();
-        EXPECT_EQ(order, expected) << quitAtFrame;
-    }
-}
-
 TEST_F(DesktopLoopTest, F11TogglesFullScreenKeepingTheWindowSizeAndCtrlQQuitsAtOnce) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     // The dummy video driver draws in software only; asked for at once, the render
