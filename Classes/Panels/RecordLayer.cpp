@@ -176,12 +176,10 @@ void RecordLayer::addListView() {
     }
     stage::Widget* model = listView->getItem(0);
     if (!model) return;
-    if (auto* time = childNamed<stage::Text>(childNamed<stage::Widget>(model, "Image"), "Text_time"))
-        blankLength = time->getString();
-    recordLengths.assign(recordNames.size(), std::nullopt);
+    // One call into the host a recording, at every opening: the host reads each file.
+    recordLengths.clear();
+    for (const std::string& name : recordNames) recordLengths.push_back(getRecordMusciTimes(fileNameOf(name)));
     listView->setItemModel(model);
-    // A length costs a call into the host that reads the file: only rows that come into view ask.
-    listView->setItemShownHandler([this](stage::Widget* row) { fillRowLength(row); });
     listView->bindItems(recordNames.size(), [this](stage::Widget* row, size_t index) {
         bindRow(row, static_cast<int>(index));
         fillRow(row, index);
@@ -217,20 +215,13 @@ void RecordLayer::fillRow(stage::Widget* row, size_t index) {
     if (auto* text = childNamed<stage::Text>(image, "Text_name"))
         text->setString(wholeNames.count(name) ? name : mySubstr(name, kNameBytes));
     if (auto* time = childNamed<stage::Text>(image, "Text_time"))
-        time->setString(recordLengths[index] ? convertTimesToStr(*recordLengths[index]) : blankLength);
+        time->setString(convertTimesToStr(recordLengths[index]));
     if (auto* stop = childNamed<stage::Widget>(image, "Button_stop"))
         stop->setColor(static_cast<int>(index) == playingIndex ? kPlayingTint : stage::Color3B::white);
 }
 
 void RecordLayer::refillRow(size_t row) {
     if (stage::Widget* item = row < listView->getItemCount() ? listView->getItem(row) : nullptr) fillRow(item, row);
-}
-
-void RecordLayer::fillRowLength(stage::Widget* row) {
-    size_t index = 0;
-    if (!rowOf(childNamed<stage::Widget>(row, "Image"), index)) return;
-    if (!recordLengths[index]) recordLengths[index] = getRecordMusciTimes(fileNameOf(recordNames[index]));
-    fillRow(row, index);
 }
 
 stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& name) const {

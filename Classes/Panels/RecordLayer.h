@@ -6,7 +6,6 @@
 //
 // The list shows the folder as it was scanned, changed by this panel's own renames and
 // deletes. Playback and sharing belong to the host; this panel only names the file.
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -65,8 +64,6 @@ private:
     // Shows recording `index` on the row: its name, its length if known, its play tint.
     void fillRow(stage::Widget* row, size_t index);
     void refillRow(size_t row);
-    // The host's length, asked when the recording's row is first drawn.
-    void fillRowLength(stage::Widget* row);
     // The widget `name` of row `row`: its "Image" or a child of it; null when missing.
     stage::Widget* rowWidget(size_t row, const std::string& name) const;
     // The row a click came from, when it still shows a recording.
@@ -79,9 +76,8 @@ private:
     void showNotice(const std::string& text);
 
     std::vector<std::string> recordNames;
-    std::vector<std::optional<float>> recordLengths;  // by row, once the host was asked
-    std::unordered_set<std::string> wholeNames;       // renamed here: shown uncut
-    std::string blankLength;                          // a row's length text before it is known
+    std::vector<float> recordLengths;            // by row, as the host gave them at opening
+    std::unordered_set<std::string> wholeNames;  // renamed here: shown uncut
     std::string selectedName;
     int selectedIndex = -1;
     int playingIndex = -1;  // the row tinted while its recording plays; -1 when none

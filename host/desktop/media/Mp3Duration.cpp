@@ -15,6 +15,9 @@ namespace {
 
 // The first frame must lie this close to the start (after any ID3v2 tag).
 constexpr size_t kHeadBytes = 64 * 1024;
+// Where a recording's first frame and its Info header lie: the list asks for the length
+// of every recording at each opening, so the common file costs one small read.
+constexpr size_t kFirstReadBytes = 4 * 1024;
 // Frames that must follow a candidate first frame before random bytes are believed
 // to be an MP3 stream.
 constexpr int kConfirmFrames = 3;
@@ -154,15 +157,19 @@ double walkFrames(const std::vector<uint8_t>& stream, int delay) {
 double Mp3Duration::secondsOf(const std::string& path) {
     Mp3File file(path);
     size_t start = audioStart(file);
-    std::vector<uint8_t> head = file.read(start, kHeadBytes);
+    std::vector<uint8_t> head = file.read(start, kFirstReadBytes);
     bool headIsWholeFile = start + head.size() >= file.getSize();
     auto firstOffset = findFirstFrame(head, headIsWholeFile);
+    if (!firstOffset && !headIsWholeFile) {
+        head = file.read(start, kHeadBytes);
+        headIsWholeFile = start + head.size() >= file.getSize();
+        firstOffset = findFirstFrame(head, headIsWholeFile);
+    }
     if (!firstOffset) return 0.0;
     size_t streamStart = start + *firstOffset;
     size_t streamBytes = file.getSize() - streamStart;
-    std::vector<uint8_t> firstFrame(head.begin() + static_cast<std::ptrdiff_t>(*firstOffset), head.end());
-    Mp3FrameHeader frame = *frameAt(firstFrame, 0);
-    auto tag = streamTagOf(firstFrame, 0, frame);
+    Mp3FrameHeader frame = *frameAt(head, *firstOffset);
+    auto tag = streamTagOf(head, *firstOffset, frame);
     // A header that promises more bytes than the file holds belongs to a cut-off file.
     if (tag && tag->frames > 0 && tag->bytes <= streamBytes) {
         int64_t samples = int64_t{tag->frames} * frame.samples - tag->delay - tag->padding;

@@ -162,26 +162,14 @@ TEST_F(RecordLayerTest, LengthsShowMinutesAndSecondsAndHoursFromOneHour) {
     EXPECT_EQ(dynamic_cast<stage::Text*>(rowWidget(list, 0, "Text_time"))->getString(), "00:00");
 }
 
-TEST_F(RecordLayerTest, EachRowAsksTheHostForItsLengthOnceWhenItFirstComesIntoView) {
-    Names files;
-    for (int i = 0; i < 40; ++i) files.push_back("r" + std::to_string(100 + i) + ".mp3");
-    for (const std::string& file : files) addFile(file);
+TEST_F(RecordLayerTest, EachRowAsksTheHostForItsLengthOnce) {
+    for (const char* file : {"a.mp3", "b.mp3", "c.mp3"}) addFile(file);
     runScreen();
     RecordLayer* list = openList();
-    Names expected;
-    for (auto file = files.rbegin(); file != files.rend(); ++file) expected.push_back("getRecordTime(" + *file + ")");
-
-    const Names atOpen = TestJvm::takeCalls();
-    ASSERT_GT(atOpen.size(), 1u);
-    EXPECT_LT(atOpen.size(), files.size()) << "rows out of view ask nothing yet";
-    EXPECT_EQ(atOpen.front(), "getSavePath()");
-    Names asked(atOpen.begin() + 1, atOpen.end());
-
+    const Names calls = TestJvm::takeCalls();
+    EXPECT_EQ(calls, (Names{"getSavePath()", "getRecordTime(c.mp3)", "getRecordTime(b.mp3)", "getRecordTime(a.mp3)"}));
     scrollThrough(list);
-    scrollThrough(list);
-    const Names later = TestJvm::takeCalls();
-    asked.insert(asked.end(), later.begin(), later.end());
-    EXPECT_EQ(asked, expected);
+    EXPECT_TRUE(TestJvm::takeCalls().empty()) << "rows coming into view ask nothing more";
 }
 
 TEST_F(RecordLayerTest, TheLeftOfARowAndItsStopButtonPlayAndTheNextTouchStops) {

@@ -27,9 +27,13 @@ final class Recordings {
         clock = Clock.fixed(Instant.ofEpochSecond(epochSecond), ZoneOffset.UTC);
     }
 
+    private static synchronized Path folderPath() {
+        return UserFolders.dataFolder(configuredDataFolder).resolve("recordings");
+    }
+
     /** The folder, made on first use. */
     static synchronized Path folder() {
-        Path folder = UserFolders.dataFolder(configuredDataFolder).resolve("recordings");
+        Path folder = folderPath();
         try {
             Files.createDirectories(folder);
         } catch (IOException e) {
@@ -73,5 +77,7 @@ final class Recordings {
      * The same as text, for the natives: a name whose bytes are not UTF-8 arrives with them
      * as lone surrogates, which a Path would turn into "?", but the natives read back.
      */
-    static String filePath(String name) { return folder() + "/" + name; }
+    // Reading a length makes no folder: the list asks for one per recording at every
+    // opening, and making a folder that exists costs an exception each time.
+    static String filePath(String name) { return folderPath() + "/" + name; }
 }
