@@ -25,8 +25,8 @@ public:
     // ending, in descending byte order. Empty, logged, when the folder cannot be read.
     static std::vector<std::string> getFilePathAtVec(const std::string& folder);
     // One row per name, from the layout's template row. Only the rows around the view
-    // exist, each bound to its recording as it comes in; a recording's length is asked of
-    // the host when its row first comes into view.
+    // exist, each bound to its recording as it comes in; every recording's length is asked
+    // of the host here, once.
     void addListView();
     // The name as a row shows it: whole when it is at most `limit` bytes long, otherwise
     // cut where its estimated width passes a row's, followed by "...".

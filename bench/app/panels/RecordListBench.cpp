@@ -1,6 +1,6 @@
-// Opening the recordings list: the folder scan, the rows around the view made from the
-// layout's template, and the first frame that shows the panel, in which each row in view asks
-// "getRecordTime" over real JNI of the desktop host (which reads the MP3's length). Recordings are short
+// Opening the recordings list: the folder scan, one "getRecordTime" a recording over real
+// JNI of the desktop host (which reads the MP3's length), the rows around the view made from
+// the layout's template, and the first frame that shows the panel. Recordings are short
 // MP3s as the recorder writes them, so the host's length reading is the real one.
 #include <benchmark/benchmark.h>
 #include <lame/lame.h>
