@@ -63,7 +63,7 @@ void ListView::removeItem(size_t index) {
     --boundCount;
     releaseRows([index](const BoundRow& row) { return row.index == index; });
     for (BoundRow& row : boundRows)
-        if (row.index > index) bindRow(row.widget.get(), --row.index);
+        if (row.index > index) binder(row.widget.get(), --row.index);
     scrollTo(offset);
 }
 
@@ -100,7 +100,6 @@ void ListView::addChild(Node* child) {
 
 void ListView::removeChild(Node* child) {
     std::erase_if(items, [child](const RefPtr<Widget>& item) { return item.get() == child; });
-    shownItems.erase(child);
     Widget::removeChild(child);
     scrollTo(offset);
 }
@@ -184,16 +183,11 @@ Widget* ListView::findBoundRow(size_t index) const {
 Widget* ListView::addBoundRow(size_t index) {
     RefPtr<Widget> row = takeSpareRow();
     if (!row) return nullptr;
-    bindRow(row.get(), index);
+    binder(row.get(), index);
     placeItem(*row, boundTop(index));
     auto after = std::find_if(boundRows.begin(), boundRows.end(), [index](const BoundRow& r) { return r.index > index; });
     boundRows.insert(after, {index, row});
     return row.get();
-}
-
-void ListView::bindRow(Widget* row, size_t index) {
-    shownItems.erase(row);
-    binder(row, index);
 }
 
 RefPtr<Widget> ListView::takeSpareRow() {
@@ -334,10 +328,7 @@ void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8
     std::vector<Widget*> skipped;
     for (Widget* item : getItems()) {
         if (!item->isVisible()) continue;
-        if (box.intersectsRect(item->getBoundingBox())) {
-            if (itemShown && shownItems.insert(item).second) itemShown(item);
-            continue;
-        }
+        if (box.intersectsRect(item->getBoundingBox())) continue;
         item->setVisible(false);
         skipped.push_back(item);
     }

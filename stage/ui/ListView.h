@@ -14,7 +14,6 @@
 // each edge) exist, as copies of the model that take on the item coming into view as
 // another leaves it.
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 #include "stage/core/RefPtr.h"
@@ -53,11 +52,6 @@ public:
 
     void setItemsMargin(float value);
     float getItemsMargin() const { return margin; }
-    // Called once per item, the first time the item is drawn inside the list's box and
-    // just before it is drawn: a long list can fill its rows as they come into view. A bound
-    // row is reported again after it takes on another item.
-    using ItemShownHandler = std::function<void(Widget* item)>;
-    void setItemShownHandler(ItemShownHandler handler) { itemShown = std::move(handler); }
     void setScrollBarEnabled(bool value) { scrollBarEnabled = value; }
     bool isScrollBarEnabled() const { return scrollBarEnabled; }
 
@@ -106,7 +100,6 @@ private:
     void layoutBoundRows();
     Widget* findBoundRow(size_t index) const;
     Widget* addBoundRow(size_t index);
-    void bindRow(Widget* row, size_t index);
     RefPtr<Widget> takeSpareRow();
     template <class Leaving>
     void releaseRows(Leaving leaving);
@@ -117,8 +110,6 @@ private:
 
     std::vector<RefPtr<Widget>> items;
     RefPtr<Widget> itemModel;
-    ItemShownHandler itemShown;
-    std::unordered_set<const Node*> shownItems;  // items already handed to itemShown
     ItemBinder binder;                           // set: the items are bound rows
     size_t boundCount = 0;
     size_t windowFirst = 0;                      // the items around the view: first to end

@@ -227,25 +227,6 @@ TEST_F(ListViewTest, ItemsAreClippedToTheListForDrawingAndTouches) {
     EXPECT_EQ(noBar.events.entries.size(), withBar - 1) << "the scroll bar is one quad";
 }
 
-TEST_F(ListViewTest, EachItemIsReportedOnceWhenItIsFirstDrawnInTheBox) {
-    fill(6);
-    std::vector<std::string> shown;
-    list->setItemShownHandler([&](Widget* item) { shown.push_back(nameOf(item)); });
-    ClipRecorder canvas;
-    scene->visit(canvas, AffineTransform::identity(), 255);
-    EXPECT_EQ(shown, (std::vector<std::string>{"0", "1", "2", "3"})) << "row 3 touches the bottom edge";
-
-    scene->visit(canvas, AffineTransform::identity(), 255);
-    list->setScrollOffset(150);
-    scene->visit(canvas, AffineTransform::identity(), 255);
-    EXPECT_EQ(shown, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
-
-    list->setScrollOffset(0);
-    scene->visit(canvas, AffineTransform::identity(), 255);
-    EXPECT_EQ(shown.size(), 5u) << "an item is reported only the first time";
-}
-
-
 // 10,000 bound items of 100 points in the 300-point list: scrolled through a step at a time,
 // then flung, every row drawn shows the item at its place, and only the rows around the view
 // exist.
@@ -261,16 +242,19 @@ protected:
             button->setTag(static_cast<int>(index));
             button->addClickEventListener([this](Ref* sender) { clicked.push_back(static_cast<Widget*>(sender)->getTag()); });
         });
-        list->setItemShownHandler([this](Widget* row) {
+    }
+    // Draws, then checks each row that met the list's box against the item at its place.
+    void draw() {
+        ClipRecorder canvas;
+        scene->visit(canvas, AffineTransform::identity(), 255);
+        const Rect box(Vec2(), list->getContentSize());
+        for (Widget* row : list->getItems()) {
+            if (!row->isVisible() || !box.intersectsRect(row->getBoundingBox())) continue;
             const float top = row->getBoundingBox().getMaxY();
             const auto index = static_cast<size_t>((300 + list->getScrollOffset() - top) / 100);
             if (nameOf(row) != names[index]) wrong.push_back(nameOf(row) + " in the place of " + names[index]);
             shown.insert(index);
-        });
-    }
-    void draw() {
-        ClipRecorder canvas;
-        scene->visit(canvas, AffineTransform::identity(), 255);
+        }
     }
     void tapButtonOf(size_t row) {
         const Vec2 button = buttonOf(row);
