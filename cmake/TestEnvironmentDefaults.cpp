@@ -62,6 +62,4 @@ const TestEnvironmentDefaults defaults;
 
 // fontconfig keeps its configuration for the life of the process by design; that is
 // not a leak of ours, and it would otherwise fail every sanitized test that draws text.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -10,8 +10,8 @@
 namespace {
 
 bool isFinite(const stage::FrameListParser::Frame& frame) {
-    const float values[] = {frame.rect.origin.x,  frame.rect.origin.y,       frame.rect.size.width,
-                            frame.rect.size.height, frame.offset.x,          frame.offset.y,
+    const float values[] = {frame.rect.origin.x,      frame.rect.origin.y,      frame.rect.size.width,
+                            frame.rect.size.height,   frame.offset.x,           frame.offset.y,
                             frame.originalSize.width, frame.originalSize.height};
     for (float value : values)
         if (!std::isfinite(value)) return false;

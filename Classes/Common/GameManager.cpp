@@ -26,12 +26,8 @@ GameManager* GameManager::getInstance() {
 void GameManager::changeScene(SceneStyle style) {
     stage::SceneManager& manager = stage::SceneManager::getInstance();
     switch (style) {
-        case SceneStyle::Start:
-            manager.replaceSceneWithFade(createSceneOf(SceneStyle::Start), kStartFade);
-            break;
-        case SceneStyle::Game:
-            manager.replaceSceneWithFade(createSceneOf(SceneStyle::Game), kGameFade);
-            break;
+        case SceneStyle::Start: manager.replaceSceneWithFade(createSceneOf(SceneStyle::Start), kStartFade); break;
+        case SceneStyle::Game: manager.replaceSceneWithFade(createSceneOf(SceneStyle::Game), kGameFade); break;
     }
 }
 

@@ -16,17 +16,15 @@ constexpr stage::Color4B kWhite{255, 255, 255, 255};
 
 stage::MenuItemSprite* pictureItem(const char* normal, const char* pressed, stage::MenuItemSprite::Handler handler,
                                    int tag) {
-    stage::MenuItemSprite* item =
-        stage::MenuItemSprite::create(stage::Sprite::create(normal), stage::Sprite::create(pressed), std::move(handler));
+    stage::MenuItemSprite* item = stage::MenuItemSprite::create(stage::Sprite::create(normal),
+                                                                stage::Sprite::create(pressed), std::move(handler));
     if (item) item->setTag(tag);
     return item;
 }
 
 }  // namespace
 
-MsgBoxManager* MsgBoxManager::create() {
-    return initialised(new MsgBoxManager());
-}
+MsgBoxManager* MsgBoxManager::create() { return initialised(new MsgBoxManager()); }
 
 bool MsgBoxManager::init() {
     if (!initWithColor(stage::Color3B::black, 0)) return false;
@@ -99,7 +97,9 @@ void MsgBoxManager::menuSureAndCancel(stage::Ref* sender) {
     }
 }
 
-void MsgBoxManager::onEditingBegan(stage::EditBox* box) { stage::log("editBox %p DidBegin !", static_cast<void*>(box)); }
+void MsgBoxManager::onEditingBegan(stage::EditBox* box) {
+    stage::log("editBox %p DidBegin !", static_cast<void*>(box));
+}
 
 void MsgBoxManager::onEditingEnded(stage::EditBox* box) { stage::log("editBox %p DidEnd !", static_cast<void*>(box)); }
 

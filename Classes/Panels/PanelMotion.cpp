@@ -36,8 +36,8 @@ void runPanelClosing(stage::Node* panel, stage::Node* dim, std::function<void()>
     panel->stopAllActions();
     stage::FiniteTimeAction* slide =
         stage::EaseOut::create(stage::MoveTo::create(kDuration, stage::Vec2(0, visible.height)), kEaseRate);
-    panel->runAction(stage::Sequence::create(
-        {stage::Spawn::create({slide, stage::FadeOut::create(kDuration)}), stage::CallFunction::create(std::move(removal))}));
+    panel->runAction(stage::Sequence::create({stage::Spawn::create({slide, stage::FadeOut::create(kDuration)}),
+                                              stage::CallFunction::create(std::move(removal))}));
     dim->setOpacity(0);
 }
 

@@ -12,10 +12,10 @@
 #include <system_error>
 #include <utility>
 
-#include "Classes/Panels/MsgBoxManager.h"
-#include "Classes/Panels/PanelMotion.h"
 #include "Classes/Common/GameManager.h"
 #include "Classes/Common/LayoutRoot.h"
+#include "Classes/Panels/MsgBoxManager.h"
+#include "Classes/Panels/PanelMotion.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/CallFunction.h"
@@ -96,7 +96,9 @@ Character characterAt(const std::string& name, size_t at) {
     size_t bytes = 1;
     while (bytes < length && at + bytes < name.size() && (static_cast<unsigned char>(name[at + bytes]) & 0xC0) == 0x80)
         ++bytes;
-    const int width = length == 1 ? byteWidth(static_cast<signed char>(lead)) : length == 2 ? kTwoByteWidth : kWideWidth;
+    const int width = length == 1   ? byteWidth(static_cast<signed char>(lead))
+                      : length == 2 ? kTwoByteWidth
+                                    : kWideWidth;
     return {bytes, width};
 }
 
@@ -112,9 +114,7 @@ T* childNamed(stage::Node* parent, const std::string& name) {
 
 }  // namespace
 
-RecordLayer* RecordLayer::create() {
-    return initialised(new RecordLayer());
-}
+RecordLayer* RecordLayer::create() { return initialised(new RecordLayer()); }
 
 bool RecordLayer::init() {
     if (!Layer::init()) return false;
@@ -254,8 +254,10 @@ std::string RecordLayer::convertTimesToStr(double seconds) {
     const int m = static_cast<int>((seconds - h * 3600) / 60);
     const int s = static_cast<int>(seconds - h * 3600 - m * 60);
     char text[32];
-    if (h != 0) std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
-    else std::snprintf(text, sizeof text, "%02d:%02d", m, s);
+    if (h != 0)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", m, s);
     return text;
 }
 
@@ -285,15 +287,16 @@ void RecordLayer::menuStartCallback(stage::Ref* sender, int phase) {
             if (isImage) widget->setOpacity(255);
             size_t row = 0;
             if (rowOf(sender, row)) {
-                if (isPlaying) stopPlaying();
-                else startPlaying(row);
+                if (isPlaying)
+                    stopPlaying();
+                else
+                    startPlaying(row);
             }
             GameManager::getInstance()->playBtnEffect2();
             isImagePressed = false;
             return;
         }
-        case stage::TouchPhase::Moved:
-            return;
+        case stage::TouchPhase::Moved: return;
     }
 }
 
@@ -388,8 +391,10 @@ void RecordLayer::menuDeletCallback(stage::Ref* sender) {
     recordNames.erase(recordNames.begin() + static_cast<std::ptrdiff_t>(row));
     recordLengths.erase(recordLengths.begin() + static_cast<std::ptrdiff_t>(row));
     // A playing recording whose row goes plays on untinted; the next touch still stops it.
-    if (playingIndex == selectedIndex) playingIndex = -1;
-    else if (playingIndex > selectedIndex) --playingIndex;
+    if (playingIndex == selectedIndex)
+        playingIndex = -1;
+    else if (playingIndex > selectedIndex)
+        --playingIndex;
     // The rows from it on are bound again, so they take their new tags.
     listView->removeItem(row);
     selectedIndex = -1;

@@ -83,7 +83,7 @@ private:
     int playingIndex = -1;  // the row tinted while its recording plays; -1 when none
     bool isPlaying = false;
     bool isImagePressed = false;
-    stage::ColorLayer* dim = nullptr;      // children: owned by the graph
+    stage::ColorLayer* dim = nullptr;  // children: owned by the graph
     stage::Node* panelNode = nullptr;
     stage::ListView* listView = nullptr;
 };

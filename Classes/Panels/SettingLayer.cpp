@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "Classes/Common/GameManager.h"
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/PanelMotion.h"
 #include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/GameManager.h"
-#include "Classes/Common/LayoutRoot.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/input/TouchPoint.h"
@@ -54,9 +54,7 @@ T* childNamed(stage::Node* parent, const char* name) {
 
 }  // namespace
 
-SettingLayer* SettingLayer::create() {
-    return initialised(new SettingLayer());
-}
+SettingLayer* SettingLayer::create() { return initialised(new SettingLayer()); }
 
 bool SettingLayer::init() {
     if (!Layer::init()) return false;
@@ -163,15 +161,10 @@ void SettingLayer::dimRowImage(stage::Ref* sender, int phase) {
     auto* row = dynamic_cast<stage::Node*>(sender);
     if (!row || row->getName() != "Image_2") return;
     switch (static_cast<stage::TouchPhase>(phase)) {
-        case stage::TouchPhase::Began:
-            row->setOpacity(kPressedOpacity);
-            return;
+        case stage::TouchPhase::Began: row->setOpacity(kPressedOpacity); return;
         case stage::TouchPhase::Ended:
-        case stage::TouchPhase::Cancelled:
-            row->setOpacity(255);
-            return;
-        case stage::TouchPhase::Moved:
-            return;
+        case stage::TouchPhase::Cancelled: row->setOpacity(255); return;
+        case stage::TouchPhase::Moved: return;
     }
 }
 

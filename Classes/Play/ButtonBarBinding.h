@@ -27,7 +27,8 @@ bool bindArrowButtons(Screen* screen, stage::Node* image, const ScrollArrows::Na
         auto* button = findWidget<stage::Button>(image, arrow.widget);
         if (!button) return false;
         auto handler = arrow.handler;
-        button->addTouchEventListener([screen, handler](stage::Ref* sender, int phase) { (screen->*handler)(sender, phase); });
+        button->addTouchEventListener(
+            [screen, handler](stage::Ref* sender, int phase) { (screen->*handler)(sender, phase); });
         if (newNames) button->setName((*newNames)[static_cast<size_t>(arrow.step)]);
     }
     return true;

@@ -1,12 +1,12 @@
 #include "Classes/Play/DoubleLayer.h"
 
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/SceneManager.h"
@@ -24,9 +24,7 @@ constexpr float kBarScale = 0.8f;
 
 DoubleLayer::DoubleLayer() { curScaleX = 1.0f; }
 
-DoubleLayer* DoubleLayer::create() {
-    return initialised(new DoubleLayer());
-}
+DoubleLayer* DoubleLayer::create() { return initialised(new DoubleLayer()); }
 
 bool DoubleLayer::init() {
     if (!Layer::init()) return false;
@@ -98,9 +96,13 @@ void DoubleLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
 void DoubleLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
 
 void DoubleLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
-void DoubleLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedLeft); }
+void DoubleLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) {
+    arrows.onTouch(sender, phase, ArrowStep::SpeedLeft);
+}
 void DoubleLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
-void DoubleLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedRight); }
+void DoubleLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) {
+    arrows.onTouch(sender, phase, ArrowStep::SpeedRight);
+}
 
 void DoubleLayer::slideCallback(stage::Ref* sender, int /*event*/) {
     auto* bar = static_cast<ZP_ControlLine*>(sender);

@@ -2,8 +2,8 @@
 // The play screen with two keyboards stacked, each with its own scroll bar, arrow set
 // and stored position; both share one zoom and the label setting.
 #include "Classes/Panels/SettingsTarget.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/GiftBadge.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
 #include "stage/core/Layer.h"

@@ -1,12 +1,12 @@
 #include "Classes/Play/PkLayer.h"
 
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/SceneManager.h"
@@ -25,9 +25,7 @@ const stage::Vec2 kListCardPosition(886, 629);
 
 PkLayer::PkLayer() { curScaleX = 1.0f; }
 
-PkLayer* PkLayer::create() {
-    return initialised(new PkLayer());
-}
+PkLayer* PkLayer::create() { return initialised(new PkLayer()); }
 
 bool PkLayer::init() {
     if (!Layer::init()) return false;
@@ -95,7 +93,9 @@ void PkLayer::setTextVist(bool visible) {
 
 void PkLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
 void PkLayer::menuMainCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
-void PkLayer::menuSetCallback(stage::Ref* /*sender*/) { placePanelCard(openSettingsPanel(this), kSettingsCardPosition); }
+void PkLayer::menuSetCallback(stage::Ref* /*sender*/) {
+    placePanelCard(openSettingsPanel(this), kSettingsCardPosition);
+}
 void PkLayer::menuListCallback(stage::Ref* /*sender*/) { placePanelCard(openRecordList(this), kListCardPosition); }
 void PkLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
 void PkLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
@@ -103,7 +103,9 @@ void PkLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCall
 void PkLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
 void PkLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedLeft); }
 void PkLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
-void PkLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedRight); }
+void PkLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) {
+    arrows.onTouch(sender, phase, ArrowStep::SpeedRight);
+}
 
 void PkLayer::slideCallback(stage::Ref* sender, int /*event*/) {
     auto* bar = static_cast<ZP_ControlLine*>(sender);

@@ -3,8 +3,8 @@
 // mirrored top to bottom so that its keys face a player sitting at that edge. Each has
 // its own scroll bar, arrow set and stored position; both share one zoom.
 #include "Classes/Panels/SettingsTarget.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/GiftBadge.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
 #include "stage/core/Layer.h"

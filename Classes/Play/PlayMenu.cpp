@@ -1,8 +1,8 @@
 #include "Classes/Play/PlayMenu.h"
 
+#include "Classes/Common/GameManager.h"
 #include "Classes/Panels/RecordLayer.h"
 #include "Classes/Panels/SettingLayer.h"
-#include "Classes/Common/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 

@@ -45,8 +45,7 @@ void PlayNotice::show(const std::string& text, float seconds) {
     stopAllActions();
     setOpacity(255);
     setVisible(true);
-    runAction(stage::Sequence::create(
-        {stage::Delay::create(seconds), stage::FadeOut::create(kFadeSeconds)}));
+    runAction(stage::Sequence::create({stage::Delay::create(seconds), stage::FadeOut::create(kFadeSeconds)}));
 }
 
 const std::string& PlayNotice::getText() const { return label->getString(); }

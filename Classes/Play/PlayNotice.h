@@ -38,6 +38,6 @@ public:
 private:
     PlayNotice() = default;
 
-    stage::Label* label = nullptr;      // not owned: our child
-    stage::Node* backdrop = nullptr;    // not owned: our child
+    stage::Label* label = nullptr;    // not owned: our child
+    stage::Node* backdrop = nullptr;  // not owned: our child
 };

@@ -55,9 +55,10 @@ void showSustainButton(stage::Node* screen, bool visible) {
 
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
                              stage::Control::Handler onValueChanged) {
-    ZP_ControlLine* bar = ZP_ControlLine::create(stage::Sprite::createWithSpriteFrameName("piano_t.png"),
-                                                 stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"),
-                                                 stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"));
+    ZP_ControlLine* bar =
+        ZP_ControlLine::create(stage::Sprite::createWithSpriteFrameName("piano_t.png"),
+                               stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"),
+                               stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"));
     if (!bar) {
         stage::logWarning("play screen: scroll bar %s left out, its pictures are missing", name.c_str());
         return nullptr;

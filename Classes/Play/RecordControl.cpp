@@ -1,8 +1,8 @@
 #include "Classes/Play/RecordControl.h"
 
+#include "Classes/Common/GameManager.h"
 #include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/RecordClock.h"
-#include "Classes/Common/GameManager.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/FadeIn.h"
@@ -35,8 +35,8 @@ void RecordControl::menuRecordCallback() {
         return;
     }
     beginRecord();
-    recordButton->runAction(
-        stage::RepeatForever::create(stage::Sequence::create({stage::FadeOut::create(0.5f), stage::FadeIn::create(0.3f)})));
+    recordButton->runAction(stage::RepeatForever::create(
+        stage::Sequence::create({stage::FadeOut::create(0.5f), stage::FadeIn::create(0.3f)})));
 }
 
 void RecordControl::stopBlinking() {

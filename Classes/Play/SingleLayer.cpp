@@ -1,12 +1,12 @@
 #include "Classes/Play/SingleLayer.h"
 
+#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/LayoutRoot.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/SceneManager.h"
@@ -14,9 +14,7 @@
 
 SingleLayer::SingleLayer() { curScaleX = 1.0f; }
 
-SingleLayer* SingleLayer::create() {
-    return initialised(new SingleLayer());
-}
+SingleLayer* SingleLayer::create() { return initialised(new SingleLayer()); }
 
 bool SingleLayer::init() {
     if (!Layer::init()) return false;
@@ -28,8 +26,8 @@ bool SingleLayer::init() {
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
     const stage::Vec2 centre(visible.width / 2, static_cast<float>(visible.height * 0.8167));
-    ZP_ControlLine* bar =
-        addScrollBar(this, "control", centre, 0, [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
+    ZP_ControlLine* bar = addScrollBar(this, "control", centre, 0,
+                                       [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
     const float stored = UserData::getInstance()->getSingle();
     stage::log("%f", stored);
     if (bar) bar->setValue(stored);
@@ -62,9 +60,13 @@ void SingleLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
 void SingleLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
 
 void SingleLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
-void SingleLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedLeft); }
+void SingleLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) {
+    arrows.onTouch(sender, phase, ArrowStep::SpeedLeft);
+}
 void SingleLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
-void SingleLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedRight); }
+void SingleLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) {
+    arrows.onTouch(sender, phase, ArrowStep::SpeedRight);
+}
 
 void SingleLayer::slideCallback(stage::Ref* sender, int /*event*/) {
     auto* bar = static_cast<ZP_ControlLine*>(sender);

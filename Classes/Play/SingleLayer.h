@@ -3,8 +3,8 @@
 // button bar on top. The scroll position and the zoom are kept in the settings and
 // restored when the screen is made again.
 #include "Classes/Panels/SettingsTarget.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/GiftBadge.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/Play/ScrollArrows.h"
 #include "stage/core/Layer.h"

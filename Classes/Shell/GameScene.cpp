@@ -1,10 +1,10 @@
 #include "Classes/Shell/GameScene.h"
 
+#include "Classes/Common/BackKey.h"
 #include "Classes/Play/DoubleLayer.h"
 #include "Classes/Play/PkLayer.h"
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/BackKey.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"
@@ -38,9 +38,7 @@ const char* screenName(int index) {
 
 }  // namespace
 
-GameScene* GameScene::createScene() {
-    return initialised(new GameScene());
-}
+GameScene* GameScene::createScene() { return initialised(new GameScene()); }
 
 bool GameScene::init() {
     if (!Scene::init()) return false;

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <string>
 
+#include "Classes/Common/GameManager.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Shell/StartScene.h"
-#include "Classes/Common/GameManager.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
@@ -46,9 +46,7 @@ stage::Scene* LoadScene::createScene() {
     return scene;
 }
 
-LoadScene* LoadScene::create() {
-    return initialised(new LoadScene());
-}
+LoadScene* LoadScene::create() { return initialised(new LoadScene()); }
 
 bool LoadScene::init() {
     if (!Layer::init()) return false;
@@ -61,8 +59,8 @@ bool LoadScene::init() {
     scheduleUpdate();
     UserData::getInstance()->isHaveSaveFile();
     // Through the action system, so the requests go out once the scene runs.
-    runAction(stage::Sequence::create(
-        {stage::Delay::create(0), stage::CallFunction::create([this] { preloadResource(); })}));
+    runAction(
+        stage::Sequence::create({stage::Delay::create(0), stage::CallFunction::create([this] { preloadResource(); })}));
     return true;
 }
 

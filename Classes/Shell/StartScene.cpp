@@ -1,10 +1,10 @@
 #include "Classes/Shell/StartScene.h"
 
-#include "Classes/Settings/UserData.h"
 #include "Classes/Common/BackKey.h"
 #include "Classes/Common/GameManager.h"
-#include "Classes/Shell/GameScene.h"
 #include "Classes/Common/LayoutRoot.h"
+#include "Classes/Settings/UserData.h"
+#include "Classes/Shell/GameScene.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"
@@ -36,9 +36,7 @@ stage::Scene* StartScene::createScene() {
     return scene;
 }
 
-StartScene* StartScene::create() {
-    return initialised(new StartScene());
-}
+StartScene* StartScene::create() { return initialised(new StartScene()); }
 
 bool StartScene::init() {
     if (!Layer::init()) return false;

@@ -12,10 +12,9 @@ using stage::KeyCode::letter;
 
 // By semitone above the map's lowest C.
 constexpr int kNoteKeys[] = {
-    letter('Z'), letter('S'), letter('X'), letter('D'), letter('C'), letter('V'),
-    letter('G'), letter('B'), letter('H'), letter('N'), letter('J'), letter('M'),
-    letter('Q'), digit(2),    letter('W'), digit(3),    letter('E'), letter('R'),
-    digit(5),    letter('T'), digit(6),    letter('Y'), digit(7),    letter('U'),
+    letter('Z'), letter('S'), letter('X'), letter('D'), letter('C'), letter('V'), letter('G'), letter('B'),
+    letter('H'), letter('N'), letter('J'), letter('M'), letter('Q'), digit(2),    letter('W'), digit(3),
+    letter('E'), letter('R'), digit(5),    letter('T'), digit(6),    letter('Y'), digit(7),    letter('U'),
     letter('I'), digit(9),    letter('O'), digit(0),    letter('P'),
 };
 constexpr int kHomeNote = 48;  // C3 on Z

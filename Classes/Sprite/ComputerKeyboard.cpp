@@ -37,7 +37,10 @@ void ComputerKeyboard::apply(const ComputerKeyMap::Effect& effect) {
     using Kind = ComputerKeyMap::Effect::Kind;
     switch (effect.kind) {
         case Kind::None: return;
-        case Kind::Press: keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel()), PianoKey::Holder::computerKeyboard); return;
+        case Kind::Press:
+            keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel()),
+                               PianoKey::Holder::computerKeyboard);
+            return;
         case Kind::Release: keyboard->releaseKey(effect.keyIndex, PianoKey::Holder::computerKeyboard); return;
         case Kind::SustainOn:
         case Kind::SustainOff:

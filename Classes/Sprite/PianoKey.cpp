@@ -133,7 +133,8 @@ void PianoKey::playSample(float volume, float gain) {
 float PianoKey::getTouchGain(stage::Vec2 position, int touchId) const {
     if (!ProgramSettings::getInstance()->getTouchVelocity()) return 1.0f;
     const stage::Touch* touch = stage::SceneManager::getInstance().getEventDispatcher().findActiveTouch(touchId);
-    return KeyVelocity::getGain(KeyVelocity::getTouchLevel(getBoundingBox(), position, touch ? touch->getPressure() : 0));
+    return KeyVelocity::getGain(
+        KeyVelocity::getTouchLevel(getBoundingBox(), position, touch ? touch->getPressure() : 0));
 }
 
 void PianoKey::press(int touchId, float gain) {

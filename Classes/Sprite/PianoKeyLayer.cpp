@@ -27,9 +27,7 @@ constexpr int kAllNotesOffController = 123;
 
 }  // namespace
 
-PianoKeyLayer* PianoKeyLayer::create() {
-    return initialised(new PianoKeyLayer());
-}
+PianoKeyLayer* PianoKeyLayer::create() { return initialised(new PianoKeyLayer()); }
 
 bool PianoKeyLayer::init() {
     if (!Layer::init()) return false;
@@ -64,7 +62,8 @@ void PianoKeyLayer::addWhiteKey(int index, std::vector<float>& rightEdges) {
     int shape = whiteKeyShapes[index];
     PianoKey* key = PianoKey::createWithSpriteFrameName(normalNameFor(shape), selectNameFor(shape), index);
     if (!key) {
-        stage::logWarning("PianoKeyLayer: white key %d (%s) left out, its picture is missing", index, keyNoteNames[index]);
+        stage::logWarning("PianoKeyLayer: white key %d (%s) left out, its picture is missing", index,
+                          keyNoteNames[index]);
         return;
     }
     stage::Label* label = stage::Label::createWithSystemFont(keyNoteNames[index], "Arial", 35);

@@ -35,7 +35,8 @@ ZP_ControlLine* ZP_ControlLine::create(stage::Sprite* backgroundSprite, stage::S
 }
 
 bool ZP_ControlLine::initWithSprites(stage::Sprite* backgroundSprite, stage::Sprite* thumbSprite) {
-    stage::Sprite* selected = thumbSprite ? stage::Sprite::createWithSpriteFrame(thumbSprite->getSpriteFrame()) : nullptr;
+    stage::Sprite* selected =
+        thumbSprite ? stage::Sprite::createWithSpriteFrame(thumbSprite->getSpriteFrame()) : nullptr;
     if (selected) selected->setColor(kSelectedThumbTint);
     return initWithSprites(backgroundSprite, thumbSprite, selected);
 }
@@ -120,8 +121,10 @@ bool ZP_ControlLine::isTouchInside(stage::Touch* touch) {
 stage::Vec2 ZP_ControlLine::locationFromTouch(stage::Touch* touch) const {
     stage::Vec2 location = convertTouchToNodeSpace(touch);
     float track = backgroundSprite->getContentSize().width;
-    if (location.x < 0) location.x = 0;
-    else if (location.x > track) location.x = track;
+    if (location.x < 0)
+        location.x = 0;
+    else if (location.x > track)
+        location.x = track;
     return location;
 }
 

@@ -22,7 +22,8 @@ struct LogLines {
 
 constexpr LogLines kPlainLines{"jni:Have this fun", "jni:Not have this fun", "jni-java Fun End"};
 constexpr LogLines kArgumentLines{"jni:此函数存在", "jni:此函数不存在", "jni-java函数执行完毕"};
-constexpr LogLines kStringLines{"jni:Have this  string fun", "jni:Not have this string fun", "jni-java Fun  string End"};
+constexpr LogLines kStringLines{"jni:Have this  string fun", "jni:Not have this string fun",
+                                "jni-java Fun  string End"};
 constexpr LogLines kStringListLines{"jni:Have this std::vector<std::string> fun", "jni:Not have this fun",
                                     "jni-java Fun std::vector<std::string> End"};
 constexpr LogLines kIntArrayLines{"jni:Have this int[] fun", "jni:Not have this int[] fun", "jni-java Fun int[] End"};

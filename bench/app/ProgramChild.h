@@ -44,8 +44,8 @@ inline pid_t startProgram(const std::filesystem::path& folder, const std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()),
-                                    environment.data());
+    const int spawned =
+        posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) return child;
     std::fprintf(stderr, "cannot start %s\n", GLISSANDO_PROGRAM);

@@ -46,7 +46,7 @@ struct Point {
 };
 // The background at the centre and in a corner, the title, a black key and two white
 // keys: a window that shows anything else fails one of them at least.
-constexpr std::array kProbes = {Point{640, 360}, Point{100, 120}, Point{400, 270},
+constexpr std::array kProbes = {Point{640, 360}, Point{100, 120},  Point{400, 270},
                                 Point{640, 640}, Point{1200, 680}, Point{20, 700}};
 
 struct Rgb {

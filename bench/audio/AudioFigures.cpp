@@ -35,8 +35,8 @@ bool writeTone(const std::string& path, double seconds) {
     std::vector<int16_t> samples(frames * 2);
     for (uint32_t i = 0; i < frames; ++i) samples[2 * i] = samples[2 * i + 1] = (i / 64) % 2 ? 8000 : -8000;
     uint32_t data = frames * 4;
-    uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
-                     0x80, 0xBB, 0, 0, 0, 0xEE, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    uint8_t h[44] = {'R', 'I', 'F',  'F',  0, 0, 0, 0,    'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0, 1, 0,
+                     2,   0,   0x80, 0xBB, 0, 0, 0, 0xEE, 2,   0,   4,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) h[4 + i] = static_cast<uint8_t>((36 + data) >> (8 * i));
     for (int i = 0; i < 4; ++i) h[40 + i] = static_cast<uint8_t>(data >> (8 * i));
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -65,9 +65,7 @@ public:
         if (n <= kCostPeriods) count.store(n + 1, std::memory_order_release);
     }
     bool isDone() const { return count.load(std::memory_order_acquire) > kCostPeriods; }
-    std::vector<double> getCosts() const {
-        return {costs.begin(), costs.end()};
-    }
+    std::vector<double> getCosts() const { return {costs.begin(), costs.end()}; }
 
 private:
     std::array<int64_t, kCostPeriods> costs{};
@@ -101,13 +99,15 @@ void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
     }
     player.setStartLatencyObserver(nullptr);
     const desktop::LatencyReport::Summary latency = report.getSummary();
-    std::printf("input -> first frame mixed (%zu presses): median %.2f ms (%.2f periods), p99 %.2f ms (%.2f periods), "
-                "max %.2f ms\n",
-                latency.count, latency.medianMs, latency.medianMs / period, latency.p99Ms, latency.p99Ms / period,
-                latency.maxMs);
-    std::printf("FIGURE player_latency.count %zu presses\nFIGURE player_latency.median %.3f ms\n"
-                "FIGURE player_latency.p99 %.3f ms\nFIGURE player_latency.max %.3f ms\n",
-                latency.count, latency.medianMs, latency.p99Ms, latency.maxMs);
+    std::printf(
+        "input -> first frame mixed (%zu presses): median %.2f ms (%.2f periods), p99 %.2f ms (%.2f periods), "
+        "max %.2f ms\n",
+        latency.count, latency.medianMs, latency.medianMs / period, latency.p99Ms, latency.p99Ms / period,
+        latency.maxMs);
+    std::printf(
+        "FIGURE player_latency.count %zu presses\nFIGURE player_latency.median %.3f ms\n"
+        "FIGURE player_latency.p99 %.3f ms\nFIGURE player_latency.max %.3f ms\n",
+        latency.count, latency.medianMs, latency.p99Ms, latency.maxMs);
 }
 
 void measureCallbackCost(const std::string& tone, int voices, float pan) {

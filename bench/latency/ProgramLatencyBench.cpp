@@ -31,9 +31,8 @@ constexpr double kLoadingSeconds = 3.0;
 
 // Eight white keys below the black ones and five black keys of the single keyboard at
 // its first-run place, in design points.
-constexpr float kKeys[][2] = {{170, 100}, {304, 100}, {438, 100}, {572, 100}, {706, 100}, {840, 100},
-                              {974, 100}, {1108, 100}, {103, 400}, {371, 400}, {505, 400}, {773, 400},
-                              {1041, 400}};
+constexpr float kKeys[][2] = {{170, 100},  {304, 100}, {438, 100}, {572, 100}, {706, 100}, {840, 100}, {974, 100},
+                              {1108, 100}, {103, 400}, {371, 400}, {505, 400}, {773, 400}, {1041, 400}};
 
 // Holds and gaps of 5 to 25 ms put each press at an unrelated moment of its frame.
 std::string pressScript() {
@@ -62,8 +61,8 @@ bool runProgram(const fs::path& folder, const std::string& report, int period) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     fs::remove_all(data);
     const std::string periodText = std::to_string(period);
-    std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--offscreen", "--script", script.c_str(), "--data-dir",
-                                     data.c_str(),      "--latency-report", report.c_str()};
+    std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--offscreen", "--script",         script.c_str(),
+                                     "--data-dir",      data.c_str(),  "--latency-report", report.c_str()};
     if (period > 0) argv.insert(argv.end(), {"--audio-period", periodText.c_str()});
     argv.push_back(nullptr);
     pid_t child = 0;

@@ -109,8 +109,8 @@ void readGoogleBenchmark(const Program& program, const fs::path& file, Figures& 
     std::ifstream in(file);
     nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
     if (report.is_discarded() || !report.contains("benchmarks")) return;
-    static const std::vector<std::string> kNotCounters{"family_index", "per_family_instance_index", "repetitions",
-                                                       "repetition_index", "threads", "iterations"};
+    static const std::vector<std::string> kNotCounters{
+        "family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads", "iterations"};
     for (const nlohmann::json& run : report["benchmarks"]) {
         if (run.value("run_type", "") != "iteration" || run.value("error_occurred", false)) continue;
         const std::string prefix = program.name + ":" + run.value("name", "") + ".";
@@ -192,32 +192,34 @@ std::string periodText(const Figures& figures, const char* name, double plusMs) 
 
 std::vector<Row> tableRows() {
     std::vector<Row> rows;
-    rows.push_back({"input arrival → sample's first frame mixed, 1,000 scripted presses at random moments within "
-                    "frames (the program offscreen, dummy driver, 48 kHz, 256-frame period)",
-                    "ms", std::string(kLatency) + ".median", std::string(kLatency) + ".p99", true,
-                    [](const Figures& f) -> std::optional<double> {
-                        std::optional<double> period = lookUp(f, kPeriodMs, "ms");
-                        if (!period) return std::nullopt;
-                        return *period + 1;
-                    },
-                    [](const Figures& f) { return "p99 ≤ one period + 1 ms (" + periodText(f, kPeriodMs, 1) + ")"; },
-                    [](const Figures& f) {
-                        return "one output period (" + periodText(f, kPeriodMs, 0) + "): a sound cannot start sooner";
-                    }});
+    rows.push_back(
+        {"input arrival → sample's first frame mixed, 1,000 scripted presses at random moments within "
+         "frames (the program offscreen, dummy driver, 48 kHz, 256-frame period)",
+         "ms", std::string(kLatency) + ".median", std::string(kLatency) + ".p99", true,
+         [](const Figures& f) -> std::optional<double> {
+             std::optional<double> period = lookUp(f, kPeriodMs, "ms");
+             if (!period) return std::nullopt;
+             return *period + 1;
+         },
+         [](const Figures& f) { return "p99 ≤ one period + 1 ms (" + periodText(f, kPeriodMs, 1) + ")"; },
+         [](const Figures& f) {
+             return "one output period (" + periodText(f, kPeriodMs, 0) + "): a sound cannot start sooner";
+         }});
     rows.push_back({"the same at a 128-frame period (--audio-period 128)", "ms", std::string(kLatency128) + ".median",
                     std::string(kLatency128) + ".p99", true, atMost(3.7), text("p99 ≤ 3.7 ms"),
                     [](const Figures& f) { return "one output period (" + periodText(f, kPeriod128Ms, 0) + ")"; }});
     rows.push_back({"the same, the sound player alone (in-process, nothing else on the main thread)", "ms",
                     "audio_figures:player_latency.median", "audio_figures:player_latency.p99", true, nullptr,
-                    text("— (for comparison)"),
-                    [](const Figures& f) { return "one output period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")"; }});
+                    text("— (for comparison)"), [](const Figures& f) {
+                        return "one output period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
+                    }});
     for (const char* voices : {"1", "16", "64", "128"}) {
         const std::string name = std::string("audio_figures:callback_cost.") + voices + "_voices.";
-        rows.push_back({std::string("audio callback cost, ") + voices + " voices sounding at full level, limiter included",
-                        "%", name + "median", name + "p99", true, atMost(2), text("p99 ≤ 2 % of the period"),
-                        [](const Figures& f) {
-                            return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
-                        }});
+        rows.push_back(
+            {std::string("audio callback cost, ") + voices + " voices sounding at full level, limiter included", "%",
+             name + "median", name + "p99", true, atMost(2), text("p99 ≤ 2 % of the period"), [](const Figures& f) {
+                 return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
+             }});
     }
     const std::pair<const char*, const char*> touches[] = {
         {"one touch began on the 88-key layer (the last key scanned)", "touchBeganOnLastKeyScanned"},
@@ -227,8 +229,8 @@ std::vector<Row> tableRows() {
     };
     for (auto [what, bench] : touches) {
         const std::string name = std::string(kKeyboard) + bench + "/manual_time.";
-        rows.push_back({what, "us", name + "p50_ns", name + "p99_ns", false, atMost(2), text("median ≤ 2 µs"),
-                        text("—")});
+        rows.push_back(
+            {what, "us", name + "p50_ns", name + "p99_ns", false, atMost(2), text("median ≤ 2 µs"), text("—")});
     }
     const std::pair<const char*, const char*> screens[] = {{"duel", "0"}, {"single", "1"}, {"double", "2"}};
     for (auto [screen, index] : screens) {
@@ -239,9 +241,10 @@ std::vector<Row> tableRows() {
     }
     for (auto [screen, index] : screens) {
         const std::string name = std::string(kScrolling) + index + ".";
-        rows.push_back({std::string("the same, ") + screen + " screen, its keyboards a pixel to the side each frame (all redrawn)",
-                        "ms", name + "p50_ms", name + "p99_ms", true, nullptr, text("— (for comparison)"),
-                        text("16.7 ms frame budget at 60 fps")});
+        rows.push_back(
+            {std::string("the same, ") + screen + " screen, its keyboards a pixel to the side each frame (all redrawn)",
+             "ms", name + "p50_ms", name + "p99_ms", true, nullptr, text("— (for comparison)"),
+             text("16.7 ms frame budget at 60 fps")});
     }
     for (auto [screen, index] : screens) {
         const std::string name = std::string(kPlay) + index + "/drawn:0.";
@@ -249,19 +252,34 @@ std::vector<Row> tableRows() {
                         "ms", name + "p50_ms", name + "p99_ms", true, atMost(0.5), text("p99 ≤ 0.5 ms"),
                         text("16.7 ms")});
     }
-    Row loading{"process start → first frame of the loading scene, drawn (JVM included)", "ms",
-                "app_startup_bench:loading_frame.median", "app_startup_bench:loading_frame.max", false, atMost(250),
-                text("median ≤ 250 ms"), text("—")};
+    Row loading{"process start → first frame of the loading scene, drawn (JVM included)",
+                "ms",
+                "app_startup_bench:loading_frame.median",
+                "app_startup_bench:loading_frame.max",
+                false,
+                atMost(250),
+                text("median ≤ 250 ms"),
+                text("—")};
     loading.spreadNote = " (worst run)";
     rows.push_back(loading);
-    Row play{"process start → first frame of the play screen, less the fixed 2.0 s pause", "ms",
-             "app_startup_bench:play_frame.median", "app_startup_bench:play_frame.max", false, atMost(400),
-             text("median ≤ 400 ms"), text("—")};
+    Row play{"process start → first frame of the play screen, less the fixed 2.0 s pause",
+             "ms",
+             "app_startup_bench:play_frame.median",
+             "app_startup_bench:play_frame.max",
+             false,
+             atMost(400),
+             text("median ≤ 400 ms"),
+             text("—")};
     play.spreadNote = " (worst run)";
     rows.push_back(play);
-    Row window{"process start → first frame in a window (Xvfb): the loading picture on screen", "ms",
-               std::string(kWindowStart) + "first_frame.median", std::string(kWindowStart) + "first_frame.max", false,
-               atMost(120), text("median ≤ 120 ms"), [](const Figures& f) {
+    Row window{"process start → first frame in a window (Xvfb): the loading picture on screen",
+               "ms",
+               std::string(kWindowStart) + "first_frame.median",
+               std::string(kWindowStart) + "first_frame.max",
+               false,
+               atMost(120),
+               text("median ≤ 120 ms"),
+               [](const Figures& f) {
                    std::optional<double> mapped = lookUp(f, std::string(kWindowStart) + "window_mapped.median", "ms");
                    return "the window mapped (" + (mapped ? format(*mapped) + " ms" : "not measured") +
                           "): no frame shows sooner";
@@ -272,11 +290,21 @@ std::vector<Row> tableRows() {
                     "app_memory_bench:peak_resident_memory", "", false, atMost(130), text("≤ 130 MB"), text("—")});
     rows.push_back({"the same in a window (Xvfb, no GPU driver)", "MB", "app_memory_bench:window_peak_resident_memory",
                     "", false, atMost(200), text("≤ 200 MB"), text("—")});
-    Row list{"opening the recordings list with 500 recordings, to its first frame", "ms",
-             std::string(kList) + "500.real_time", "", false, atMost(150), text("≤ 150 ms"), text("—")};
+    Row list{"opening the recordings list with 500 recordings, to its first frame",
+             "ms",
+             std::string(kList) + "500.real_time",
+             "",
+             false,
+             atMost(150),
+             text("≤ 150 ms"),
+             text("—")};
     list.typicalNote = " (mean)";
     rows.push_back(list);
-    Row longList{"the same with 10,000 recordings", "ms", std::string(kList) + "10000.real_time", "", false,
+    Row longList{"the same with 10,000 recordings",
+                 "ms",
+                 std::string(kList) + "10000.real_time",
+                 "",
+                 false,
                  [](const Figures& f) -> std::optional<double> {
                      std::optional<double> five = lookUp(f, std::string(kList) + "500.real_time", "ms");
                      if (!five) return std::nullopt;
@@ -284,15 +312,17 @@ std::vector<Row> tableRows() {
                  },
                  [](const Figures& f) {
                      std::optional<double> five = lookUp(f, std::string(kList) + "500.real_time", "ms");
-                     return "≤ 150 ms and ≤ 2 × the 500 figure (" + (five ? format(2 * *five) + " ms" : "not measured") + ")";
+                     return "≤ 150 ms and ≤ 2 × the 500 figure (" +
+                            (five ? format(2 * *five) + " ms" : "not measured") + ")";
                  },
                  text("—")};
     longList.typicalNote = " (mean)";
     rows.push_back(longList);
-    rows.push_back({"a preference setter, time on the main thread (the write and its fsync on the store's writer thread)",
-                    "ms", std::string(kKeyboard) + "preferenceSetter/manual_time.p50_ns",
-                    std::string(kKeyboard) + "preferenceSetter/manual_time.p99_ns", true, atMost(0.2),
-                    text("p99 ≤ 0.2 ms"), text("16.7 ms frame budget")});
+    rows.push_back(
+        {"a preference setter, time on the main thread (the write and its fsync on the store's writer thread)", "ms",
+         std::string(kKeyboard) + "preferenceSetter/manual_time.p50_ns",
+         std::string(kKeyboard) + "preferenceSetter/manual_time.p99_ns", true, atMost(0.2), text("p99 ≤ 0.2 ms"),
+         text("16.7 ms frame budget")});
     return rows;
 }
 
@@ -322,7 +352,8 @@ std::string table(const Figures& figures) {
 
 std::string deviceLine(const Figures& figures) {
     const std::string p = "program_latency_bench:audio.";
-    std::optional<double> rate = lookUp(figures, p + "sample_rate", "Hz"), period = lookUp(figures, p + "period", "frames"),
+    std::optional<double> rate = lookUp(figures, p + "sample_rate", "Hz"),
+                          period = lookUp(figures, p + "period", "frames"),
                           queued = lookUp(figures, p + "queued_periods", "periods");
     if (!rate || !period || !queued) return "Sound device of the latency run: not measured.\n";
     std::ostringstream out;
@@ -355,12 +386,15 @@ int main(int argc, char** argv) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s (%.0f s)\n", ok ? "done" : "FAILED", seconds);
         if (!ok) failed.push_back(program.name);
-        if (program.googleBenchmark) readGoogleBenchmark(program, results / (program.name + ".json"), figures);
-        else readFigureLines(program, results / (program.name + ".out"), figures);
+        if (program.googleBenchmark)
+            readGoogleBenchmark(program, results / (program.name + ".json"), figures);
+        else
+            readFigureLines(program, results / (program.name + ".out"), figures);
     }
 
     std::ofstream all(results / "figures.txt");
-    for (const auto& [name, figure] : figures) all << "FIGURE " << name << ' ' << figure.value << ' ' << figure.unit << '\n';
+    for (const auto& [name, figure] : figures)
+        all << "FIGURE " << name << ' ' << figure.value << ' ' << figure.unit << '\n';
     const std::time_t now = std::time(nullptr);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));

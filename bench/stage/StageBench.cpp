@@ -80,8 +80,8 @@ void preferenceSetAndFlush(benchmark::State& state) {
     std::string file = (std::filesystem::current_path() / "stage_bench_prefs.xml").string();
     PreferenceStore& store = PreferenceStore::getInstance();
     store.setFilePath(file);
-    for (const char* key : {"curIndex", "single", "double1", "double2", "pk1", "pk2", "scale", "text", "volume",
-                            "first", "gift"})
+    for (const char* key :
+         {"curIndex", "single", "double1", "double2", "pk1", "pk2", "scale", "text", "volume", "first", "gift"})
         store.setFloat(key, 1.0f);
     float value = 0;
     for (auto _ : state) {

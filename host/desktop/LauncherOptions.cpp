@@ -72,17 +72,12 @@ bool LauncherOptions::fail(const std::string& message) {
 
 bool LauncherOptions::parse(int argc, const char* const* argv) {
     const std::map<std::string, bool*> flags = {
-        {"--offscreen", &offscreen}, {"--fast", &fast},  {"--help", &help},
-        {"-h", &help},              {"--version", &version}, {"--verbose", &verbose},
-        {"--midi", &midi},          {"--midi-thru", &midiThru}};
-    const std::map<std::string, std::string*> texts = {{"--script", &scriptPath},
-                                                       {"--audio-out", &audioOutPath},
-                                                       {"--latency-report", &latencyReportPath},
-                                                       {"--resources", &resourcesDir},
-                                                       {"--data-dir", &dataDir},
-                                                       {"--midi-api", &midiApi},
-                                                       {"--midi-in", &midiInput},
-                                                       {"--midi-out", &midiOutput}};
+        {"--offscreen", &offscreen}, {"--fast", &fast},       {"--help", &help}, {"-h", &help},
+        {"--version", &version},     {"--verbose", &verbose}, {"--midi", &midi}, {"--midi-thru", &midiThru}};
+    const std::map<std::string, std::string*> texts = {
+        {"--script", &scriptPath},      {"--audio-out", &audioOutPath}, {"--latency-report", &latencyReportPath},
+        {"--resources", &resourcesDir}, {"--data-dir", &dataDir},       {"--midi-api", &midiApi},
+        {"--midi-in", &midiInput},      {"--midi-out", &midiOutput}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
 
     for (int i = 1; i < argc; ++i) {

@@ -64,7 +64,9 @@ std::filesystem::path dataFolder(const std::string& configured) {
 void usePreferencesIn(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) std::fprintf(stderr, "glissando: cannot make the data folder \"%s\": %s\n", folder.c_str(), error.message().c_str());
+    if (error)
+        std::fprintf(stderr, "glissando: cannot make the data folder \"%s\": %s\n", folder.c_str(),
+                     error.message().c_str());
     stage::PreferenceStore::getInstance().setFilePath((folder / "preferences.xml").string());
     ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
@@ -88,7 +90,9 @@ void wakeLoop() {
 // Every recording's notes go into a MIDI file beside its MP3.
 void keepTakesWith(MidiSession& midi) {
     HostNatives::setRecordingHooks(
-        [&midi](const std::string& mp3, HostNatives::RecordingClock clock) { midi.recordingStarted(mp3, std::move(clock)); },
+        [&midi](const std::string& mp3, HostNatives::RecordingClock clock) {
+            midi.recordingStarted(mp3, std::move(clock));
+        },
         [&midi] { midi.recordingStopped(); });
 }
 

@@ -11,6 +11,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float progress) override;
     Action* clone() const override;
+
 private:
     explicit CallFunction(std::function<void()> function);
     std::function<void()> function;

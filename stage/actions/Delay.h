@@ -8,6 +8,7 @@ public:
     static Delay* create(float duration);
     void update(float) override {}
     Action* clone() const override;
+
 private:
     explicit Delay(float duration);
 };

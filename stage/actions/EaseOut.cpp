@@ -29,8 +29,6 @@ void EaseOut::stop() {
     FiniteTimeAction::stop();
 }
 
-Action* EaseOut::clone() const {
-    return create(static_cast<FiniteTimeAction*>(inner->clone()), rate);
-}
+Action* EaseOut::clone() const { return create(static_cast<FiniteTimeAction*>(inner->clone()), rate); }
 
 }  // namespace stage

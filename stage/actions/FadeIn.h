@@ -8,6 +8,7 @@ class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
     Action* clone() const override;
+
 private:
     explicit FadeIn(float duration);
 };

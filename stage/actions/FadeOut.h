@@ -8,6 +8,7 @@ class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
     Action* clone() const override;
+
 private:
     explicit FadeOut(float duration);
 };

@@ -6,9 +6,7 @@
 
 namespace stage {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return created(new FadeTo(duration, opacity));
-}
+FadeTo* FadeTo::create(float duration, uint8_t opacity) { return created(new FadeTo(duration, opacity)); }
 
 FadeTo::FadeTo(float duration, uint8_t opacity) : FiniteTimeAction(duration), endOpacity(opacity) {}
 

@@ -10,6 +10,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float progress) override;
     Action* clone() const override;
+
 protected:
     FadeTo(float duration, uint8_t opacity);
     uint8_t startOpacity = 255, endOpacity;

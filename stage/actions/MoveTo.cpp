@@ -4,9 +4,7 @@
 
 namespace stage {
 
-MoveTo* MoveTo::create(float duration, Vec2 destination) {
-    return created(new MoveTo(duration, destination));
-}
+MoveTo* MoveTo::create(float duration, Vec2 destination) { return created(new MoveTo(duration, destination)); }
 
 MoveTo::MoveTo(float duration, Vec2 destination) : FiniteTimeAction(duration), destination(destination) {}
 

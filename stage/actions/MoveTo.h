@@ -1,6 +1,6 @@
 #pragma once
-#include "stage/core/Vec2.h"
 #include "stage/actions/FiniteTimeAction.h"
+#include "stage/core/Vec2.h"
 
 namespace stage {
 
@@ -10,6 +10,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float progress) override;
     Action* clone() const override;
+
 private:
     MoveTo(float duration, Vec2 destination);
     Vec2 start, destination;

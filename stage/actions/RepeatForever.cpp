@@ -34,8 +34,6 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-Action* RepeatForever::clone() const {
-    return create(static_cast<FiniteTimeAction*>(inner->clone()));
-}
+Action* RepeatForever::clone() const { return create(static_cast<FiniteTimeAction*>(inner->clone())); }
 
 }  // namespace stage

@@ -1,6 +1,6 @@
 #pragma once
-#include "stage/core/RefPtr.h"
 #include "stage/actions/FiniteTimeAction.h"
+#include "stage/core/RefPtr.h"
 
 namespace stage {
 
@@ -12,6 +12,7 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
     Action* clone() const override;
+
 private:
     explicit RepeatForever(FiniteTimeAction* inner);
     RefPtr<FiniteTimeAction> inner;

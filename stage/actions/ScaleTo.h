@@ -10,6 +10,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float progress) override;
     Action* clone() const override;
+
 private:
     ScaleTo(float duration, float scaleX, float scaleY);
     float startX = 1, startY = 1, endX, endY;

@@ -11,8 +11,10 @@ constexpr float kTimeEpsilon = 1e-4f;
 std::vector<RefPtr<FiniteTimeAction>> nonNull(std::initializer_list<FiniteTimeAction*> actions, const char* who) {
     std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* a : actions) {
-        if (a) kept.emplace_back(a);
-        else logWarning("%s::create: null action skipped", who);
+        if (a)
+            kept.emplace_back(a);
+        else
+            logWarning("%s::create: null action skipped", who);
     }
     return kept;
 }

@@ -2,8 +2,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "stage/core/RefPtr.h"
 #include "stage/actions/FiniteTimeAction.h"
+#include "stage/core/RefPtr.h"
 
 namespace stage {
 
@@ -15,6 +15,7 @@ public:
     void update(float progress) override;
     void stop() override;
     Action* clone() const override;
+
 private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions;

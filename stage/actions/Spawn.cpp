@@ -9,8 +9,10 @@ namespace {
 std::vector<RefPtr<FiniteTimeAction>> nonNull(std::initializer_list<FiniteTimeAction*> actions) {
     std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* a : actions) {
-        if (a) kept.emplace_back(a);
-        else logWarning("Spawn::create: null action skipped");
+        if (a)
+            kept.emplace_back(a);
+        else
+            logWarning("Spawn::create: null action skipped");
     }
     return kept;
 }
@@ -22,9 +24,7 @@ float longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
 }
 }  // namespace
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return created(new Spawn(nonNull(actions)));
-}
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) { return created(new Spawn(nonNull(actions))); }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> list)
     : FiniteTimeAction(longestDuration(list)), actions(std::move(list)) {}

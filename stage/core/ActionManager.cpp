@@ -13,8 +13,8 @@ void ActionManager::addAction(Action* action, Node* target) {
         logWarning("ActionManager::addAction: null %s refused", action ? "target" : "action");
         return;
     }
-    bool running = std::any_of(entries.begin(), entries.end(),
-                               [&](const Entry& e) { return !e.removed && e.action == action; });
+    bool running =
+        std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return !e.removed && e.action == action; });
     if (running) {
         logWarning("ActionManager::addAction: the action is already running, refused");
         return;

@@ -19,8 +19,8 @@ Rect AffineTransform::apply(const Rect& rect) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {t.a * a + t.c * b,       t.b * a + t.d * b,       t.a * c + t.c * d,
-            t.b * c + t.d * d,       t.a * tx + t.c * ty + t.tx, t.b * tx + t.d * ty + t.ty};
+    return {t.a * a + t.c * b, t.b * a + t.d * b,          t.a * c + t.c * d,
+            t.b * c + t.d * d, t.a * tx + t.c * ty + t.tx, t.b * tx + t.d * ty + t.ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

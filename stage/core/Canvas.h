@@ -10,9 +10,9 @@ class Texture;
 class Canvas {
 public:
     struct Vertex {
-        Vec2 position;   // design coordinates
-        Vec2 texCoord;   // 0..1 across the texture, v down from the top row
-        Color4B color;   // multiplied into the texel
+        Vec2 position;  // design coordinates
+        Vec2 texCoord;  // 0..1 across the texture, v down from the top row
+        Color4B color;  // multiplied into the texel
     };
 
     virtual ~Canvas() = default;

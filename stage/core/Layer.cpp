@@ -4,9 +4,7 @@
 
 namespace stage {
 
-Layer* Layer::create() {
-    return initialised(new Layer());
-}
+Layer* Layer::create() { return initialised(new Layer()); }
 
 bool Layer::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -19,7 +19,8 @@ Node::Node() { ++liveNodes; }
 Node::~Node() {
     if (sceneManager) {
         size_t dropped = sceneManager->getListenerRegistry().removeListenersForNode(this);
-        if (dropped > 0 && !everRunning) logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
+        if (dropped > 0 && !everRunning)
+            logWarning("Node: %zu listener(s) dropped, their node never joined the stage", dropped);
         sceneManager->getScheduler().unscheduleAll(this);
         sceneManager->getActionManager().removeAllActionsFromTarget(this);
         sceneManager->stopServing(this);
@@ -28,9 +29,7 @@ Node::~Node() {
     --liveNodes;
 }
 
-Node* Node::create() {
-    return initialised(new Node());
-}
+Node* Node::create() { return initialised(new Node()); }
 
 size_t Node::getLiveNodeCount() { return liveNodes; }
 
@@ -195,10 +194,7 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTran
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
-
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect(Vec2(), contentSize));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2(), contentSize)); }
 
 // --- appearance ------------------------------------------------------------------------
 

@@ -70,7 +70,10 @@ public:
     virtual void setContentSize(const Size& value) { contentSize = value; }
     const Size& getContentSize() const { return contentSize; }
     void setScale(float s) { scaleX = scaleY = s; }
-    void setScale(float sx, float sy) { scaleX = sx; scaleY = sy; }
+    void setScale(float sx, float sy) {
+        scaleX = sx;
+        scaleY = sy;
+    }
     void setScaleX(float s) { scaleX = s; }
     void setScaleY(float s) { scaleY = s; }
     float getScaleX() const { return scaleX; }

@@ -10,10 +10,14 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : pointer(object) { if (pointer) asRef()->retain(); }
+    RefPtr(T* object) : pointer(object) {
+        if (pointer) asRef()->retain();
+    }
     RefPtr(const RefPtr& other) : RefPtr(other.pointer) {}
     RefPtr(RefPtr&& other) noexcept : pointer(std::exchange(other.pointer, nullptr)) {}
-    ~RefPtr() { if (pointer) asRef()->release(); }
+    ~RefPtr() {
+        if (pointer) asRef()->release();
+    }
 
     RefPtr& operator=(RefPtr other) noexcept {
         std::swap(pointer, other.pointer);

@@ -4,9 +4,7 @@
 
 namespace stage {
 
-Scene* Scene::create() {
-    return initialised(new Scene());
-}
+Scene* Scene::create() { return initialised(new Scene()); }
 
 bool Scene::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -34,7 +34,8 @@ struct SceneManager::Fade {
     }
 };
 
-SceneManager::SceneManager() : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()) {}
+SceneManager::SceneManager()
+    : scheduler(std::make_unique<Scheduler>()), actionManager(std::make_unique<ActionManager>()) {}
 
 // A node that outlives its stage keeps nothing of it: its listeners go while the
 // dispatcher is still there, and it forgets this manager.
@@ -60,8 +61,10 @@ void SceneManager::serve(Node* node) {
 }
 
 void SceneManager::stopServing(Node* node) {
-    if (node->previousServed) node->previousServed->nextServed = node->nextServed;
-    else served = node->nextServed;
+    if (node->previousServed)
+        node->previousServed->nextServed = node->nextServed;
+    else
+        served = node->nextServed;
     if (node->nextServed) node->nextServed->previousServed = node->previousServed;
     node->sceneManager = nullptr;
     node->previousServed = node->nextServed = nullptr;

@@ -44,7 +44,8 @@ bool hasClaimed(const std::vector<RefPtr<Touch>>& claimed, const Touch* touch) {
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        logWarning("EventDispatcher::addListener: %s refused", listener ? "a listener without a node" : "a null listener");
+        logWarning("EventDispatcher::addListener: %s refused",
+                   listener ? "a listener without a node" : "a null listener");
         return;
     }
     if (listener->node && !listener->removed) {
@@ -136,7 +137,8 @@ void EventDispatcher::refreshGraphOrder() {
     collectTopFirst(runningScene, byNode, all);
     for (EventListener* listener : all) {
         if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener)) graphOrder.oneByOne.push_back(oneByOne);
-        if (auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener)) graphOrder.allAtOnce.push_back(allAtOnce);
+        if (auto* allAtOnce = dynamic_cast<TouchAllAtOnceListener*>(listener))
+            graphOrder.allAtOnce.push_back(allAtOnce);
         if (auto* keyboard = dynamic_cast<KeyboardListener*>(listener)) graphOrder.keyboard.push_back(keyboard);
         if (auto* notes = dynamic_cast<NoteListener*>(listener)) graphOrder.notes.push_back(notes);
     }
@@ -172,8 +174,10 @@ void EventDispatcher::cancelAllTouches() {
 
 void EventDispatcher::deliverTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
     const PriorityOrder& order = beginDispatch();
-    if (phase == TouchPhase::Began) beginTouches(points, order);
-    else continueTouches(phase, points, order);
+    if (phase == TouchPhase::Began)
+        beginTouches(points, order);
+    else
+        continueTouches(phase, points, order);
     endDispatch();
 }
 

@@ -12,9 +12,9 @@
 #include "stage/input/InputSink.h"
 #include "stage/input/KeyboardListener.h"
 #include "stage/input/NoteListener.h"
+#include "stage/input/Touch.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/input/TouchOneByOneListener.h"
-#include "stage/input/Touch.h"
 #include "stage/input/TouchPoint.h"
 
 namespace stage {
@@ -48,7 +48,10 @@ public:
     void touchDown(int id, Vec2 location) { dispatchTouches(TouchPhase::Began, {{id, location}}); }
     void touchMove(int id, Vec2 location) { dispatchTouches(TouchPhase::Moved, {{id, location}}); }
     void touchUp(int id, Vec2 location) { dispatchTouches(TouchPhase::Ended, {{id, location}}); }
-    void keyClick(int keyCode) { dispatchKey(keyCode, true); dispatchKey(keyCode, false); }
+    void keyClick(int keyCode) {
+        dispatchKey(keyCode, true);
+        dispatchKey(keyCode, false);
+    }
 
     // The touch of a finger now down, or null.
     const Touch* findActiveTouch(int id) const;

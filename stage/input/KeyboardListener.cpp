@@ -2,8 +2,6 @@
 
 namespace stage {
 
-KeyboardListener* KeyboardListener::create() {
-    return created(new KeyboardListener());
-}
+KeyboardListener* KeyboardListener::create() { return created(new KeyboardListener()); }
 
 }  // namespace stage

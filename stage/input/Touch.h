@@ -1,7 +1,7 @@
 #pragma once
 // One finger, in design coordinates (origin at the bottom left).
-#include "stage/core/Vec2.h"
 #include "stage/core/Ref.h"
+#include "stage/core/Vec2.h"
 
 namespace stage {
 

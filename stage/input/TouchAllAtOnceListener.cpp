@@ -2,8 +2,6 @@
 
 namespace stage {
 
-TouchAllAtOnceListener* TouchAllAtOnceListener::create() {
-    return created(new TouchAllAtOnceListener());
-}
+TouchAllAtOnceListener* TouchAllAtOnceListener::create() { return created(new TouchAllAtOnceListener()); }
 
 }  // namespace stage

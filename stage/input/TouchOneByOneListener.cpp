@@ -2,8 +2,6 @@
 
 namespace stage {
 
-TouchOneByOneListener* TouchOneByOneListener::create() {
-    return created(new TouchOneByOneListener());
-}
+TouchOneByOneListener* TouchOneByOneListener::create() { return created(new TouchOneByOneListener()); }
 
 }  // namespace stage

@@ -8,7 +8,7 @@ void reportAssert(const char* file, const char* function, int line, const char* 
     __attribute__((format(printf, 4, 5)));
 }
 
-#define STAGE_ASSERT(condition, ...)                                                  \
-    do {                                                                              \
+#define STAGE_ASSERT(condition, ...)                                                      \
+    do {                                                                                  \
         if (!(condition)) stage::reportAssert(__FILE__, __func__, __LINE__, __VA_ARGS__); \
     } while (0)

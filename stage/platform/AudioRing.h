@@ -14,8 +14,7 @@ class AudioRing {
 public:
     // The capacity is rounded up to a power of two.
     explicit AudioRing(size_t minCapacity)
-        : capacity(roundUpToPowerOfTwo(minCapacity)), mask(capacity - 1),
-          items(std::make_unique<T[]>(capacity)) {}
+        : capacity(roundUpToPowerOfTwo(minCapacity)), mask(capacity - 1), items(std::make_unique<T[]>(capacity)) {}
     AudioRing(const AudioRing&) = delete;
     AudioRing& operator=(const AudioRing&) = delete;
 

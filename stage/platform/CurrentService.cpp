@@ -14,7 +14,8 @@ void ProcessDefault::setMaker(Maker value) { maker = value; }
 
 void ProcessDefault::make() {
     if (!maker) {
-        logPrint(LogPriority::Fatal, kEngineLogTag, "a service was asked for with no stage current and no stage module linked");
+        logPrint(LogPriority::Fatal, kEngineLogTag,
+                 "a service was asked for with no stage current and no stage module linked");
         std::abort();
     }
     maker();

@@ -65,7 +65,6 @@ bool isPlainName(const std::string& name) {
 
 }  // namespace
 
-
 void FileLocator::setDefaultRoot(const std::string& path) {
     std::lock_guard lock(mutex);
     defaultRoot = path;
@@ -206,7 +205,8 @@ bool FileLocator::removeFile(const std::string& path) {
 
 bool FileLocator::renameFile(const std::string& folder, const std::string& oldName, const std::string& newName) {
     if (!isPlainName(oldName) || !isPlainName(newName)) {
-        logWarning("FileLocator: rename \"%s\" to \"%s\" refused: not a plain file name", oldName.c_str(), newName.c_str());
+        logWarning("FileLocator: rename \"%s\" to \"%s\" refused: not a plain file name", oldName.c_str(),
+                   newName.c_str());
         return false;
     }
     std::string from = join(folder, oldName), to = join(folder, newName);

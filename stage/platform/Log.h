@@ -12,8 +12,7 @@ enum class LogPriority { Verbose, Debug, Info, Warn, Error, Fatal };
 inline constexpr const char* kEngineLogTag = "stage";
 
 void logWrite(LogPriority priority, const char* tag, const char* message);
-void logPrint(LogPriority priority, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void logPrint(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void logPrintV(LogPriority priority, const char* tag, const char* format, va_list args);
 
 // The lowest priority written to stderr; Info unless the program asks for more.

@@ -29,8 +29,7 @@ int64_t monotonicNanoseconds() {
 void sleepUntil(int64_t monotonicDeadline) {
     const timespec deadline{static_cast<time_t>(monotonicDeadline / 1'000'000'000),
                             static_cast<long>(monotonicDeadline % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
 }
 
 }  // namespace
@@ -111,8 +110,7 @@ MixerSoundPlayer::DeviceFormat MixerSoundPlayer::getDeviceFormat() const {
     // The dummy and disk drivers take each period as it is mixed; SDL's hardware
     // backends keep a second period queued while the next one is mixed.
     bool virtualDevice = driverName == "dummy" || driverName == "disk";
-    return {driverName, kSampleRate, kChannels, observed > 0 ? observed : requestedPeriodFrames,
-            virtualDevice ? 1 : 2};
+    return {driverName, kSampleRate, kChannels, observed > 0 ? observed : requestedPeriodFrames, virtualDevice ? 1 : 2};
 }
 
 void MixerSoundPlayer::setEffectsVolume(float volume) { effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
@@ -128,8 +126,8 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
     int64_t input = inputTicksOfNextPlay();
-    int voice = voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
-                                input);
+    int voice =
+        voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop, input);
     if (voice < 0) logWarning("Cannot play sound %s: too many sounds started at once", name.c_str());
     return voice;
 }

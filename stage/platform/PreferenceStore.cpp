@@ -30,8 +30,8 @@ bool isKnownType(const std::string& type) {
 }
 
 bool isBlankText(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata && std::string_view(node.value()).find_first_not_of(" \t\r\n") ==
-                                                   std::string_view::npos;
+    return node.type() == pugi::node_pcdata &&
+           std::string_view(node.value()).find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 // Whole-text number parsing: "12abc" is not a number. Range errors are not checked:
@@ -53,7 +53,6 @@ std::string format(const char* pattern, auto value) {
 }
 
 }  // namespace
-
 
 PreferenceStore::~PreferenceStore() {
     if (!writer.joinable()) return;
@@ -81,10 +80,10 @@ void PreferenceStore::setFilePath(const std::string& path) {
     std::string aside = filePath + ".corrupt";
     if (std::rename(filePath.c_str(), aside.c_str()) == 0)
         logWarning("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; starting empty", filePath.c_str(),
-            aside.c_str());
+                   aside.c_str());
     else
-        logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty", filePath.c_str(),
-            std::strerror(errno));
+        logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty",
+                   filePath.c_str(), std::strerror(errno));
 }
 
 // A writer killed between creating its temporary file and renaming it over the store
@@ -206,7 +205,9 @@ bool PreferenceStore::getBool(const std::string& key, bool defaultValue) const {
 int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
     const std::string* text = find(key);
     long value = 0;
-    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtol(s, e, 10); }, value) ||
+    if (!text ||
+        !parseNumber(
+            *text, [](const char* s, char** e) { return std::strtol(s, e, 10); }, value) ||
         value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return defaultValue;
     return static_cast<int>(value);
@@ -215,7 +216,8 @@ int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
 float PreferenceStore::getFloat(const std::string& key, float defaultValue) const {
     const std::string* text = find(key);
     float value = 0;
-    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtof(s, e); }, value))
+    if (!text || !parseNumber(
+                     *text, [](const char* s, char** e) { return std::strtof(s, e); }, value))
         return defaultValue;
     return value;
 }
@@ -223,7 +225,8 @@ float PreferenceStore::getFloat(const std::string& key, float defaultValue) cons
 double PreferenceStore::getDouble(const std::string& key, double defaultValue) const {
     const std::string* text = find(key);
     double value = 0;
-    if (!text || !parseNumber(*text, [](const char* s, char** e) { return std::strtod(s, e); }, value))
+    if (!text || !parseNumber(
+                     *text, [](const char* s, char** e) { return std::strtod(s, e); }, value))
         return defaultValue;
     return value;
 }

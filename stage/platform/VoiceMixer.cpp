@@ -32,9 +32,7 @@ void addFadingSpan(const int16_t* source, int frames, float leftGain, float righ
     }
 }
 
-int16_t toSample(float value) {
-    return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L));
-}
+int16_t toSample(float value) { return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L)); }
 
 }  // namespace
 
@@ -48,7 +46,8 @@ VoiceMixer::Sample VoiceMixer::Sample::fromStereo(const int16_t* stereo, size_t 
     const size_t fade = std::min(kept, static_cast<size_t>(sampleRate / 100));
     for (size_t i = 0; i < fade; ++i) {
         int16_t& value = sample.frames[kept - fade + i];
-        value = static_cast<int16_t>(std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
+        value =
+            static_cast<int16_t>(std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
     }
     return sample;
 }
@@ -77,11 +76,9 @@ int VoiceMixer::pickVoice() {
 
 void VoiceMixer::reset() {
     Start ignored{};
-    while (starts.pop(ignored)) {
-    }
+    while (starts.pop(ignored)) {}
     Stop dropped{};
-    while (stops.pop(dropped)) {
-    }
+    while (stops.pop(dropped)) {}
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         voices[voice] = {};
         endedGeneration[voice].store(startedGeneration[voice]);

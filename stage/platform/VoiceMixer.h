@@ -78,7 +78,7 @@ private:
         float left = 0, right = 0;
         bool loop = false;
         uint32_t generation = 0;
-        int fadeLeft = 0;  // frames of fade-out still to play; 0 when not fading
+        int fadeLeft = 0;              // frames of fade-out still to play; 0 when not fading
         int fadeFrames = kFadeFrames;  // the whole fade-out's length
     };
 

@@ -81,7 +81,8 @@ bool WavFileTap::start(const std::string& file) {
         logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
         writeFailed = true;
     }
-    stream.start(SoundPlayer::getInstance(), [this](const int16_t* samples, size_t count) { writeSamples(samples, count); });
+    stream.start(SoundPlayer::getInstance(),
+                 [this](const int16_t* samples, size_t count) { writeSamples(samples, count); });
     return true;
 }
 

@@ -33,7 +33,6 @@ FontLibrary::Face faceOf(FcPattern* font) {
 
 }  // namespace
 
-
 FontLibrary::FontLibrary() {
     if (!FcInit()) logWarning("FontLibrary: fontconfig did not start");
     if (TTF_Init() != 0) logWarning("FontLibrary: SDL_ttf did not start: %s", TTF_GetError());

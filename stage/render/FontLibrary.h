@@ -38,7 +38,6 @@ public:
     _TTF_Font* getFont(const Face& face, int pixelSize);
 
 private:
-
     std::map<std::string, Face> families;
     std::map<char32_t, Face> fallbacks;
     std::map<std::pair<Face, int>, _TTF_Font*> fonts;  // owned

@@ -61,8 +61,7 @@ SDL_Surface* decodeOpened(FILE* file) {
 bool JpegDecoder::isJpeg(const std::string& path) {
     File file(std::fopen(path.c_str(), "rb"));
     unsigned char start[3] = {};
-    return file && std::fread(start, 1, 3, file.get()) == 3 && start[0] == 0xFF && start[1] == 0xD8 &&
-           start[2] == 0xFF;
+    return file && std::fread(start, 1, 3, file.get()) == 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
 }
 
 SDL_Surface* JpegDecoder::decode(const std::string& path) {

@@ -207,7 +207,8 @@ void Renderer::endFrame() {
     batch->clipApplied = false;
     // Plain-colour quads blend by their alpha, as textured ones do.
     SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
-    if (!findDamage()) drawAll();
+    if (!findDamage())
+        drawAll();
     else
         for (const SDL_Rect& area : damage) redraw(area);
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
@@ -341,10 +342,12 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
     // SDL's software renderer cuts an upright quad's place and size down to whole pixels.
     const int width = int(c[1].position.x - c[2].position.x), height = int(c[1].position.y - c[2].position.y);
     SDL_Rect texels{};
-    const bool oneColour = sameColour(c[0].color, c[1].color) && sameColour(c[0].color, c[2].color) &&
-                           sameColour(c[0].color, c[3].color);
-    if (!upright) quad.exact = false;
-    else if (!texture) quad.exact = oneColour;
+    const bool oneColour =
+        sameColour(c[0].color, c[1].color) && sameColour(c[0].color, c[2].color) && sameColour(c[0].color, c[3].color);
+    if (!upright)
+        quad.exact = false;
+    else if (!texture)
+        quad.exact = oneColour;
     else
         quad.exact = texelRect(quad.corners, texture->getPixelsWide(), texture->getPixelsHigh(), texels) &&
                      texels.w == width && texels.h == height;
@@ -385,7 +388,7 @@ bool Renderer::cutIntoPieces(Quad& quad, const OpacityMap& opacity, const SDL_Re
         const float u1 = onTexelEdge(float(piece.x + piece.width) / float(textureWidth), textureWidth);
         const float v0 = onTexelEdge(float(piece.y) / float(textureHeight), textureHeight);
         const float v1 = onTexelEdge(float(piece.y + piece.height) / float(textureHeight), textureHeight);
-        SDL_Vertex (&corners)[4] = quad.pieces[quad.pieceCount++];
+        SDL_Vertex(&corners)[4] = quad.pieces[quad.pieceCount++];
         corners[0] = {{x0, y1}, colour, {u0, v1}};
         corners[1] = {{x1, y1}, colour, {u1, v1}};
         corners[2] = {{x0, y0}, colour, {u0, v0}};
@@ -466,8 +469,7 @@ void Renderer::flush() {
         batch->appliedClip = batch->clip;
         batch->clipApplied = true;
     }
-    if (batch->upload)
-        SDL_SetTextureBlendMode(batch->upload, batch->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (batch->upload) SDL_SetTextureBlendMode(batch->upload, batch->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(sdlRenderer, batch->upload, vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size())) != 0) {
         logWarning("Renderer: drawing failed: %s", SDL_GetError());

@@ -85,8 +85,7 @@ private:
     void redraw(const SDL_Rect& area);
     void emit(const Quad& quad, const SDL_Rect& clip);
     // Adds a quad to the run going out, or sends the run first when the quad cannot join it.
-    void append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4],
-                bool sideways);
+    void append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4], bool sideways);
     void flush();
 
     SDL_Renderer* sdlRenderer;

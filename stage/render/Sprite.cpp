@@ -7,9 +7,7 @@
 
 namespace stage {
 
-Sprite* Sprite::create() {
-    return initialised(new Sprite());
-}
+Sprite* Sprite::create() { return initialised(new Sprite()); }
 
 Sprite* Sprite::create(const std::string& file) {
     return created(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
@@ -54,8 +52,8 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     }
     Rect bounds(Vec2(), texture->getContentSize());
     if (!bounds.containsPoint(rect.origin) || !bounds.containsPoint(Vec2(rect.getMaxX(), rect.getMaxY()))) {
-        logWarning("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height, rect.origin.x,
-            rect.origin.y, texture->getPath().c_str());
+        logWarning("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height,
+                   rect.origin.x, rect.origin.y, texture->getPath().c_str());
         return false;
     }
     return initWithSpriteFrame(SpriteFrame::create(texture, rect));

@@ -35,7 +35,6 @@ std::string withExtension(const std::string& path, const std::string& extension)
 
 }  // namespace
 
-
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName, Texture* texture) {
     std::string path;
     FrameListParser::Result list;
@@ -85,7 +84,7 @@ bool SpriteFrameCache::addFrames(const std::string& path, const FrameListParser:
     for (const FrameListParser::Frame& frame : list.frames) {
         if (!fitsTexture(frame, *texture)) {
             logWarning("SpriteFrameCache: frame list \"%s\": frame \"%s\" lies outside its %dx%d texture", path.c_str(),
-                frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+                       frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
         frames[frame.name] = SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);

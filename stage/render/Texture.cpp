@@ -27,8 +27,10 @@ SDL_Surface* mirroredCopy(const SDL_Surface* source, int mirror) {
         const auto* from =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + fromRow * source->pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-        if (mirror & SDL_FLIP_HORIZONTAL) std::reverse_copy(from, from + source->w, to);
-        else std::copy(from, from + source->w, to);
+        if (mirror & SDL_FLIP_HORIZONTAL)
+            std::reverse_copy(from, from + source->w, to);
+        else
+            std::copy(from, from + source->w, to);
     }
     return copy;
 }

@@ -28,7 +28,6 @@ struct Decoded {
 
 }  // namespace
 
-
 // The loader thread decodes with SDL_image, set up here on the main thread so the
 // loader never races to do it.
 TextureCache::TextureCache(SceneManager& scenes) : scenes(scenes) { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
@@ -83,8 +82,7 @@ void TextureCache::loaderMain() {
 
         auto decoded = std::make_shared<Decoded>();
         if (!request->path.empty()) decoded->surface = Texture::decodeFile(request->path);
-        scenes.runOnMainThread(
-            [this, request, decoded] { finishLoad(*request, decoded->take()); });
+        scenes.runOnMainThread([this, request, decoded] { finishLoad(*request, decoded->take()); });
 
         lock.lock();
         --inFlight;

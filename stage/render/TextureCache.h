@@ -61,7 +61,7 @@ private:
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Request> requests;
-    int inFlight = 0;    // requests taken by the loader and not yet handed back
+    int inFlight = 0;  // requests taken by the loader and not yet handed back
     bool stopping = false;
     std::thread loader;  // started on the first asynchronous load; runs until the cache goes
 };

@@ -43,7 +43,7 @@ private:
 
     SDL_Window* window;
     bool ownsWindow;
-    Size windowedSize;   // kept while full screen
+    Size windowedSize;  // kept while full screen
 };
 
 }  // namespace stage

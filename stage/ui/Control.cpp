@@ -6,9 +6,7 @@
 
 namespace stage {
 
-Control* Control::create() {
-    return initialised(new Control());
-}
+Control* Control::create() { return initialised(new Control()); }
 
 bool Control::init() {
     if (!Layer::init()) return false;

@@ -104,7 +104,9 @@ Vec2 readPair(const json& value, const std::string& where, double low, double hi
     return Vec2(readNumber(pair[0], where + "[0]", low, high), readNumber(pair[1], where + "[1]", low, high));
 }
 
-uint8_t readByte(const json& value, const std::string& where) { return static_cast<uint8_t>(readInt(value, where, 0, 255)); }
+uint8_t readByte(const json& value, const std::string& where) {
+    return static_cast<uint8_t>(readInt(value, where, 0, 255));
+}
 
 Color3B readColor3(const json& value, const std::string& where) {
     const json& rgb = readArray(value, where, 3);
@@ -169,14 +171,14 @@ private:
         Picture found = Picture::file(readString(*fileName, at + ".file"));
         if (staysInside(found.name)) return found;
         logWarning("LayoutLoader: \"%s\": %s: picture file \"%s\" lies outside the resources, left out", file.c_str(),
-            at.c_str(), found.name.c_str());
+                   at.c_str(), found.name.c_str());
         return {};
     }
 
     void reportMissing(bool found, const Picture& wanted, const std::string& where, const char* key) {
         if (!found)
-            logWarning("LayoutLoader: \"%s\": %s.%s: picture \"%s\" not found, shown without it", file.c_str(), where.c_str(),
-                key, wanted.name.c_str());
+            logWarning("LayoutLoader: \"%s\": %s.%s: picture \"%s\" not found, shown without it", file.c_str(),
+                       where.c_str(), key, wanted.name.c_str());
     }
 
     Node* makeSprite(const json& spec, const std::string& where) {
@@ -236,7 +238,8 @@ private:
     Node* makeListView(const json& spec, const std::string& where) {
         ListView* list = ListView::create();
         if (!list) return nullptr;
-        if (const json* bar = member(spec, "scrollBar")) list->setScrollBarEnabled(readBool(*bar, where + ".scrollBar"));
+        if (const json* bar = member(spec, "scrollBar"))
+            list->setScrollBarEnabled(readBool(*bar, where + ".scrollBar"));
         if (const json* margin = member(spec, "itemMargin"))
             list->setItemsMargin(readNumber(*margin, where + ".itemMargin", 0, kMaxCoordinate));
         return list;
@@ -248,18 +251,30 @@ private:
         auto* widget = dynamic_cast<Widget*>(&node);
         for (const auto& [key, value] : spec.items()) {
             std::string at = where + "." + key;
-            if (key == "name") node.setName(readString(value, at));
-            else if (key == "tag") node.setTag(readInt(value, at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-            else if (key == "position") node.setPosition(readPair(value, at, -kMaxCoordinate, kMaxCoordinate));
-            else if (key == "anchor") node.setAnchorPoint(readPair(value, at, -kMaxScale, kMaxScale));
-            else if (key == "size") node.setContentSize(toSize(readPair(value, at, 0, kMaxCoordinate)));
-            else if (key == "scale") applyScale(node, value, at);
-            else if (key == "visible") node.setVisible(readBool(value, at));
-            else if (key == "opacity") node.setOpacity(readByte(value, at));
-            else if (key == "color") node.setColor(readColor3(value, at));
-            else if (key == "percentPosition" && percent) percent->setPercentPosition(readPair(value, at, -kMaxScale, kMaxScale));
-            else if (key == "percentSize" && percent) percent->setPercentSize(readPair(value, at, 0, kMaxScale));
-            else if (key == "touchEnabled" && widget) widget->setTouchEnabled(readBool(value, at));
+            if (key == "name")
+                node.setName(readString(value, at));
+            else if (key == "tag")
+                node.setTag(readInt(value, at, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            else if (key == "position")
+                node.setPosition(readPair(value, at, -kMaxCoordinate, kMaxCoordinate));
+            else if (key == "anchor")
+                node.setAnchorPoint(readPair(value, at, -kMaxScale, kMaxScale));
+            else if (key == "size")
+                node.setContentSize(toSize(readPair(value, at, 0, kMaxCoordinate)));
+            else if (key == "scale")
+                applyScale(node, value, at);
+            else if (key == "visible")
+                node.setVisible(readBool(value, at));
+            else if (key == "opacity")
+                node.setOpacity(readByte(value, at));
+            else if (key == "color")
+                node.setColor(readColor3(value, at));
+            else if (key == "percentPosition" && percent)
+                percent->setPercentPosition(readPair(value, at, -kMaxScale, kMaxScale));
+            else if (key == "percentSize" && percent)
+                percent->setPercentSize(readPair(value, at, 0, kMaxScale));
+            else if (key == "touchEnabled" && widget)
+                widget->setTouchEnabled(readBool(value, at));
         }
     }
 

@@ -2,8 +2,6 @@
 
 namespace stage {
 
-LayoutSprite* LayoutSprite::create() {
-    return initialised(new LayoutSprite());
-}
+LayoutSprite* LayoutSprite::create() { return initialised(new LayoutSprite()); }
 
 }  // namespace stage

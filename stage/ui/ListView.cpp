@@ -9,7 +9,7 @@
 
 namespace stage {
 namespace {
-constexpr float kDeceleration = 2400;    // points per second², how fast a glide dies down
+constexpr float kDeceleration = 2400;       // points per second², how fast a glide dies down
 constexpr float kVelocitySmoothing = 0.5f;  // weight of the earlier frames in the measured speed
 constexpr float kScrollBarWidth = 4;
 constexpr float kScrollBarInset = 2;
@@ -17,9 +17,7 @@ constexpr float kScrollBarMinLength = 20;
 constexpr Color4B kScrollBarColor{128, 128, 128, 160};
 }  // namespace
 
-ListView* ListView::create() {
-    return initialised(new ListView());
-}
+ListView* ListView::create() { return initialised(new ListView()); }
 
 ListView::ListView() { setTouchEnabled(true); }
 
@@ -148,9 +146,7 @@ float ListView::placeItem(Widget& item, float top) {
 
 float ListView::boundPitch() const { return (itemModel ? itemModel->getBoundingBox().size.height : 0) + margin; }
 
-float ListView::boundTop(size_t index) const {
-    return getContentSize().height + offset - float(index) * boundPitch();
-}
+float ListView::boundTop(size_t index) const { return getContentSize().height + offset - float(index) * boundPitch(); }
 
 // The rows that meet the box, and one beyond each edge so a row never comes into view
 // unbound; rows that leave go to the spares, and the spares take on the rows that come.
@@ -185,7 +181,8 @@ Widget* ListView::addBoundRow(size_t index) {
     if (!row) return nullptr;
     binder(row.get(), index);
     placeItem(*row, boundTop(index));
-    auto after = std::find_if(boundRows.begin(), boundRows.end(), [index](const BoundRow& r) { return r.index > index; });
+    auto after =
+        std::find_if(boundRows.begin(), boundRows.end(), [index](const BoundRow& r) { return r.index > index; });
     boundRows.insert(after, {index, row});
     return row.get();
 }
@@ -347,8 +344,8 @@ void ListView::drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld,
     float top = box.height - (box.height - length) * offset / range;
     Color4B color = kScrollBarColor;
     color.a = static_cast<uint8_t>(color.a * opacity / 255);
-    fillRect(canvas, nodeToWorld, Rect(box.width - kScrollBarWidth - kScrollBarInset, top - length, kScrollBarWidth, length),
-             color);
+    fillRect(canvas, nodeToWorld,
+             Rect(box.width - kScrollBarWidth - kScrollBarInset, top - length, kScrollBarWidth, length), color);
 }
 
 // --- copies ----------------------------------------------------------------------------

@@ -110,14 +110,14 @@ private:
 
     std::vector<RefPtr<Widget>> items;
     RefPtr<Widget> itemModel;
-    ItemBinder binder;                           // set: the items are bound rows
+    ItemBinder binder;  // set: the items are bound rows
     size_t boundCount = 0;
-    size_t windowFirst = 0;                      // the items around the view: first to end
+    size_t windowFirst = 0;  // the items around the view: first to end
     size_t windowEnd = 0;
-    std::vector<BoundRow> boundRows;             // by index: the window's, the held and the loose row
-    RefPtr<Widget> heldRow;                      // holds the touch the list follows, kept until it ends
-    RefPtr<Widget> looseRow;                     // out of the window, from getItem(), until the next layout
-    std::vector<RefPtr<Widget>> spareRows;       // hidden children, for the next item to come in
+    std::vector<BoundRow> boundRows;        // by index: the window's, the held and the loose row
+    RefPtr<Widget> heldRow;                 // holds the touch the list follows, kept until it ends
+    RefPtr<Widget> looseRow;                // out of the window, from getItem(), until the next layout
+    std::vector<RefPtr<Widget>> spareRows;  // hidden children, for the next item to come in
     float margin = 0;
     bool scrollBarEnabled = true;
     float offset = 0;

@@ -4,9 +4,7 @@
 
 namespace stage {
 
-Panel* Panel::create() {
-    return initialised(new Panel());
-}
+Panel* Panel::create() { return initialised(new Panel()); }
 
 bool Panel::setBackgroundPicture(const Picture& value) {
     picture = value;

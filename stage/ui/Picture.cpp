@@ -14,7 +14,8 @@ SpriteFrame* Picture::find() const {
     } else if (Texture* texture = TextureCache::getInstance().getTexture(name)) {
         found = SpriteFrame::createWithTexture(texture);
     }
-    if (!found) logWarning("Picture: no %s \"%s\"", source == Source::Frame ? "sprite frame" : "image file", name.c_str());
+    if (!found)
+        logWarning("Picture: no %s \"%s\"", source == Source::Frame ? "sprite frame" : "image file", name.c_str());
     return found;
 }
 

@@ -13,8 +13,10 @@ void TextInput::open(EditBox* box) {
     RefPtr<EditBox> keep(box);
     EditBox* previous = active;
     active = box;
-    if (previous) previous->editingEnded();
-    else if (platformHook) platformHook(true);
+    if (previous)
+        previous->editingEnded();
+    else if (platformHook)
+        platformHook(true);
     // The previous box's delegate may have moved entry elsewhere.
     if (active == box) box->editingBegan();
 }

@@ -36,7 +36,6 @@ public:
     void submit();
 
 private:
-
     EditBox* active = nullptr;  // not owned: a box leaves before it goes
     std::function<void(bool)> platformHook;
 };

@@ -8,9 +8,7 @@
 
 namespace stage {
 
-Widget* Widget::create() {
-    return initialised(new Widget());
-}
+Widget* Widget::create() { return initialised(new Widget()); }
 
 // --- touches ---------------------------------------------------------------------------
 
@@ -18,8 +16,10 @@ void Widget::setTouchEnabled(bool value) {
     if (touchEnabled == value) return;
     touchEnabled = value;
     if (!isRunning()) return;
-    if (touchEnabled) startListening();
-    else stopListening();
+    if (touchEnabled)
+        startListening();
+    else
+        stopListening();
 }
 
 void Widget::setEnabled(bool value) {
@@ -42,7 +42,8 @@ void Widget::cancelTouch() {
 bool Widget::hitTest(Vec2 worldPoint) const {
     if (!Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(worldPoint))) return false;
     for (Widget* above = getParentWidget(); above; above = above->getParentWidget())
-        if (above->clipsChildren() && !Rect(Vec2(), above->getContentSize()).containsPoint(above->convertToNodeSpace(worldPoint)))
+        if (above->clipsChildren() &&
+            !Rect(Vec2(), above->getContentSize()).containsPoint(above->convertToNodeSpace(worldPoint)))
             return false;
     return true;
 }
@@ -65,8 +66,10 @@ void Widget::onTouchMoved(Touch* touch) {
     RefPtr<Widget> keep(this);
     offerToParent(TouchPhase::Moved, touch);
     if (!highlighted) return;
-    if (hitTest(touch->getLocation())) notify(TouchPhase::Moved);
-    else cancelTouch();
+    if (hitTest(touch->getLocation()))
+        notify(TouchPhase::Moved);
+    else
+        cancelTouch();
 }
 
 void Widget::onTouchEnded(Touch* touch) {

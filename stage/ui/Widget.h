@@ -111,7 +111,7 @@ private:
     ClickHandler clickHandler;
     TouchHandler touchHandler;
     RefPtr<TouchOneByOneListener> listener;  // only while on the stage and touch-enabled
-    RefPtr<Touch> followed;                   // the claimed touch, until it ends
+    RefPtr<Touch> followed;                  // the claimed touch, until it ends
     Vec2 touchBeganPosition;
 };
 

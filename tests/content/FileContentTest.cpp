@@ -19,9 +19,12 @@ TEST_F(FileContentTest, EveryPictureFileTheAppNamesIsFoundAndDecodes) {
     };
     // The loading picture and the start menu's background each cover the whole screen.
     const std::vector<PictureCase> cases{
-        {"loading.jpg", stage::Size(1280, 720)}, {"s_bg.jpg", stage::Size(1280, 720)},
-        {"dialog_bg.png", {}},                   {"dialog_button01.png", {}},
-        {"dialog_button01_on.png", {}},          {"dialog_button02.png", {}},
+        {"loading.jpg", stage::Size(1280, 720)},
+        {"s_bg.jpg", stage::Size(1280, 720)},
+        {"dialog_bg.png", {}},
+        {"dialog_button01.png", {}},
+        {"dialog_button01_on.png", {}},
+        {"dialog_button02.png", {}},
         {"dialog_button02_on.png", {}},
     };
     for (const PictureCase& picture : cases) {

@@ -51,7 +51,8 @@ struct WidgetCase {
 // The button bar every play screen binds under "Image_1".
 void addButtonBar(std::vector<WidgetCase>& cases, const std::string& layout) {
     cases.push_back({layout, {"Image_1"}, Kind::Image});
-    for (const char* button : {"Button_back", "Button_set", "Button_record", "Button_main", "Button_list", "Button_gitf"})
+    for (const char* button :
+         {"Button_back", "Button_set", "Button_record", "Button_main", "Button_list", "Button_gitf"})
         cases.push_back({layout, {"Image_1", button}, Kind::Button});
     cases.push_back({layout, {"Image_1", "Text_time"}, Kind::Text});
     cases.push_back({layout, {"Image_1", "Button_gitf", "red_1"}, Kind::Node});
@@ -139,7 +140,8 @@ bool liesInside(const stage::Rect& box, const stage::Rect& area) {
 }
 
 bool overlaps(const stage::Rect& a, const stage::Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
 }
 
 stage::Rect worldBox(const Node& node) {
@@ -198,7 +200,8 @@ TEST_F(LayoutContentTest, NamesTheScreensGiveArrowsAtRunTimeAreFreeInTheFiles) {
         ASSERT_NE(subtree, nullptr) << reserved.layout << ": " << problem;
         forEachDescendant(subtree, reserved.subtree, [&](Node* node, const std::vector<std::string>& path) {
             if (reserved.names.count(node->getName()))
-                ADD_FAILURE() << reserved.layout << ": " << joinPath(path) << " bears a name the screen gives at run time";
+                ADD_FAILURE() << reserved.layout << ": " << joinPath(path)
+                              << " bears a name the screen gives at run time";
         });
     }
 }
@@ -239,8 +242,8 @@ TEST_F(LayoutContentTest, PanelCardsLieInsideTheAreaThatKeepsThemOpen) {
             if (size.width == 0 || size.height == 0) return;
             const stage::Rect box = worldBox(*node);
             ++measured;
-            EXPECT_TRUE(liesInside(box, card.area)) << card.layout << ": " << joinPath(path) << " spans " << spans(box)
-                                                    << ", outside " << spans(card.area);
+            EXPECT_TRUE(liesInside(box, card.area))
+                << card.layout << ": " << joinPath(path) << " spans " << spans(box) << ", outside " << spans(card.area);
         });
         EXPECT_GT(measured, 0) << card.layout << ": the card shows nothing";
     }
@@ -253,9 +256,8 @@ void expectButtonsClearOf(Node* root, const std::string& layout, const std::vect
         if (!widget || !widget->isTouchEnabled() || !node->isVisibleInTree()) return;
         const stage::Rect box = worldBox(*node);
         for (const stage::Rect& area : areas)
-            EXPECT_FALSE(overlaps(box, area))
-                << layout << ": " << ContentFixture::joinPath(path) << " spans " << spans(box)
-                << ", into a scroll bar's " << spans(area);
+            EXPECT_FALSE(overlaps(box, area)) << layout << ": " << ContentFixture::joinPath(path) << " spans "
+                                              << spans(box) << ", into a scroll bar's " << spans(area);
     });
 }
 

@@ -52,7 +52,8 @@ protected:
     static std::vector<KeyLevel> keyLevels() {
         std::vector<KeyLevel> levels;
         for (const KeySample& key : KeySample::byPitch())
-            if (auto sound = decode(key.fileName)) levels.push_back({key, KeySampleMeter::measureEnvelope(*sound).levelDb});
+            if (auto sound = decode(key.fileName))
+                levels.push_back({key, KeySampleMeter::measureEnvelope(*sound).levelDb});
         return levels;
     }
 };
@@ -84,7 +85,8 @@ TEST_F(SampleContentTest, EveryKeySoundsItsNoteInEqualTemperament) {
     for (const KeySample& key : KeySample::byPitch()) {
         std::optional<MonoSound> sound = decode(key.fileName);
         if (!sound) continue;
-        const auto pitch = KeySampleMeter::measurePitch(*sound, KeySampleMeter::measureEnvelope(*sound), key.getEqualTemperedHz());
+        const auto pitch =
+            KeySampleMeter::measurePitch(*sound, KeySampleMeter::measureEnvelope(*sound), key.getEqualTemperedHz());
         if (pitch.partials == 0) {
             ADD_FAILURE() << key.fileName << " (" << key.getNoteName() << ") has no partial near its note";
             continue;
@@ -112,7 +114,8 @@ TEST_F(SampleContentTest, KeyLoudnessFollowsOneSmoothCurve) {
     const StraightLine line = StraightLine::fit(notes, decibels);
     for (size_t i = 0; i < levels.size(); ++i)
         EXPECT_LE(std::fabs(decibels[i] - line.at(notes[i])), kFarthestFromTheLineDb)
-            << levels[i].key.getNoteName() << " at " << decibels[i] << " dB, the keyboard's line at " << line.at(notes[i]);
+            << levels[i].key.getNoteName() << " at " << decibels[i] << " dB, the keyboard's line at "
+            << line.at(notes[i]);
     const double fall = line.at(notes.front()) - line.at(notes.back());
     EXPECT_GE(fall, 0) << "the treble is louder than the bass";
     EXPECT_LE(fall, kSteepestFallDb) << "the treble is far softer than the bass";

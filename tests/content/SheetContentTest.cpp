@@ -43,7 +43,9 @@ std::string blackFrame(const Keyboard& keyboard, bool pressed) {
     return std::string(keyboard.prefix) + (pressed ? "b_on.png" : "b.png");
 }
 
-SpriteFrame* frameNamed(const std::string& name) { return stage::SpriteFrameCache::getInstance().getSpriteFrameByName(name); }
+SpriteFrame* frameNamed(const std::string& name) {
+    return stage::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+}
 
 // Opacity of the picture at (x, y) in points from its bottom-left corner, as drawn:
 // trimmed margins are transparent, and rotated pictures are read turned back upright.
@@ -129,7 +131,9 @@ void expectCuts(const std::string& name, const Outline& outline, const Keyboard&
     const float besideBlack = (keyboard.blackKeyY + top) / 2;
     EXPECT_GT(alphaAt(*white, kWhiteWidth / 2, besideBlack), 0) << name << ": the middle is cut";
     for (bool right : {false, true}) {
-        auto alpha = [&](float fromEdge, float y) { return alphaAt(*white, right ? kWhiteWidth - fromEdge : fromEdge, y); };
+        auto alpha = [&](float fromEdge, float y) {
+            return alphaAt(*white, right ? kWhiteWidth - fromEdge : fromEdge, y);
+        };
         const std::string where = name + ", " + (right ? "right" : "left") + " side: ";
         EXPECT_GT(alpha(kInset, keyboard.blackKeyY - kSlack), 0) << where << "the front is cut";
         if (!(right ? outline.cutRight : outline.cutLeft)) {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
-#include "tests/support/MidiTools.h"
 #include "tests/e2e/Picture.h"
+#include "tests/support/MidiTools.h"
 
 namespace {
 

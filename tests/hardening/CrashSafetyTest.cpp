@@ -62,7 +62,8 @@ std::string holdAtScript(int x) {
 // Two keys in turn while the recorder runs, then the recording stopped.
 std::string recordingScript() {
     std::string script = std::string(kLoaded) + "tap Button_record\n";
-    for (int i = 0; i < 8; ++i) script += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
+    for (int i = 0; i < 8; ++i)
+        script += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
     return script + "tap Button_record\nwait 0.3\nquit\n";
 }
 

@@ -37,10 +37,12 @@ constexpr const char* kFileSystemSize = "size=32k";
 // played (the list's card is at (865, 615) on the single screen).
 std::string script() {
     std::string text = "waitfor SingleLayer\nwait 0.5\ntap Button_record\n";
-    for (int i = 0; i < 10; ++i) text += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
+    for (int i = 0; i < 10; ++i)
+        text += "down 1 304 100\nwait 0.15\nup 1 304 100\ndown 2 572 100\nwait 0.15\nup 2 572 100\n";
     return text +
            "tap Button_record\nwait 0.3\n"
-           "down 1 950 588\nwait 0.05\nmove 1 0 588\nwait 0.05\nmove 1 1280 588\nwait 0.05\ncancel 1 1280 588\nwait 0.3\n"
+           "down 1 950 588\nwait 0.05\nmove 1 0 588\nwait 0.05\nmove 1 1280 588\nwait 0.05\ncancel 1 1280 588\nwait "
+           "0.3\n"
            "tap Button_list\nwait 0.7\ndown 0 545 493\nup 0 545 493\nwait 0.3\nkey back\nwait 0.6\nquit\n";
 }
 
@@ -185,7 +187,9 @@ TEST_P(DataFolderFailureTest, EachFailureIsLoggedAndTheProgramRunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, DataFolderFailureTest,
     ::testing::Values(
-        Case{"Full", Failure::Full, {"write failed (No space left on device); the recording ends here", "PreferenceStore: cannot save"}},
+        Case{"Full",
+             Failure::Full,
+             {"write failed (No space left on device); the recording ends here", "PreferenceStore: cannot save"}},
         Case{"ReadOnly", Failure::ReadOnly, {"cannot start a recording", "PreferenceStore: cannot save"}},
         Case{"RecordingsUnopenable", Failure::RecordingsUnopenable, {"cannot start a recording", "cannot open "}}),
     [](const auto& info) { return std::string(info.param.name); });

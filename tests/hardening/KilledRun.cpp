@@ -56,8 +56,8 @@ KilledRun::~KilledRun() {
 bool KilledRun::start(const std::string& program) {
     watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0 || ::inotify_add_watch(watch, watchedFolder.c_str(), kWrites) < 0) return false;
-    std::vector<std::string> arguments{program,    "--verbose",  "--offscreen", "--script",
-                                       folder + "/script.txt", "--data-dir", folder + "/data"};
+    std::vector<std::string> arguments{program,      "--verbose",     "--offscreen", "--script", folder + "/script.txt",
+                                       "--data-dir", folder + "/data"};
     std::vector<std::string> environment = childEnvironment();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -8,9 +8,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "Classes/Common/GameManager.h"
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Settings/UserData.h"
-#include "Classes/Common/GameManager.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/Scene.h"
@@ -98,7 +98,8 @@ std::string screenKey() {
 }
 
 // What a rename box may be given: plain, empty, path-like, too long, other scripts.
-const char* const kTypedTexts[] = {"a", "take 2", "/", "..", ".", "录音", "🎹", "x.mp3", "0123456789012345678901234", ""};
+const char* const kTypedTexts[] = {"a", "take 2", "/", "..", ".", "录音", "🎹", "x.mp3", "0123456789012345678901234",
+                                   ""};
 
 }  // namespace
 
@@ -107,7 +108,8 @@ Monkey::Monkey(uint64_t seed, stage::View* view) : dice(seed), seed(seed), view(
 uint64_t Monkey::seedFromEnvironment(uint64_t fallback) {
     const char* text = std::getenv("GLISSANDO_MONKEY_SEED");
     const uint64_t seed = text && *text ? std::strtoull(text, nullptr, 0) : fallback;
-    std::printf("monkey seed %llu (set GLISSANDO_MONKEY_SEED to replay another)\n", static_cast<unsigned long long>(seed));
+    std::printf("monkey seed %llu (set GLISSANDO_MONKEY_SEED to replay another)\n",
+                static_cast<unsigned long long>(seed));
     return seed;
 }
 
@@ -165,8 +167,8 @@ void Monkey::press() {
     for (int i = 0; i < count; ++i) {
         const int id = *freeFingerId();
         // Half of the fingers land on the keyboards' strip, where most of the app is.
-        const stage::Vec2 at = dice.chance(0.5) ? stage::Vec2(dice.between(-kMargin, kWidth + kMargin), dice.between(0, 300))
-                                                 : anywhere();
+        const stage::Vec2 at =
+            dice.chance(0.5) ? stage::Vec2(dice.between(-kMargin, kWidth + kMargin), dice.between(0, 300)) : anywhere();
         fingers[id] = {at, false};
         points.push_back({id, at});
     }
@@ -289,7 +291,8 @@ void Monkey::changeSceneMidFade() {
     if (!manager().isInTransition()) return backKey();
     const bool start = dice.chance(0.4);
     if (!start) UserData::getInstance()->setCurIndex(dice.below(3));
-    note(start ? "change to the start menu mid-fade" : "change to layout " + std::to_string(UserData::getInstance()->getCurIndex()) + " mid-fade");
+    note(start ? "change to the start menu mid-fade"
+               : "change to layout " + std::to_string(UserData::getInstance()->getCurIndex()) + " mid-fade");
     GameManager::getInstance()->changeScene(start ? SceneStyle::Start : SceneStyle::Game);
 }
 

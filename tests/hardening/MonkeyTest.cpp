@@ -39,7 +39,8 @@ protected:
         for (int i = 0; i < 3; ++i) addRecording();
         TestJvm::setSavePath(recordings() + "/");
         stage::PreferenceStore::getInstance().setFilePath(preferences());
-        launchApp(stage::JniHelper::getInstance().getEnv(), std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/Resources");
+        launchApp(stage::JniHelper::getInstance().getEnv(),
+                  std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/Resources");
         ASSERT_TRUE(runUntilLoaded());
     }
 

@@ -52,8 +52,10 @@ protected:
         const fs::path root = scratch / "Resources";
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
             const fs::path target = root / fs::relative(entry.path(), source);
-            if (entry.is_directory()) fs::create_directories(target);
-            else if (!missing(entry.path())) fs::create_symlink(entry.path(), target);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else if (!missing(entry.path()))
+                fs::create_symlink(entry.path(), target);
         }
         launchApp(nullptr, root.string());
         ASSERT_TRUE(runUntilLoaded()) << "the loading scene never moved on";

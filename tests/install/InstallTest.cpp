@@ -45,8 +45,9 @@ protected:
 };
 
 TEST_F(InstallTest, PutsTheProgramItsFilesTheDesktopEntryIconsAndManPageInPlace) {
-    for (const char* file : {"bin/glissando", "share/glissando/glissando-host.jar", "share/glissando/res/sounds/w_1.mp3",
-                             "share/glissando/res/GameSingle.csb", "share/man/man1/glissando.1"})
+    for (const char* file :
+         {"bin/glissando", "share/glissando/glissando-host.jar", "share/glissando/res/sounds/w_1.mp3",
+          "share/glissando/res/GameSingle.csb", "share/man/man1/glissando.1"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
 
     const std::string entry = readAll(prefix() / "share/applications/glissando.desktop");

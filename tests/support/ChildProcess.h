@@ -2,8 +2,8 @@
 // A program a test starts and stops, in a process group of its own. It is ended when the
 // object goes (a failed assertion too) and, through the kernel, when the test process
 // dies, so nothing a test starts outlives it.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 class ChildProcess {

@@ -36,8 +36,8 @@ bool JackServer::start(const std::string& logFolder) {
         if (server.isRunning()) return false;
     }
     logPath = logFolder + "/jackd.log";
-    std::ofstream(logPath) << "every test server name is taken: glissando-test-0 to glissando-test-"
-                           << kNameCount - 1 << " all run\n";
+    std::ofstream(logPath) << "every test server name is taken: glissando-test-0 to glissando-test-" << kNameCount - 1
+                           << " all run\n";
     return false;
 }
 

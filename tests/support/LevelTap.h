@@ -34,8 +34,14 @@ public:
         return waitUntil([&] { return totalFrames >= frames; });
     }
 
-    int getPeakLeft() const { std::lock_guard lock(mutex); return peakLeft; }
-    int getPeakRight() const { std::lock_guard lock(mutex); return peakRight; }
+    int getPeakLeft() const {
+        std::lock_guard lock(mutex);
+        return peakLeft;
+    }
+    int getPeakRight() const {
+        std::lock_guard lock(mutex);
+        return peakRight;
+    }
 
 private:
     template <typename Condition>

@@ -44,6 +44,7 @@ std::vector<std::string> MidiMonitor::waitForNotes(size_t count, double seconds)
 }
 
 std::string readMidiFile(const std::string& path) {
-    const std::string command = "/usr/bin/python3 '" GLISSANDO_SOURCE_DIR "/tests/support/read-midi-file.py' '" + path + "' 2>&1";
+    const std::string command =
+        "/usr/bin/python3 '" GLISSANDO_SOURCE_DIR "/tests/support/read-midi-file.py' '" + path + "' 2>&1";
     return ChildProcess::outputOf(command);
 }

@@ -34,11 +34,13 @@ bool writeMp3(const std::string& path, const Mp3Encoding& e) {
         for (int c = 0; c < e.channels; ++c) pcm[static_cast<size_t>(i) * e.channels + c] = s;
     }
     std::vector<unsigned char> out(static_cast<size_t>(frames) * 5 / 4 + 7200);
-    int n = e.channels == 2 ? lame_encode_buffer_interleaved(lame, pcm.data(), frames, out.data(), static_cast<int>(out.size()))
-                            : lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(), static_cast<int>(out.size()));
+    int n = e.channels == 2
+                ? lame_encode_buffer_interleaved(lame, pcm.data(), frames, out.data(), static_cast<int>(out.size()))
+                : lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(), static_cast<int>(out.size()));
     int tail = n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
     FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && n >= 0 && tail >= 0 && std::fwrite(out.data(), 1, static_cast<size_t>(n + tail), f) == static_cast<size_t>(n + tail);
+    bool ok = f && n >= 0 && tail >= 0 &&
+              std::fwrite(out.data(), 1, static_cast<size_t>(n + tail), f) == static_cast<size_t>(n + tail);
     if (ok && e.infoHeader) {
         unsigned char tag[2880];
         size_t tagBytes = lame_get_lametag_frame(lame, tag, sizeof tag);

@@ -20,7 +20,7 @@ struct DecodedMp3 {
     bool opened = false;
     bool clean = true;  // the decoder reported no error on the way
     double seconds = 0.0;
-    double rms = 0.0;   // over all samples, full scale = 32768
+    double rms = 0.0;  // over all samples, full scale = 32768
 };
 
 DecodedMp3 decodeMp3(const std::string& path);

@@ -38,6 +38,7 @@ void RecordingSoundPlayer::feed(const std::vector<int16_t>& samples, int periodF
     const size_t period = static_cast<size_t>(periodFrames) * kChannels;
     for (size_t at = 0; at < samples.size(); at += period) {
         const size_t n = std::min(period, samples.size() - at);
-        for (stage::MixTap* tap : taps) tap->onMix(&samples[at], static_cast<int>(n / kChannels), kChannels, kSampleRate);
+        for (stage::MixTap* tap : taps)
+            tap->onMix(&samples[at], static_cast<int>(n / kChannels), kChannels, kSampleRate);
     }
 }

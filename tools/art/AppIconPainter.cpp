@@ -55,7 +55,8 @@ Canvas AppIconPainter::paint(int side) {
                     Palette::lacquerDeep());
     }
     canvas.fill(glide(s, std::max(1.5f, (side >= 32 ? 0.055f : 0.09f) * s)),
-                Paint::horizontal(0.2f * s, 0.8f * s, {{0, Palette::goldDeep()}, {0.5f, Palette::goldLight()}, {1, Palette::gold()}}));
+                Paint::horizontal(0.2f * s, 0.8f * s,
+                                  {{0, Palette::goldDeep()}, {0.5f, Palette::goldLight()}, {1, Palette::gold()}}));
     return canvas;
 }
 

@@ -2,23 +2,24 @@
 
 #include "tools/art/Palette.h"
 
-Paint ButtonPainter::iconPaint(bool pressed) {
-    return pressed ? Palette::goldLight() : Rgba::hex(0xf1e6cf);
-}
+Paint ButtonPainter::iconPaint(bool pressed) { return pressed ? Palette::goldLight() : Rgba::hex(0xf1e6cf); }
 
 Canvas ButtonPainter::plate(int w, int h, float radius, bool pressed) {
     Canvas c(w, h);
     const Shape outer = Shape::roundedRect(1, 1, w - 1, h - 1, radius);
     const Shape inner = Shape::roundedRect(2.5f, 2.5f, w - 2.5f, h - 2.5f, radius - 1.5f);
-    c.fill(outer, Paint::vertical(0, h, {{0, Palette::goldLight()}, {0.5f, Palette::gold()}, {1, Palette::goldDeep()}}).faded(pressed ? 0.9f : 0.75f));
+    c.fill(outer, Paint::vertical(0, h, {{0, Palette::goldLight()}, {0.5f, Palette::gold()}, {1, Palette::goldDeep()}})
+                      .faded(pressed ? 0.9f : 0.75f));
     const Rgba top = pressed ? Rgba::hex(0x121013) : Rgba::hex(0x3d363d);
     const Rgba bottom = pressed ? Rgba::hex(0x2a242a) : Rgba::hex(0x171418);
     c.fill(inner, Paint::vertical(2, h - 2, {{0, top}, {1, bottom}}));
     // A sheen on the upper half; a pressed plate catches light only at its lower rim.
     if (pressed) {
-        c.fill(inner.intersected(Shape::rect(0, h * 0.7f, w, h)), Paint::vertical(h * 0.7f, h, {{0, Rgba::hex(0xffffff, 0)}, {1, Rgba::hex(0xffffff, 0.1f)}}));
+        c.fill(inner.intersected(Shape::rect(0, h * 0.7f, w, h)),
+               Paint::vertical(h * 0.7f, h, {{0, Rgba::hex(0xffffff, 0)}, {1, Rgba::hex(0xffffff, 0.1f)}}));
     } else {
-        c.fill(inner.intersected(Shape::rect(0, 0, w, h * 0.5f)), Paint::vertical(2, h * 0.5f, {{0, Rgba::hex(0xffffff, 0.16f)}, {1, Rgba::hex(0xffffff, 0.02f)}}));
+        c.fill(inner.intersected(Shape::rect(0, 0, w, h * 0.5f)),
+               Paint::vertical(2, h * 0.5f, {{0, Rgba::hex(0xffffff, 0.16f)}, {1, Rgba::hex(0xffffff, 0.02f)}}));
     }
     return c;
 }
@@ -40,7 +41,8 @@ Canvas ButtonPainter::pill(int w, int h, const std::string& word, bool gold, boo
     const Shape outer = Shape::roundedRect(1, 1, w - 1, h - 1, r);
     const Shape inner = Shape::roundedRect(3, 3, w - 3, h - 3, r - 2);
     c.fill(outer, Paint::vertical(0, h, {{0, Palette::goldLight()}, {1, Palette::goldDeep()}}));
-    Rgba top = gold ? Rgba::hex(0xe9b95c) : Rgba::hex(0x443c44), bottom = gold ? Rgba::hex(0xa8782c) : Rgba::hex(0x1c181d);
+    Rgba top = gold ? Rgba::hex(0xe9b95c) : Rgba::hex(0x443c44),
+         bottom = gold ? Rgba::hex(0xa8782c) : Rgba::hex(0x1c181d);
     if (pressed) {
         std::swap(top, bottom);
         top = top.scaled(0.8f), bottom = bottom.scaled(0.85f);

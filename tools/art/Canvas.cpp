@@ -6,11 +6,10 @@
 
 #include "stb_image_write.h"
 
-Canvas::Canvas(int width, int height) : width(width), height(height), pixels(size_t(width) * height, Rgba{0, 0, 0, 0}) {}
+Canvas::Canvas(int width, int height)
+    : width(width), height(height), pixels(size_t(width) * height, Rgba{0, 0, 0, 0}) {}
 
-void Canvas::fill(const Shape& shape, const Paint& paint) {
-    fill(shape, paint, 0, 0, width, height);
-}
+void Canvas::fill(const Shape& shape, const Paint& paint) { fill(shape, paint, 0, 0, width, height); }
 
 void Canvas::fill(const Shape& shape, const Paint& paint, int x0, int y0, int x1, int y1) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);

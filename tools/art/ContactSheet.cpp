@@ -21,7 +21,8 @@ void ContactSheet::checker(Canvas& c, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; y += 12) {
         for (int x = x0; x < x1; x += 12) {
             const bool dark = ((x - x0) / 12 + (y - y0) / 12) % 2 == 0;
-            c.fill(Shape::rect(x, y, std::min(x + 12, x1), std::min(y + 12, y1)), Rgba::hex(dark ? 0x8a8a8a : 0xa4a4a4), x, y, x + 12, y + 12);
+            c.fill(Shape::rect(x, y, std::min(x + 12, x1), std::min(y + 12, y1)), Rgba::hex(dark ? 0x8a8a8a : 0xa4a4a4),
+                   x, y, x + 12, y + 12);
         }
     }
 }
@@ -66,7 +67,8 @@ Canvas ContactSheet::paint() const {
     }
     int top = margin + int(screenRows * (labelHeight + screenH + margin));
     for (const auto& s : sizes) {
-        text.draw(sheet, s.prefix + " keyboard at zoom 1 and at 52 keys", margin, top + 18, 18, Rgba::hex(0xe0e0e0), TextPainter::Align::left);
+        text.draw(sheet, s.prefix + " keyboard at zoom 1 and at 52 keys", margin, top + 18, 18, Rgba::hex(0xe0e0e0),
+                  TextPainter::Align::left);
         top += labelHeight;
         sheet.draw(KeyboardPicture::paint(set, s, -21 * 134.0f, 1.0f, 1280), margin, top);
         sheet.draw(KeyboardPicture::paint(set, s, 0, 1280.0f / 6968, 1280), margin + 1280 + margin, top);

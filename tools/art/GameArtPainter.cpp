@@ -32,20 +32,26 @@ void GameArtPainter::paintAll(PictureSet& set) {
 Canvas GameArtPainter::bar(int height, bool feltTop, bool feltBottom, bool railTop) {
     const int w = 1280;
     Canvas c(w, height);
-    c.fill(Shape::rect(0, 0, w, height), Paint::vertical(0, height, {{0, Rgba::hex(0x2a252b)}, {0.5f, Palette::lacquer()}, {1, Palette::lacquerDeep()}}));
+    c.fill(Shape::rect(0, 0, w, height),
+           Paint::vertical(0, height,
+                           {{0, Rgba::hex(0x2a252b)}, {0.5f, Palette::lacquer()}, {1, Palette::lacquerDeep()}}));
     // A broad soft reflection across the lacquer.
-    c.fill(Shape::rect(0, 0, w, height), Paint::radial(w * 0.5f, -height * 0.6f, w * 0.55f, {{0, Rgba::hex(0xffffff, 0.07f)}, {1, Rgba::hex(0xffffff, 0)}}));
+    c.fill(Shape::rect(0, 0, w, height), Paint::radial(w * 0.5f, -height * 0.6f, w * 0.55f,
+                                                       {{0, Rgba::hex(0xffffff, 0.07f)}, {1, Rgba::hex(0xffffff, 0)}}));
     const float felt = 7;
     if (feltBottom) {
-        c.fill(Shape::rect(0, height - felt, w, height), Paint::vertical(height - felt, height, {{0, Rgba::hex(0x9a2230)}, {1, Rgba::hex(0x5a0e18)}}));
+        c.fill(Shape::rect(0, height - felt, w, height),
+               Paint::vertical(height - felt, height, {{0, Rgba::hex(0x9a2230)}, {1, Rgba::hex(0x5a0e18)}}));
         c.fill(Shape::rect(0, height - felt - 1.5f, w, height - felt), Palette::gold().withAlpha(0.55f));
     }
     if (feltTop) {
-        c.fill(Shape::rect(0, 0, w, felt), Paint::vertical(0, felt, {{0, Rgba::hex(0x5a0e18)}, {1, Rgba::hex(0x9a2230)}}));
+        c.fill(Shape::rect(0, 0, w, felt),
+               Paint::vertical(0, felt, {{0, Rgba::hex(0x5a0e18)}, {1, Rgba::hex(0x9a2230)}}));
         c.fill(Shape::rect(0, felt, w, felt + 1.5f), Palette::gold().withAlpha(0.55f));
     }
     if (railTop) {
-        c.fill(Shape::rect(0, 0, w, 4), Paint::vertical(0, 4, {{0, Rgba::hex(0x000000, 0.7f)}, {1, Rgba::hex(0x000000, 0)}}));
+        c.fill(Shape::rect(0, 0, w, 4),
+               Paint::vertical(0, 4, {{0, Rgba::hex(0x000000, 0.7f)}, {1, Rgba::hex(0x000000, 0)}}));
     }
     const float lineY = feltTop ? felt + 5 : 4;
     if (!railTop) {
@@ -58,15 +64,19 @@ void GameArtPainter::paintMenuButtons(PictureSet& set) {
     using Icon = std::function<void(Canvas&, float, float, float, bool)>;
     const Rgba hole = Rgba::hex(0x221e22);
     const std::pair<const char*, Icon> buttons[] = {
-        {"btn_back", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::back(c, x, y, s, ButtonPainter::iconPaint(p)); }},
-        {"btn_set", [hole](Canvas& c, float x, float y, float s, bool p) { IconPainter::gear(c, x, y, s, ButtonPainter::iconPaint(p), hole); }},
+        {"btn_back", [](Canvas& c, float x, float y, float s,
+                        bool p) { IconPainter::back(c, x, y, s, ButtonPainter::iconPaint(p)); }},
+        {"btn_set", [hole](Canvas& c, float x, float y, float s,
+                           bool p) { IconPainter::gear(c, x, y, s, ButtonPainter::iconPaint(p), hole); }},
         {"btn_record", [](Canvas& c, float x, float y, float s, bool) { IconPainter::record(c, x, y, s); }},
-        {"btn_main", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::home(c, x, y, s, ButtonPainter::iconPaint(p)); }},
-        {"btn_list", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::list(c, x, y, s, ButtonPainter::iconPaint(p)); }},
-        {"btn_sustain", [](Canvas& c, float x, float y, float s, bool p) { IconPainter::pedal(c, x, y, s, ButtonPainter::iconPaint(p)); }},
-        {"btn_gift", [](Canvas& c, float x, float y, float s, bool p) {
-             IconPainter::gift(c, x, y, s, ButtonPainter::iconPaint(p), Rgba::hex(0xd8423a));
-         }},
+        {"btn_main", [](Canvas& c, float x, float y, float s,
+                        bool p) { IconPainter::home(c, x, y, s, ButtonPainter::iconPaint(p)); }},
+        {"btn_list", [](Canvas& c, float x, float y, float s,
+                        bool p) { IconPainter::list(c, x, y, s, ButtonPainter::iconPaint(p)); }},
+        {"btn_sustain", [](Canvas& c, float x, float y, float s,
+                           bool p) { IconPainter::pedal(c, x, y, s, ButtonPainter::iconPaint(p)); }},
+        {"btn_gift", [](Canvas& c, float x, float y, float s,
+                        bool p) { IconPainter::gift(c, x, y, s, ButtonPainter::iconPaint(p), Rgba::hex(0xd8423a)); }},
     };
     for (const auto& [name, icon] : buttons) {
         for (bool pressed : {false, true}) {
@@ -82,10 +92,12 @@ void GameArtPainter::paintArrows(PictureSet& set) {
         const char* name;
         int direction, count;
     };
-    for (const Arrow a : {Arrow{"btn_left", -1, 1}, Arrow{"btn_left_speed", -1, 2}, Arrow{"btn_right", 1, 1}, Arrow{"btn_right_speed", 1, 2}}) {
+    for (const Arrow a : {Arrow{"btn_left", -1, 1}, Arrow{"btn_left_speed", -1, 2}, Arrow{"btn_right", 1, 1},
+                          Arrow{"btn_right_speed", 1, 2}}) {
         for (bool pressed : {false, true}) {
             Canvas c = ButtonPainter::plate(arrowWidth, arrowHeight, arrowHeight / 2.0f - 1, pressed);
-            IconPainter::chevrons(c, arrowWidth / 2.0f, arrowHeight / 2.0f + (pressed ? 1 : 0), 30, a.direction, a.count, ButtonPainter::iconPaint(pressed));
+            IconPainter::chevrons(c, arrowWidth / 2.0f, arrowHeight / 2.0f + (pressed ? 1 : 0), 30, a.direction,
+                                  a.count, ButtonPainter::iconPaint(pressed));
             set.add(group, std::string(a.name) + (pressed ? "_on.png" : ".png"), std::move(c));
         }
     }
@@ -116,7 +128,8 @@ Canvas GameArtPainter::track() {
     for (int i = 0; i < 52; ++i) {
         if (KeyboardPicture::blackAfter(i)) {
             const float edge = x0 + (i + 1) * pitch, bw = pitch * 0.6f;
-            c.fill(Shape::roundedRect(edge - bw / 2, y0 - 1, edge + bw / 2, y0 + (y1 - y0) * 0.6f, 1), Rgba::hex(0x151316));
+            c.fill(Shape::roundedRect(edge - bw / 2, y0 - 1, edge + bw / 2, y0 + (y1 - y0) * 0.6f, 1),
+                   Rgba::hex(0x151316));
         }
     }
     // Middle C, marked so the thumb's place on the keyboard is easy to tell.

@@ -42,7 +42,8 @@ void IconPainter::back(Canvas& c, float cx, float cy, float s, const Paint& p) {
     const Shape hook = arc(b.x(0.58f), b.y(0.55f), b.len(0.26f), b.len(0.11f), -pi / 2, pi / 2);
     const Shape top = line(b, 0.3f, 0.29f, 0.58f, 0.29f, 0.11f);
     const Shape bottom = line(b, 0.4f, 0.81f, 0.58f, 0.81f, 0.11f);
-    const Shape head = Shape::polygon({{b.x(0.1f), b.y(0.29f)}, {b.x(0.36f), b.y(0.08f)}, {b.x(0.36f), b.y(0.5f)}}).grown(b.len(0.02f));
+    const Shape head = Shape::polygon({{b.x(0.1f), b.y(0.29f)}, {b.x(0.36f), b.y(0.08f)}, {b.x(0.36f), b.y(0.5f)}})
+                           .grown(b.len(0.02f));
     c.fill(hook.united(top).united(bottom).united(head), p);
 }
 
@@ -53,7 +54,8 @@ void IconPainter::gear(Canvas& c, float cx, float cy, float s, const Paint& p, c
         const float a = i * pi / 4, ca = std::cos(a), sa = std::sin(a);
         const float r0 = b.len(0.2f), r1 = b.len(0.46f), hw = b.len(0.075f);
         auto pt = [&](float r, float t) { return std::pair{cx + ca * r - sa * t, cy + sa * r + ca * t}; };
-        g = g.united(Shape::polygon({pt(r0, -hw * 1.3f), pt(r1, -hw), pt(r1, hw), pt(r0, hw * 1.3f)}).grown(b.len(0.015f)));
+        g = g.united(
+            Shape::polygon({pt(r0, -hw * 1.3f), pt(r1, -hw), pt(r1, hw), pt(r0, hw * 1.3f)}).grown(b.len(0.015f)));
     }
     c.fill(g, p);
     c.fill(Shape::circle(cx, cy, b.len(0.13f)), hole);
@@ -62,13 +64,14 @@ void IconPainter::gear(Canvas& c, float cx, float cy, float s, const Paint& p, c
 void IconPainter::record(Canvas& c, float cx, float cy, float s) {
     const Box b{cx, cy, s};
     c.fill(Shape::circle(cx, cy, b.len(0.42f)), Rgba::hex(0xf3e7d0, 0.9f));
-    c.fill(Shape::circle(cx, cy, b.len(0.34f)),
-           Paint::radial(cx - b.len(0.1f), cy - b.len(0.12f), b.len(0.45f), {{0, Rgba::hex(0xff7a68)}, {1, Rgba::hex(0xc8261f)}}));
+    c.fill(Shape::circle(cx, cy, b.len(0.34f)), Paint::radial(cx - b.len(0.1f), cy - b.len(0.12f), b.len(0.45f),
+                                                              {{0, Rgba::hex(0xff7a68)}, {1, Rgba::hex(0xc8261f)}}));
 }
 
 void IconPainter::home(Canvas& c, float cx, float cy, float s, const Paint& p) {
     const Box b{cx, cy, s};
-    const Shape roof = Shape::polygon({{b.x(0.5f), b.y(0.08f)}, {b.x(0.95f), b.y(0.5f)}, {b.x(0.05f), b.y(0.5f)}}).grown(b.len(0.02f));
+    const Shape roof =
+        Shape::polygon({{b.x(0.5f), b.y(0.08f)}, {b.x(0.95f), b.y(0.5f)}, {b.x(0.05f), b.y(0.5f)}}).grown(b.len(0.02f));
     const Shape body = Shape::rect(b.x(0.2f), b.y(0.45f), b.x(0.8f), b.y(0.9f));
     const Shape door = Shape::roundedRect(b.x(0.41f), b.y(0.6f), b.x(0.59f), b.y(0.95f), b.len(0.04f));
     c.fill(roof.united(body).minus(door), p);
@@ -119,7 +122,9 @@ void IconPainter::tick(Canvas& c, float cx, float cy, float s, const Paint& p) {
 
 void IconPainter::play(Canvas& c, float cx, float cy, float s, const Paint& p) {
     const Box b{cx, cy, s};
-    c.fill(Shape::polygon({{b.x(0.3f), b.y(0.18f)}, {b.x(0.84f), b.y(0.5f)}, {b.x(0.3f), b.y(0.82f)}}).grown(b.len(0.03f)), p);
+    c.fill(
+        Shape::polygon({{b.x(0.3f), b.y(0.18f)}, {b.x(0.84f), b.y(0.5f)}, {b.x(0.3f), b.y(0.82f)}}).grown(b.len(0.03f)),
+        p);
 }
 
 void IconPainter::pencil(Canvas& c, float cx, float cy, float s, const Paint& p) {
@@ -138,7 +143,8 @@ void IconPainter::share(Canvas& c, float cx, float cy, float s, const Paint& p) 
 
 void IconPainter::trash(Canvas& c, float cx, float cy, float s, const Paint& p) {
     const Box b{cx, cy, s};
-    const Shape can = Shape::polygon({{b.x(0.22f), b.y(0.3f)}, {b.x(0.78f), b.y(0.3f)}, {b.x(0.71f), b.y(0.9f)}, {b.x(0.29f), b.y(0.9f)}});
+    const Shape can = Shape::polygon(
+        {{b.x(0.22f), b.y(0.3f)}, {b.x(0.78f), b.y(0.3f)}, {b.x(0.71f), b.y(0.9f)}, {b.x(0.29f), b.y(0.9f)}});
     Shape slots = line(b, 0.4f, 0.42f, 0.4f, 0.78f, 0.06f).united(line(b, 0.6f, 0.42f, 0.6f, 0.78f, 0.06f));
     c.fill(can.minus(slots), p);
     c.fill(line(b, 0.14f, 0.2f, 0.86f, 0.2f, 0.09f), p);
@@ -159,7 +165,9 @@ void IconPainter::keys(Canvas& c, float cx, float cy, float s, const Paint& p) {
     // Three white keys with two black keys between, the symbol of the zoom row.
     c.fill(Shape::roundedRect(b.x(0.05f), b.y(0.12f), b.x(0.95f), b.y(0.88f), b.len(0.06f)).outline(b.len(0.06f)), p);
     c.fill(line(b, 0.35f, 0.12f, 0.35f, 0.88f, 0.05f).united(line(b, 0.65f, 0.12f, 0.65f, 0.88f, 0.05f)), p);
-    c.fill(Shape::rect(b.x(0.27f), b.y(0.12f), b.x(0.43f), b.y(0.56f)).united(Shape::rect(b.x(0.57f), b.y(0.12f), b.x(0.73f), b.y(0.56f))), p);
+    c.fill(Shape::rect(b.x(0.27f), b.y(0.12f), b.x(0.43f), b.y(0.56f))
+               .united(Shape::rect(b.x(0.57f), b.y(0.12f), b.x(0.73f), b.y(0.56f))),
+           p);
 }
 
 void IconPainter::noteName(Canvas& c, float cx, float cy, float s, const Paint& p) {
@@ -167,7 +175,9 @@ void IconPainter::noteName(Canvas& c, float cx, float cy, float s, const Paint& 
     // An eighth note with a small tag, the symbol of the note-name row.
     c.fill(Shape::ellipse(b.x(0.32f), b.y(0.76f), b.len(0.17f), b.len(0.12f)), p);
     c.fill(line(b, 0.47f, 0.74f, 0.47f, 0.12f, 0.07f), p);
-    c.fill(Shape::polygon({{b.x(0.44f), b.y(0.1f)}, {b.x(0.82f), b.y(0.3f)}, {b.x(0.82f), b.y(0.44f)}, {b.x(0.5f), b.y(0.28f)}}), p);
+    c.fill(Shape::polygon(
+               {{b.x(0.44f), b.y(0.1f)}, {b.x(0.82f), b.y(0.3f)}, {b.x(0.82f), b.y(0.44f)}, {b.x(0.5f), b.y(0.28f)}}),
+           p);
 }
 
 void IconPainter::pedal(Canvas& c, float cx, float cy, float s, const Paint& p) {
@@ -175,8 +185,10 @@ void IconPainter::pedal(Canvas& c, float cx, float cy, float s, const Paint& p) 
     // A piano pedal seen from the side: the rod down from the case, the foot plate
     // tilted towards the player; the symbol of the damper and of sustain.
     c.fill(line(b, 0.3f, 0.12f, 0.3f, 0.5f, 0.1f), p);
-    c.fill(Shape::polygon({{b.x(0.18f), b.y(0.5f)}, {b.x(0.9f), b.y(0.66f)}, {b.x(0.88f), b.y(0.8f)},
-                           {b.x(0.16f), b.y(0.64f)}}).grown(b.len(0.02f)), p);
+    c.fill(Shape::polygon(
+               {{b.x(0.18f), b.y(0.5f)}, {b.x(0.9f), b.y(0.66f)}, {b.x(0.88f), b.y(0.8f)}, {b.x(0.16f), b.y(0.64f)}})
+               .grown(b.len(0.02f)),
+           p);
     c.fill(Shape::rect(b.x(0.1f), b.y(0.84f), b.x(0.9f), b.y(0.9f)), p);
 }
 

@@ -9,9 +9,7 @@ namespace {
 constexpr float gapHalf = 1.5f;  // half the dark line between neighbouring keys
 
 // Pressed keys take on a warm glow, so a held note reads at a glance at any zoom.
-Rgba pressedTint(const Rgba& c, float amount) {
-    return c.mixed(Rgba::hex(0xf0c46a), amount).scaled(0.93f);
-}
+Rgba pressedTint(const Rgba& c, float amount) { return c.mixed(Rgba::hex(0xf0c46a), amount).scaled(0.93f); }
 
 }  // namespace
 
@@ -20,7 +18,8 @@ void KeyPainter::paintAll(PictureSet& set, const std::string& group) const {
         int number;
         bool cutLeft, cutRight;
     };
-    for (const Outline o : {Outline{1, true, true}, Outline{2, false, true}, Outline{3, true, false}, Outline{4, false, false}}) {
+    for (const Outline o :
+         {Outline{1, true, true}, Outline{2, false, true}, Outline{3, true, false}, Outline{4, false, false}}) {
         const std::string n = std::to_string(o.number);
         set.add(group, size.prefix + "w_" + n + ".png", white(o.cutLeft, o.cutRight, false));
         set.add(group, size.prefix + "w_on_" + n + ".png", white(o.cutLeft, o.cutRight, true));
@@ -44,9 +43,11 @@ Shape KeyPainter::whiteBody(bool cutLeft, bool cutRight) const {
 
 void KeyPainter::paintWhiteSurface(Canvas& c, const Shape& body, bool pressed) const {
     const float h = size.whiteHeight;
-    std::vector<Paint::Stop> stops = {
-        {0.0f, Rgba::hex(0xd6ccb6)}, {0.05f, Rgba::hex(0xe9e2d0)}, {0.45f, Rgba::hex(0xf4eee0)},
-        {0.9f, Rgba::hex(0xfbf8f0)}, {1.0f, Rgba::hex(0xf2ece0)}};
+    std::vector<Paint::Stop> stops = {{0.0f, Rgba::hex(0xd6ccb6)},
+                                      {0.05f, Rgba::hex(0xe9e2d0)},
+                                      {0.45f, Rgba::hex(0xf4eee0)},
+                                      {0.9f, Rgba::hex(0xfbf8f0)},
+                                      {1.0f, Rgba::hex(0xf2ece0)}};
     if (pressed) {
         for (Paint::Stop& s : stops) {
             s.colour = pressedTint(s.colour, 0.28f);
@@ -69,7 +70,8 @@ void KeyPainter::paintNotchShadows(Canvas& c, const Shape& body, bool cutLeft, b
     // The black keys beside a white key stand above it and cast a short soft shadow
     // towards the player; a pressed key lies lower and catches more of it.
     const float top = notchDepth(), depth = (pressed ? 1.6f : 1.0f) * (6 + size.whiteHeight * 0.012f);
-    const Paint shade = Paint::vertical(top, top + depth, {{0, Rgba::hex(0x20160c, 0.3f)}, {1, Rgba::hex(0x20160c, 0)}});
+    const Paint shade =
+        Paint::vertical(top, top + depth, {{0, Rgba::hex(0x20160c, 0.3f)}, {1, Rgba::hex(0x20160c, 0)}});
     if (cutLeft) {
         c.fill(body.intersected(Shape::rect(-10, top - 4, cutWidth + 1, top + depth)), shade);
     }
@@ -119,13 +121,18 @@ Canvas KeyPainter::black(bool pressed) const {
     c.fill(Shape::rect(0, 0, w, h), Palette::gap());
     const float bottom = h - 3;
     const Shape base = Shape::roundedRect(3, -10, w - 3, bottom, 4);
-    c.fill(base, Paint::horizontal(3, w - 3, {{0, Rgba::hex(0x3a363b)}, {0.14f, Rgba::hex(0x1b191c)}, {0.5f, Rgba::hex(0x111012)},
-                                              {0.86f, Rgba::hex(0x0c0b0c)}, {1, Rgba::hex(0x242126)}}));
+    c.fill(base, Paint::horizontal(3, w - 3,
+                                   {{0, Rgba::hex(0x3a363b)},
+                                    {0.14f, Rgba::hex(0x1b191c)},
+                                    {0.5f, Rgba::hex(0x111012)},
+                                    {0.86f, Rgba::hex(0x0c0b0c)},
+                                    {1, Rgba::hex(0x242126)}}));
     // The top face is narrower than the base and ends in a sloped front, shorter when pressed.
     const float slope = (pressed ? 0.45f : 1.0f) * std::clamp(h * 0.085f, 9.0f, 32.0f);
     const float faceBottom = bottom - slope;
     const float inset = 8;
-    const Shape front = Shape::polygon({{inset, faceBottom}, {w - inset, faceBottom}, {w - 3, bottom}, {3, bottom}}).intersected(base);
+    const Shape front =
+        Shape::polygon({{inset, faceBottom}, {w - inset, faceBottom}, {w - 3, bottom}, {3, bottom}}).intersected(base);
     c.fill(front, Paint::vertical(faceBottom, bottom, {{0, Rgba::hex(0x48444b)}, {1, Rgba::hex(0x1c1a1e)}}));
     Rgba faceTop = Rgba::hex(0x19171a), faceFront = Rgba::hex(0x2d2a2f);
     if (pressed) {
@@ -133,14 +140,19 @@ Canvas KeyPainter::black(bool pressed) const {
         faceFront = Rgba::hex(0x211e20).mixed(Rgba::hex(0x8a6424), 0.3f);
     }
     const Shape face = Shape::roundedRect(inset, -10, w - inset, faceBottom, 3);
-    c.fill(face, Paint::vertical(0, faceBottom, {{0, faceTop}, {0.75f, faceTop.mixed(faceFront, 0.6f)}, {1, faceFront}}));
+    c.fill(face,
+           Paint::vertical(0, faceBottom, {{0, faceTop}, {0.75f, faceTop.mixed(faceFront, 0.6f)}, {1, faceFront}}));
     // The lacquer's gloss: a long streak on the face, short and dim when the key is down.
     const float streakEnd = faceBottom * (pressed ? 0.55f : 0.88f);
     const float gloss = pressed ? 0.12f : 0.26f;
     c.fill(Shape::roundedRect(inset + 5, faceBottom * 0.12f, inset + 13, streakEnd, 4),
-           Paint::vertical(faceBottom * 0.12f, streakEnd, {{0, Rgba::hex(0xffffff, 0)}, {0.7f, Rgba::hex(0xffffff, gloss)}, {1, Rgba::hex(0xffffff, 0)}}));
-    c.fill(Shape::rect(inset + 2, faceBottom - 1, w - inset - 2, faceBottom), Rgba::hex(0x8c8590, pressed ? 0.3f : 0.6f));
+           Paint::vertical(
+               faceBottom * 0.12f, streakEnd,
+               {{0, Rgba::hex(0xffffff, 0)}, {0.7f, Rgba::hex(0xffffff, gloss)}, {1, Rgba::hex(0xffffff, 0)}}));
+    c.fill(Shape::rect(inset + 2, faceBottom - 1, w - inset - 2, faceBottom),
+           Rgba::hex(0x8c8590, pressed ? 0.3f : 0.6f));
     const float shadow = pressed ? 8 + h * 0.08f : 3 + h * 0.03f;
-    c.fill(Shape::rect(0, 0, w, shadow), Paint::vertical(0, shadow, {{0, Rgba::hex(0x000000, 0.55f)}, {1, Rgba::hex(0x000000, 0)}}));
+    c.fill(Shape::rect(0, 0, w, shadow),
+           Paint::vertical(0, shadow, {{0, Rgba::hex(0x000000, 0.55f)}, {1, Rgba::hex(0x000000, 0)}}));
     return c;
 }

@@ -20,7 +20,9 @@ public:
     static constexpr int cutWidth = blackWidth / 2;
 
     // The three keyboards: single screen, double screen, duel screen.
-    static std::vector<Size> keyboardSizes() { return {{"nor_key_", 548, 190}, {"dou_key_", 238, 105}, {"pk_key_", 260, 114}}; }
+    static std::vector<Size> keyboardSizes() {
+        return {{"nor_key_", 548, 190}, {"dou_key_", 238, 105}, {"pk_key_", 260, 114}};
+    }
 
     explicit KeyPainter(Size size) : size(std::move(size)) {}
 

@@ -20,7 +20,8 @@ bool KeyboardPicture::blackAfter(int white) {
     return n != 2 && n != 6;
 }
 
-Canvas KeyboardPicture::paint(const PictureSet& set, const KeyPainter::Size& size, float keyNodeX, float scale, int width) {
+Canvas KeyboardPicture::paint(const PictureSet& set, const KeyPainter::Size& size, float keyNodeX, float scale,
+                              int width) {
     Canvas c(width, size.whiteHeight);
     c.fill(Shape::rect(0, 0, width, size.whiteHeight), Palette::lacquerDeep());
     const float pitch = KeyPainter::whiteWidth * scale;
@@ -28,7 +29,8 @@ Canvas KeyboardPicture::paint(const PictureSet& set, const KeyPainter::Size& siz
     const int pressedWhite = first + 3, pressedBlack = first + 6;
     for (int i = first; i < 52 && keyNodeX + i * pitch < width; ++i) {
         const std::string on = i == pressedWhite ? "w_on_" : "w_";
-        c.draw(*set.find(size.prefix + on + std::to_string(outlineOf(i)) + ".png"), keyNodeX + i * pitch, 0, pitch, size.whiteHeight);
+        c.draw(*set.find(size.prefix + on + std::to_string(outlineOf(i)) + ".png"), keyNodeX + i * pitch, 0, pitch,
+               size.whiteHeight);
     }
     const Canvas& black = *set.find(size.prefix + "b.png");
     const Canvas& blackOn = *set.find(size.prefix + "b_on.png");

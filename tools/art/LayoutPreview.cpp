@@ -109,7 +109,8 @@ void LayoutPreview::drawNode(Canvas& c, const json& node, const Frame& parent) c
         const float size = node.value("fontSize", 24.0f) * frame.sy;
         const auto colour = node.value("textColor", std::vector<int>{255, 255, 255});
         regular.drawCentred(c, node.value("text", ""), frame.x, screenHeight - (frame.y + h * frame.sy / 2), size,
-                            Rgba{colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1}, TextPainter::Align::left);
+                            Rgba{colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, 1},
+                            TextPainter::Align::left);
     }
     if (kind == "listview") {
         drawList(c, node, frame, h);
@@ -124,7 +125,8 @@ void LayoutPreview::drawList(Canvas& c, const json& list, const Frame& frame, fl
     std::vector<json> items = list.value("children", std::vector<json>{});
     // A list with only its template row is filled the way the recordings list does.
     if (items.size() == 1) {
-        items = {filledRow(items[0], sampleNames[0]), filledRow(items[0], sampleNames[1]), filledRow(items[0], sampleNames[2])};
+        items = {filledRow(items[0], sampleNames[0]), filledRow(items[0], sampleNames[1]),
+                 filledRow(items[0], sampleNames[2])};
     }
     const float margin = list.value("itemMargin", 0.0f);
     float top = height;
@@ -164,10 +166,13 @@ void LayoutPreview::drawDialog(Canvas& c) const {
     const Frame frame{(screenWidth - w) / 2, (screenHeight - h) / 2};
     drawPicture(c, "dialog_bg.png", frame, w, h);
     regular.drawCentred(c, "Rename", frame.x + w / 2, screenHeight - (frame.y + h * 0.85f), 60, Rgba::hex(0xffffff));
-    regular.drawCentred(c, sampleNames[0], frame.x + w / 2, screenHeight - (frame.y + h / 1.8f), 18, Rgba::hex(0xffffff));
-    for (const auto& [picture, x] : {std::pair{"dialog_button01.png", w / 3.5f}, std::pair{"dialog_button02.png", w / 1.4f}}) {
+    regular.drawCentred(c, sampleNames[0], frame.x + w / 2, screenHeight - (frame.y + h / 1.8f), 18,
+                        Rgba::hex(0xffffff));
+    for (const auto& [picture, x] :
+         {std::pair{"dialog_button01.png", w / 3.5f}, std::pair{"dialog_button02.png", w / 1.4f}}) {
         const Canvas& button = *set.find(picture);
-        drawPicture(c, picture, {frame.x + x - button.getWidth() / 2.0f, frame.y + 45 - button.getHeight() / 2.0f}, button.getWidth(), button.getHeight());
+        drawPicture(c, picture, {frame.x + x - button.getWidth() / 2.0f, frame.y + 45 - button.getHeight() / 2.0f},
+                    button.getWidth(), button.getHeight());
     }
 }
 
@@ -206,7 +211,8 @@ Canvas LayoutPreview::duelScreen(const json& band) const {
 std::vector<LayoutPreview::Screen> LayoutPreview::paintScreens() const {
     json start, single, doubleLower, doubleUpper, duel, settings, records;
     if (!load("StartScene", start) || !load("GameSingle", single) || !load("GameDouble2", doubleLower) ||
-        !load("GameDouble", doubleUpper) || !load("GamePK", duel) || !load("SetLayer", settings) || !load("MusicLayer", records)) {
+        !load("GameDouble", doubleUpper) || !load("GamePK", duel) || !load("SetLayer", settings) ||
+        !load("MusicLayer", records)) {
         return {};
     }
     std::vector<Screen> screens;

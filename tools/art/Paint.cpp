@@ -27,9 +27,8 @@ Paint Paint::linear(float x0, float y0, float x1, float y1, std::vector<Stop> st
 }
 
 Paint Paint::radial(float cx, float cy, float radius, std::vector<Stop> stops) {
-    return Paint([=, stops = std::move(stops)](float x, float y) {
-        return at(stops, std::hypot(x - cx, y - cy) / radius);
-    });
+    return Paint(
+        [=, stops = std::move(stops)](float x, float y) { return at(stops, std::hypot(x - cx, y - cy) / radius); });
 }
 
 Paint Paint::faded(float factor) const {

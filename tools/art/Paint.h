@@ -19,8 +19,12 @@ public:
 
     // From (x0, y0) to (x1, y1), smooth between the stops.
     static Paint linear(float x0, float y0, float x1, float y1, std::vector<Stop> stops);
-    static Paint vertical(float y0, float y1, std::vector<Stop> stops) { return linear(0, y0, 0, y1, std::move(stops)); }
-    static Paint horizontal(float x0, float x1, std::vector<Stop> stops) { return linear(x0, 0, x1, 0, std::move(stops)); }
+    static Paint vertical(float y0, float y1, std::vector<Stop> stops) {
+        return linear(0, y0, 0, y1, std::move(stops));
+    }
+    static Paint horizontal(float x0, float x1, std::vector<Stop> stops) {
+        return linear(x0, 0, x1, 0, std::move(stops));
+    }
     static Paint radial(float cx, float cy, float radius, std::vector<Stop> stops);
 
     // This paint with its alpha multiplied by `factor`.

@@ -41,8 +41,11 @@ Canvas PanelArtPainter::card(int w, int h, const std::string& title) const {
         c.fill(Shape::roundedRect(x0 - i, y0 - i + 4, x1 + i, y1 + i + 4, 18 + i), Rgba::hex(0x000000, 0.035f));
     }
     const Shape body = Shape::roundedRect(x0, y0, x1, y1, 18);
-    c.fill(body, Paint::vertical(y0, y1, {{0, Rgba::hex(0x332d34)}, {0.2f, Palette::card()}, {1, Rgba::hex(0x19161a)}}));
-    c.fill(body.outline(2), Paint::vertical(y0, y1, {{0, Palette::goldLight().withAlpha(0.9f)}, {1, Palette::goldDeep().withAlpha(0.8f)}}));
+    c.fill(body,
+           Paint::vertical(y0, y1, {{0, Rgba::hex(0x332d34)}, {0.2f, Palette::card()}, {1, Rgba::hex(0x19161a)}}));
+    c.fill(
+        body.outline(2),
+        Paint::vertical(y0, y1, {{0, Palette::goldLight().withAlpha(0.9f)}, {1, Palette::goldDeep().withAlpha(0.8f)}}));
     const float headerBottom = y0 + 58;
     c.fill(Shape::rect(x0 + 24, headerBottom, x1 - 24, headerBottom + 1), Palette::gold().withAlpha(0.35f));
     bold.drawCentred(c, title, x0 + w / 2.0f, y0 + 30, 28, Palette::goldLight());

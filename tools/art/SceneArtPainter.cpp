@@ -16,7 +16,8 @@ constexpr int firstC = 2;
 }  // namespace
 
 void SceneArtPainter::paintAll(PictureSet& set) const {
-    const std::pair<Layout, const char*> layouts[] = {{Layout::duel, "pk"}, {Layout::single, "single"}, {Layout::twin, "double"}};
+    const std::pair<Layout, const char*> layouts[] = {
+        {Layout::duel, "pk"}, {Layout::single, "single"}, {Layout::twin, "double"}};
     const char* words[] = {"Duel", "Single", "Double"};
     for (int i = 0; i < 3; ++i) {
         const auto [layout, name] = layouts[i];
@@ -38,7 +39,8 @@ void SceneArtPainter::miniKeyboard(Canvas& c, float x0, float y0, float x1, floa
     for (int i = 0; i < whites; ++i) {
         const float l = x0 + i * pitch;
         const Rgba far = Rgba::hex(0xd8cfbb), near = Rgba::hex(0xfaf6ec);
-        c.fill(Shape::rect(l + 0.6f, y0, l + pitch - 0.6f, y1), Paint::vertical(y0, y1, {{0, mirrored ? near : far}, {1, mirrored ? far : near}}));
+        c.fill(Shape::rect(l + 0.6f, y0, l + pitch - 0.6f, y1),
+               Paint::vertical(y0, y1, {{0, mirrored ? near : far}, {1, mirrored ? far : near}}));
     }
     for (int i = 0; i < whites - 1; ++i) {
         if (KeyboardPicture::blackAfter(firstC + i)) {
@@ -89,7 +91,8 @@ Canvas SceneArtPainter::preview(Layout layout, bool pressed) {
 Canvas SceneArtPainter::backdrop(const PictureSet& set) const {
     Canvas c(screenWidth, screenHeight);
     c.fill(Shape::rect(0, 0, screenWidth, screenHeight),
-           Paint::radial(screenWidth / 2.0f, 250, 900, {{0, Rgba::hex(0x3a2a30)}, {0.55f, Rgba::hex(0x1a1418)}, {1, Rgba::hex(0x060506)}}));
+           Paint::radial(screenWidth / 2.0f, 250, 900,
+                         {{0, Rgba::hex(0x3a2a30)}, {0.55f, Rgba::hex(0x1a1418)}, {1, Rgba::hex(0x060506)}}));
     // A keyboard along the bottom edge, from the same key pictures the app plays on.
     const float pitch = 40, h = screenHeight - keyBandTop;
     const Canvas* black = set.find("dou_key_b.png");
@@ -105,17 +108,21 @@ Canvas SceneArtPainter::backdrop(const PictureSet& set) const {
             c.draw(*black, (i + 1) * pitch - w / 2, keyBandTop, w, blackHeight);
         }
     }
-    c.fill(Shape::rect(0, keyBandTop - 10, screenWidth, keyBandTop), Paint::vertical(keyBandTop - 10, keyBandTop, {{0, Rgba::hex(0x9a2230)}, {1, Rgba::hex(0x5a0e18)}}));
+    c.fill(Shape::rect(0, keyBandTop - 10, screenWidth, keyBandTop),
+           Paint::vertical(keyBandTop - 10, keyBandTop, {{0, Rgba::hex(0x9a2230)}, {1, Rgba::hex(0x5a0e18)}}));
     c.fill(Shape::rect(0, keyBandTop - 12, screenWidth, keyBandTop - 10), Palette::gold().withAlpha(0.7f));
     c.fill(Shape::rect(0, keyBandTop, screenWidth, screenHeight),
-           Paint::vertical(keyBandTop, screenHeight, {{0, Rgba::hex(0x000000, 0.45f)}, {0.5f, Rgba::hex(0x000000, 0.15f)}, {1, Rgba::hex(0x000000, 0.35f)}}));
+           Paint::vertical(
+               keyBandTop, screenHeight,
+               {{0, Rgba::hex(0x000000, 0.45f)}, {0.5f, Rgba::hex(0x000000, 0.15f)}, {1, Rgba::hex(0x000000, 0.35f)}}));
     return c;
 }
 
 Canvas SceneArtPainter::startBackground(const PictureSet& set) const {
     Canvas c = backdrop(set);
     bold.drawCentred(c, "Glissando", screenWidth / 2.0f + 3, 98 + 4, 92, Rgba::hex(0x000000, 0.5f));
-    bold.drawCentred(c, "Glissando", screenWidth / 2.0f, 98, 92, Paint::vertical(60, 135, {{0, Palette::goldLight()}, {1, Palette::gold()}}));
+    bold.drawCentred(c, "Glissando", screenWidth / 2.0f, 98, 92,
+                     Paint::vertical(60, 135, {{0, Palette::goldLight()}, {1, Palette::gold()}}));
     regular.drawCentred(c, "Choose how you play", screenWidth / 2.0f, 170, 28, Palette::textSoft());
     return c;
 }
@@ -123,7 +130,8 @@ Canvas SceneArtPainter::startBackground(const PictureSet& set) const {
 Canvas SceneArtPainter::loadingPicture(const PictureSet& set) const {
     Canvas c = backdrop(set);
     bold.drawCentred(c, "Glissando", screenWidth / 2.0f + 3, 270 + 4, 120, Rgba::hex(0x000000, 0.5f));
-    bold.drawCentred(c, "Glissando", screenWidth / 2.0f, 270, 120, Paint::vertical(220, 320, {{0, Palette::goldLight()}, {1, Palette::gold()}}));
+    bold.drawCentred(c, "Glissando", screenWidth / 2.0f, 270, 120,
+                     Paint::vertical(220, 320, {{0, Palette::goldLight()}, {1, Palette::gold()}}));
     regular.drawCentred(c, "Loading\xe2\x80\xa6", screenWidth / 2.0f, 390, 30, Palette::textSoft());
     return c;
 }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-Shape Shape::rect(float x0, float y0, float x1, float y1) {
-    return roundedRect(x0, y0, x1, y1, 0);
-}
+Shape Shape::rect(float x0, float y0, float x1, float y1) { return roundedRect(x0, y0, x1, y1, 0); }
 
 Shape Shape::roundedRect(float x0, float y0, float x1, float y1, float radius) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
@@ -44,7 +42,8 @@ Shape Shape::polygon(std::vector<std::pair<float, float>> points) {
             const auto [ax, ay] = points[j];
             const auto [bx, by] = points[i];
             const float ex = bx - ax, ey = by - ay;
-            const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / std::max(ex * ex + ey * ey, 1e-6f), 0.0f, 1.0f);
+            const float t =
+                std::clamp(((x - ax) * ex + (y - ay) * ey) / std::max(ex * ex + ey * ey, 1e-6f), 0.0f, 1.0f);
             nearest = std::min(nearest, std::hypot(x - (ax + t * ex), y - (ay + t * ey)));
             if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey) {
                 inside = !inside;

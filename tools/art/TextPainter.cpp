@@ -45,8 +45,8 @@ float TextPainter::measure(const std::string& text, float size) const {
     return width;
 }
 
-void TextPainter::draw(Canvas& canvas, const std::string& text, float x, float baseline, float size,
-                       const Paint& paint, Align align) const {
+void TextPainter::draw(Canvas& canvas, const std::string& text, float x, float baseline, float size, const Paint& paint,
+                       Align align) const {
     const float scale = stbtt_ScaleForMappingEmToPixels(&font, size);
     const float width = measure(text, size);
     float pen = align == Align::left ? x : align == Align::centre ? x - width / 2 : x - width;
@@ -54,11 +54,13 @@ void TextPainter::draw(Canvas& canvas, const std::string& text, float x, float b
     for (size_t i = 0; i < cps.size(); ++i) {
         const float shiftX = pen - std::floor(pen), shiftY = baseline - std::floor(baseline);
         int w = 0, h = 0, left = 0, top = 0;
-        unsigned char* bitmap = stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shiftX, shiftY, cps[i], &w, &h, &left, &top);
+        unsigned char* bitmap =
+            stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shiftX, shiftY, cps[i], &w, &h, &left, &top);
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
                 if (const unsigned char v = bitmap[row * w + col]) {
-                    canvas.blend(int(std::floor(pen)) + left + col, int(std::floor(baseline)) + top + row, v / 255.0f, paint);
+                    canvas.blend(int(std::floor(pen)) + left + col, int(std::floor(baseline)) + top + row, v / 255.0f,
+                                 paint);
                 }
             }
         }

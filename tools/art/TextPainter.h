@@ -17,11 +17,11 @@ public:
     float measure(const std::string& text, float size) const;
     // `baseline` is the y of the text's baseline; `x` its left edge, centre or right
     // edge by `align`.
-    void draw(Canvas& canvas, const std::string& text, float x, float baseline, float size,
-              const Paint& paint, Align align = Align::centre) const;
+    void draw(Canvas& canvas, const std::string& text, float x, float baseline, float size, const Paint& paint,
+              Align align = Align::centre) const;
     // Draws the text with its capitals' middle at `middle`, which is how labels centre.
-    void drawCentred(Canvas& canvas, const std::string& text, float x, float middle, float size,
-                     const Paint& paint, Align align = Align::centre) const;
+    void drawCentred(Canvas& canvas, const std::string& text, float x, float middle, float size, const Paint& paint,
+                     Align align = Align::centre) const;
 
 private:
     static std::vector<int> codepoints(const std::string& text);

@@ -16,8 +16,10 @@ namespace {
 bool loadFace(TextPainter& face, const std::string& style) {
     const std::string path = FontLocator::find(style);
     if (path.empty()) {
-        std::fprintf(stderr, "ArtPainter: Liberation Sans %s not found (fc-match knows none and "
-                             "/usr/share/fonts/truetype/liberation/ has none); install fonts-liberation\n", style.c_str());
+        std::fprintf(stderr,
+                     "ArtPainter: Liberation Sans %s not found (fc-match knows none and "
+                     "/usr/share/fonts/truetype/liberation/ has none); install fonts-liberation\n",
+                     style.c_str());
         return false;
     }
     return face.load(path);

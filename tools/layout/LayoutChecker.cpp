@@ -52,7 +52,8 @@ std::string LayoutChecker::checkNode(const nlohmann::json& node, const std::stri
         return describe(node, where) + ": \"children\" is not a list";
     }
     for (size_t i = 0; i < children->size(); ++i) {
-        if (std::string error = checkNode((*children)[i], describe(node, where) + " > child " + std::to_string(i)); !error.empty()) {
+        if (std::string error = checkNode((*children)[i], describe(node, where) + " > child " + std::to_string(i));
+            !error.empty()) {
             return error;
         }
     }

@@ -16,7 +16,8 @@ double KeySample::getEqualTemperedHz() const { return 440.0 * std::exp2((midiNot
 const std::vector<KeySample>& KeySample::all() {
     static const std::vector<KeySample> keys = [] {
         std::vector<KeySample> keyboard;
-        for (int index = 0; index < kKeyCount; ++index) keyboard.push_back({keySoundNames[index], KeyNotes::noteOfKey(index)});
+        for (int index = 0; index < kKeyCount; ++index)
+            keyboard.push_back({keySoundNames[index], KeyNotes::noteOfKey(index)});
         return keyboard;
     }();
     return keys;
@@ -25,7 +26,8 @@ const std::vector<KeySample>& KeySample::all() {
 const std::vector<KeySample>& KeySample::byPitch() {
     static const std::vector<KeySample> keys = [] {
         std::vector<KeySample> sorted = all();
-        std::sort(sorted.begin(), sorted.end(), [](const KeySample& a, const KeySample& b) { return a.midiNote < b.midiNote; });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const KeySample& a, const KeySample& b) { return a.midiNote < b.midiNote; });
         return sorted;
     }();
     return keys;

@@ -48,7 +48,8 @@ KeySampleMeter::Envelope KeySampleMeter::measureEnvelope(const MonoSound& sound)
     for (float v : s) peak = std::max(peak, std::fabs(v));
     Envelope envelope;
     envelope.peakDb = decibels(peak);
-    envelope.onsetFrame = size_t(std::find_if(s.begin(), s.end(), [&](float v) { return std::fabs(v) > kOnsetFraction * peak; }) - s.begin());
+    envelope.onsetFrame = size_t(
+        std::find_if(s.begin(), s.end(), [&](float v) { return std::fabs(v) > kOnsetFraction * peak; }) - s.begin());
     envelope.onsetMilliseconds = 1000.0 * double(envelope.onsetFrame) / sound.sampleRate;
     const size_t end = std::min(s.size(), envelope.onsetFrame + size_t(kLevelSeconds * sound.sampleRate));
     double sumSquares = 0;
@@ -57,14 +58,17 @@ KeySampleMeter::Envelope KeySampleMeter::measureEnvelope(const MonoSound& sound)
     return envelope;
 }
 
-KeySampleMeter::Pitch KeySampleMeter::measurePitch(const MonoSound& sound, const Envelope& envelope, double expectedHz) {
-    const size_t first = std::min(sound.samples.size(), envelope.onsetFrame + size_t(kPitchDelaySeconds * sound.sampleRate));
+KeySampleMeter::Pitch KeySampleMeter::measurePitch(const MonoSound& sound, const Envelope& envelope,
+                                                   double expectedHz) {
+    const size_t first =
+        std::min(sound.samples.size(), envelope.onsetFrame + size_t(kPitchDelaySeconds * sound.sampleRate));
     const size_t count = std::min(sound.samples.size() - first, size_t(kPitchSeconds * sound.sampleRate));
     const Periodogram spectrum(sound.samples.data() + first, count, sound.sampleRate);
     StiffStringFit fit(expectedHz);
     for (int k = 1; k <= kMostPartials && k * expectedHz < kHighestPartialHz; ++k) {
         const double predicted = fit.partialHz(k);
-        const double cluster = std::max(spectrum.getMainLobeHalfWidth(), predicted * (std::exp2(kClusterCents / 1200) - 1));
+        const double cluster =
+            std::max(spectrum.getMainLobeHalfWidth(), predicted * (std::exp2(kClusterCents / 1200) - 1));
         const auto peak = spectrum.strongestPeak(predicted, expectedHz / 8, expectedHz / 2, cluster);
         if (peak && peak->prominence >= kProminenceDb) fit.add(k, *peak);
     }

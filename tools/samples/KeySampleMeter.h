@@ -28,9 +28,9 @@ public:
     };
 
     struct Pitch {
-        double hz = 0;      // 0 when no partial was found
-        double cents = 0;   // against the expected frequency
-        int partials = 0;   // partials the pitch was fitted through
+        double hz = 0;     // 0 when no partial was found
+        double cents = 0;  // against the expected frequency
+        int partials = 0;  // partials the pitch was fitted through
     };
 
     struct Measurement {

@@ -53,8 +53,8 @@ std::size_t Periodogram::binAt(double hz) const {
     return std::clamp<std::size_t>(std::size_t(std::max(0.0, std::round(hz / binHz))), 1, powers.size() - 2);
 }
 
-std::optional<Periodogram::Peak> Periodogram::strongestPeak(double centre, double searchHalfWidth, double surroundHalfWidth,
-                                                      double clusterHalfWidth) const {
+std::optional<Periodogram::Peak> Periodogram::strongestPeak(double centre, double searchHalfWidth,
+                                                            double surroundHalfWidth, double clusterHalfWidth) const {
     const std::size_t first = binAt(centre - searchHalfWidth), last = binAt(centre + searchHalfWidth);
     std::size_t best = first;
     for (std::size_t i = first; i <= last; ++i)
@@ -64,7 +64,8 @@ std::optional<Periodogram::Peak> Periodogram::strongestPeak(double centre, doubl
     peak.frequency = double(best) * binHz;
     for (int move = 0; move < kMostClusterMoves; ++move) {
         double power = 0, moment = 0;
-        for (std::size_t i = binAt(peak.frequency - clusterHalfWidth); i <= binAt(peak.frequency + clusterHalfWidth); ++i) {
+        for (std::size_t i = binAt(peak.frequency - clusterHalfWidth); i <= binAt(peak.frequency + clusterHalfWidth);
+             ++i) {
             power += powers[i];
             moment += powers[i] * double(i) * binHz;
         }

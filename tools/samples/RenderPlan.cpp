@@ -48,7 +48,9 @@ std::vector<double> RenderPlan::targetLevels(const std::vector<int>& midiNotes, 
     return levels;
 }
 
-bool RenderPlan::Miss::isSettled() const { return unpitched == 0 && cents <= kSettledCents && levelDb <= kSettledLevelDb; }
+bool RenderPlan::Miss::isSettled() const {
+    return unpitched == 0 && cents <= kSettledCents && levelDb <= kSettledLevelDb;
+}
 
 RenderPlan RenderPlan::corrected(const std::vector<KeySampleMeter::Measurement>& measured, Miss& miss) const {
     std::vector<int> notes;

@@ -36,7 +36,8 @@ int listKeys() {
 }
 
 int measureFolder(const std::string& folder) {
-    std::printf("%-9s %-4s %8s %3s %8s %8s %8s %8s\n", "file", "note", "cents", "k", "levelDb", "stepDb", "peakDb", "onsetMs");
+    std::printf("%-9s %-4s %8s %3s %8s %8s %8s %8s\n", "file", "note", "cents", "k", "levelDb", "stepDb", "peakDb",
+                "onsetMs");
     std::uintmax_t bytes = 0;
     std::optional<double> previousLevel;
     double largestStep = 0, worstCents = 0, latestOnset = 0, loudest = -1e9, softest = 1e9;
@@ -56,8 +57,10 @@ int measureFolder(const std::string& folder) {
         loudest = std::max(loudest, m->envelope.levelDb);
         softest = std::min(softest, m->envelope.levelDb);
     }
-    std::printf("worst pitch %.2f cents, levels %.2f..%.2f dB, largest neighbour step %.2f dB, latest onset %.3f ms, %ju bytes\n",
-                worstCents, softest, loudest, largestStep, latestOnset, bytes);
+    std::printf(
+        "worst pitch %.2f cents, levels %.2f..%.2f dB, largest neighbour step %.2f dB, latest onset %.3f ms, %ju "
+        "bytes\n",
+        worstCents, softest, loudest, largestStep, latestOnset, bytes);
     return 0;
 }
 
@@ -76,8 +79,8 @@ int correctPlan(const std::string& folder, const std::string& planPath) {
     }
     RenderPlan::Miss miss;
     plan->corrected(measured, miss).write(stdout);
-    std::fprintf(stderr, "off the plan by at most %.2f cents and %.2f dB; %d keys without a pitch\n", miss.cents, miss.levelDb,
-                 miss.unpitched);
+    std::fprintf(stderr, "off the plan by at most %.2f cents and %.2f dB; %d keys without a pitch\n", miss.cents,
+                 miss.levelDb, miss.unpitched);
     return miss.isSettled() ? 0 : 1;
 }
 

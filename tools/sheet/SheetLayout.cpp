@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-SheetLayout SheetLayout::arrangeAtWidth(const std::vector<Picture>& pictures, const std::vector<size_t>& order, int border, int width) {
+SheetLayout SheetLayout::arrangeAtWidth(const std::vector<Picture>& pictures, const std::vector<size_t>& order,
+                                        int border, int width) {
     SheetLayout layout;
     layout.width = width;
     layout.places.resize(pictures.size());

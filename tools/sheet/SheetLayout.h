@@ -24,7 +24,8 @@ public:
     const std::vector<Place>& getPlaces() const { return places; }
 
 private:
-    static SheetLayout arrangeAtWidth(const std::vector<Picture>& pictures, const std::vector<size_t>& order, int border, int width);
+    static SheetLayout arrangeAtWidth(const std::vector<Picture>& pictures, const std::vector<size_t>& order,
+                                      int border, int width);
 
     int width = 0;
     int height = 0;

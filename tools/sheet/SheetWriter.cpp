@@ -10,7 +10,8 @@
 
 #include "stb_image_write.h"
 
-std::vector<unsigned char> SheetWriter::compose(const std::vector<Picture>& pictures, const SheetLayout& layout, int border) {
+std::vector<unsigned char> SheetWriter::compose(const std::vector<Picture>& pictures, const SheetLayout& layout,
+                                                int border) {
     const int sheetWidth = layout.getWidth();
     std::vector<unsigned char> sheet(size_t(sheetWidth) * layout.getHeight() * 4, 0);
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -22,14 +23,16 @@ std::vector<unsigned char> SheetWriter::compose(const std::vector<Picture>& pict
             const int sy = std::clamp(y, 0, p.height - 1);
             for (int x = -border; x < p.width + border; ++x) {
                 const int sx = std::clamp(x, 0, p.width - 1);
-                std::memcpy(&sheet[(size_t(at.y + y) * sheetWidth + at.x + x) * 4], &p.rgba[(size_t(sy) * p.width + sx) * 4], 4);
+                std::memcpy(&sheet[(size_t(at.y + y) * sheetWidth + at.x + x) * 4],
+                            &p.rgba[(size_t(sy) * p.width + sx) * 4], 4);
             }
         }
     }
     return sheet;
 }
 
-std::string SheetWriter::frameList(const std::vector<Picture>& pictures, const SheetLayout& layout, const std::string& textureFileName) {
+std::string SheetWriter::frameList(const std::vector<Picture>& pictures, const SheetLayout& layout,
+                                   const std::string& textureFileName) {
     std::vector<size_t> byName(pictures.size());
     std::iota(byName.begin(), byName.end(), 0);
     std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return pictures[a].name < pictures[b].name; });
@@ -40,24 +43,29 @@ std::string SheetWriter::frameList(const std::vector<Picture>& pictures, const S
         const Picture& p = pictures[i];
         const SheetLayout::Place at = layout.getPlaces()[i];
         out << "        <key>" << p.name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << at.x << ',' << at.y << "},{" << p.width << ',' << p.height << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << at.x << ',' << at.y << "},{" << p.width << ','
+            << p.height << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
-            << "            <key>sourceSize</key>\n            <string>{" << p.width << ',' << p.height << "}</string>\n"
+            << "            <key>sourceSize</key>\n            <string>{" << p.width << ',' << p.height
+            << "}</string>\n"
             << "        </dict>\n";
     }
     out << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
         << "        <key>format</key>\n        <integer>2</integer>\n"
-        << "        <key>size</key>\n        <string>{" << layout.getWidth() << ',' << layout.getHeight() << "}</string>\n"
+        << "        <key>size</key>\n        <string>{" << layout.getWidth() << ',' << layout.getHeight()
+        << "}</string>\n"
         << "        <key>textureFileName</key>\n        <string>" << textureFileName << "</string>\n"
         << "    </dict>\n</dict>\n</plist>\n";
     return out.str();
 }
 
-bool SheetWriter::write(const std::vector<Picture>& pictures, const SheetLayout& layout, int border, const std::string& basePath) {
+bool SheetWriter::write(const std::vector<Picture>& pictures, const SheetLayout& layout, int border,
+                        const std::string& basePath) {
     const std::string pngPath = basePath + ".png", plistPath = basePath + ".plist";
     const std::vector<unsigned char> sheet = compose(pictures, layout, border);
-    if (!stbi_write_png(pngPath.c_str(), layout.getWidth(), layout.getHeight(), 4, sheet.data(), layout.getWidth() * 4)) {
+    if (!stbi_write_png(pngPath.c_str(), layout.getWidth(), layout.getHeight(), 4, sheet.data(),
+                        layout.getWidth() * 4)) {
         std::fprintf(stderr, "SheetPacker: cannot write %s\n", pngPath.c_str());
         return false;
     }

@@ -11,8 +11,11 @@
 class SheetWriter {
 public:
     // `basePath` without ending; false with a message on stderr on failure.
-    static bool write(const std::vector<Picture>& pictures, const SheetLayout& layout, int border, const std::string& basePath);
+    static bool write(const std::vector<Picture>& pictures, const SheetLayout& layout, int border,
+                      const std::string& basePath);
 
-    static std::vector<unsigned char> compose(const std::vector<Picture>& pictures, const SheetLayout& layout, int border);
-    static std::string frameList(const std::vector<Picture>& pictures, const SheetLayout& layout, const std::string& textureFileName);
+    static std::vector<unsigned char> compose(const std::vector<Picture>& pictures, const SheetLayout& layout,
+                                              int border);
+    static std::string frameList(const std::vector<Picture>& pictures, const SheetLayout& layout,
+                                 const std::string& textureFileName);
 };

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     }
     const SheetLayout layout = SheetLayout::arrange(pictures, border);
     if (layout.getPlaces().empty()) {
-        std::fprintf(stderr, "SheetPacker: the pictures of %s do not fit one sheet of %d × %d\n", argv[1], SheetLayout::maxSide, SheetLayout::maxSide);
+        std::fprintf(stderr, "SheetPacker: the pictures of %s do not fit one sheet of %d × %d\n", argv[1],
+                     SheetLayout::maxSide, SheetLayout::maxSide);
         return 1;
     }
     return SheetWriter::write(pictures, layout, border, argv[2]) ? 0 : 1;

@@ -52,7 +52,8 @@ void fillFolder(int count) {
     fs::create_directories(kRecordings);
     const std::string bytes = shortRecording();
     for (int i = 0; i < count; ++i)
-        std::ofstream(kRecordings / ("2026-01-01 12.00." + std::to_string(100000 + i) + ".mp3"), std::ios::binary) << bytes;
+        std::ofstream(kRecordings / ("2026-01-01 12.00." + std::to_string(100000 + i) + ".mp3"), std::ios::binary)
+            << bytes;
 }
 
 void BM_OpenRecordList(benchmark::State& state) {
@@ -87,7 +88,8 @@ bool setUpStage(std::unique_ptr<stage::OffscreenView>& view) {
     manager.setView(view.get());
     for (const char* sheet : {"gameLayer", "pianoKey", "starLayer"}) {
         stage::Texture* texture = stage::TextureCache::getInstance().getTexture(std::string(sheet) + ".png");
-        if (!texture || !stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist", texture))
+        if (!texture ||
+            !stage::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(sheet) + ".plist", texture))
             return false;
     }
     manager.runWithScene(stage::Scene::create());

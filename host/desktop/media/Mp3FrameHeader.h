@@ -8,8 +8,8 @@
 struct Mp3FrameHeader {
     int versionBits = 0;  // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
     int sampleRate = 0;
-    int samples = 0;      // per channel, in this frame
-    size_t bytes = 0;     // the whole frame, header included
+    int samples = 0;   // per channel, in this frame
+    size_t bytes = 0;  // the whole frame, header included
     bool mono = false;
 
     // Nothing when the bytes (at least four) do not start a layer III frame.

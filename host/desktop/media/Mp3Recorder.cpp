@@ -72,7 +72,7 @@ void Mp3Recorder::giveName() {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
     const std::string why = std::strerror(errno);
     stage::logWarning("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
-               why.c_str());
+                      why.c_str());
     fail(why);
 }
 
@@ -81,7 +81,8 @@ void Mp3Recorder::stop() {
     size_t dropped = stream.stop();
     finishFile();
     recording.store(false);
-    if (dropped > 0) stage::logWarning("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
+    if (dropped > 0)
+        stage::logWarning("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
 }
 
 double Mp3Recorder::getHeardSeconds() const {
@@ -107,7 +108,8 @@ bool Mp3Recorder::openEncoder(int frameChannels, int rate) {
     lame_set_write_id3tag_automatic(lame, 0);
     lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
-        stage::logWarning("Recording %s: the MP3 encoder refuses %d Hz, %d channels", path.c_str(), rate, frameChannels);
+        stage::logWarning("Recording %s: the MP3 encoder refuses %d Hz, %d channels", path.c_str(), rate,
+                          frameChannels);
         lame_close(lame);
         lame = nullptr;
         return false;
@@ -166,7 +168,8 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
             // Every write is whole frames: cutting back to the last whole write leaves
             // no partial frame at the end.
             if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
-                stage::logWarning("Recording %s: cannot cut off the partial frame (%s)", path.c_str(), std::strerror(errno));
+                stage::logWarning("Recording %s: cannot cut off the partial frame (%s)", path.c_str(),
+                                  std::strerror(errno));
             fail(why);
             return;
         }

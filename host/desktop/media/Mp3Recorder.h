@@ -60,7 +60,7 @@ private:
     lame_global_struct* lame = nullptr;  // owned; made on the first period, when the format is known
     int encoderChannels = 0;
     std::vector<unsigned char> pending;  // encoded, not yet a whole frame
-    uint64_t fileBytes = 0;  // what reached the file in whole writes
+    uint64_t fileBytes = 0;              // what reached the file in whole writes
     size_t framesOnDisk = 0;
     bool named = false;  // the file is in its folder under `path`
     bool writeFailed = false;

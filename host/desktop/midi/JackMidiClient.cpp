@@ -26,7 +26,8 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(Receiver receiver) {
     jack_status_t status;
     self->client = jack_client_open(kName, JackOptions(JackNoStartServer | JackUseExactName), &status);
     if (!self->client) {
-        stage::logPrint(stage::LogPriority::Debug, kLogTag, "no JACK client \"%s\" (status 0x%x)", kName, unsigned(status));
+        stage::logPrint(stage::LogPriority::Debug, kLogTag, "no JACK client \"%s\" (status 0x%x)", kName,
+                        unsigned(status));
         return nullptr;
     }
     self->in = jack_port_register(self->client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);

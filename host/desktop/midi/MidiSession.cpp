@@ -37,7 +37,8 @@ void MidiSession::deliverPending(stage::InputSink& sink) {
 void MidiSession::keyPressed(int keyIndex, float gain) {
     const int note = KeyNotes::noteOfKey(keyIndex);
     const bool fromIn = deliveringVelocity > 0;
-    const int velocity = ProgramSettings::getInstance()->getTouchVelocity() ? NoteVelocity::getVelocity(gain) : kSentVelocity;
+    const int velocity =
+        ProgramSettings::getInstance()->getTouchVelocity() ? NoteVelocity::getVelocity(gain) : kSentVelocity;
     takeRecorder.noteOn(note, fromIn ? deliveringVelocity : velocity);
     if (!fromIn || thru) ports.sendNoteOn(note, velocity);
 }

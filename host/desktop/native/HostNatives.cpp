@@ -63,11 +63,13 @@ void tellHostCaptureFailed(const std::string& why) {
         JniHelper& helper = JniHelper::getInstance();
         const stage::JniMethod failed =
             helper.findStaticMethod(HostNatives::kRecordingsClass, "captureFailed", "(Ljava/lang/String;)V");
-        if (!failed) return stage::logWarning("HostNatives: the host cannot hear that the recording failed: %s", why.c_str());
+        if (!failed)
+            return stage::logWarning("HostNatives: the host cannot hear that the recording failed: %s", why.c_str());
         JNIEnv* env = failed.getEnv();
         stage::JniLocalFrame frame(env);
         env->CallStaticVoidMethod(failed.getClass(), failed.getId(), JniHelper::newString(env, why));
-        if (auto thrown = JniHelper::takeException(env)) stage::logWarning("HostNatives: captureFailed threw %s", thrown->c_str());
+        if (auto thrown = JniHelper::takeException(env))
+            stage::logWarning("HostNatives: captureFailed threw %s", thrown->c_str());
     });
 }
 
@@ -121,7 +123,7 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
     recorder().setFailureHandler(tellHostCaptureFailed);
     if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     stage::logWarning("HostNatives: cannot register the native media methods: %s",
-               JniHelper::takeException(env).value_or("refused").c_str());
+                      JniHelper::takeException(env).value_or("refused").c_str());
     return false;
 }
 

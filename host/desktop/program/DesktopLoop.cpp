@@ -81,7 +81,8 @@ void DesktopLoop::runOffscreen() {
         double interval = manager.getAnimationInterval();
         frame(interval);
         if (!paced) continue;
-        Clock::time_point next = start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames)));
+        Clock::time_point next =
+            start + std::chrono::duration_cast<Clock::duration>(Seconds(interval * double(frames)));
         if (betweenFramesHook && !quitting) betweenFramesHook(next);
         if (!quitting) std::this_thread::sleep_until(next);
     }

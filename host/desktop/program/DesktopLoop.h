@@ -59,8 +59,8 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     bool handleWindowKey(const SDL_KeyboardEvent& key);
 
-    stage::WindowView* window = nullptr;      // not owned; null offscreen
-    InputTranslator* input = nullptr;  // not owned; null offscreen
+    stage::WindowView* window = nullptr;  // not owned; null offscreen
+    InputTranslator* input = nullptr;     // not owned; null offscreen
     bool paced = true;
     bool quitting = false;
     bool minimised = false;  // no frames while the window is down in the task bar

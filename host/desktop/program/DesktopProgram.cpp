@@ -82,7 +82,8 @@ void connectTextEntry(InputTranslator& input, bool window) {
     });
     if (!window) return;
     SDL_StopTextInput();
-    stage::TextInput::getInstance().setPlatformHook([](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    stage::TextInput::getInstance().setPlatformHook(
+        [](bool active) { active ? SDL_StartTextInput() : SDL_StopTextInput(); });
 }
 
 // Where the script's clock stands in real time, fixed at each frame: the script time
@@ -247,8 +248,8 @@ private:
     void playScript() {
         if (!commands) return;
         std::string folder = std::filesystem::absolute(settings.scriptPath).parent_path().string();
-        player.emplace(std::move(*commands), folder, stage::SceneManager::getInstance().getEventDispatcher(),
-                       &*input, view);
+        player.emplace(std::move(*commands), folder, stage::SceneManager::getInstance().getEventDispatcher(), &*input,
+                       view);
         if (latency)
             player->setInputTimeHook([this](std::optional<double> due) {
                 latency->setInputArrival(due ? std::optional(scriptTime.wallOf(*due)) : std::nullopt);

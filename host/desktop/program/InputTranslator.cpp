@@ -21,7 +21,8 @@ int keyCodeAt(SDL_Scancode scancode) {
     namespace KeyCode = stage::KeyCode;
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
         return KeyCode::letter(char('A' + (scancode - SDL_SCANCODE_A)));
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return KeyCode::digit(1 + (scancode - SDL_SCANCODE_1));
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return KeyCode::digit(1 + (scancode - SDL_SCANCODE_1));
     switch (scancode) {
         case SDL_SCANCODE_0: return KeyCode::digit(0);
         case SDL_SCANCODE_SPACE: return KeyCode::Space;

@@ -57,8 +57,8 @@ private:
     stage::Size windowSize;
     TouchIdAllocator ids;
     TextInputHandler textInputHandler;
-    bool returnTaken = false;     // the text entry took the last Return press, so not its release
-    bool backspaceTaken = false;  // likewise for Backspace
+    bool returnTaken = false;      // the text entry took the last Return press, so not its release
+    bool backspaceTaken = false;   // likewise for Backspace
     std::set<int> placedKeysDown;  // engine codes of keys matched by place, pressed and not yet released
 };
 

@@ -71,14 +71,14 @@ private:
     std::vector<ScriptCommand> commands;
     std::string folder;
     stage::InputSink& sink;
-    InputTranslator* input;  // not owned
-    stage::RendererView* view;      // not owned
+    InputTranslator* input;     // not owned
+    stage::RendererView* view;  // not owned
     InputTimeHook inputTimeHook;
     size_t next = 0;
     double clock = 0;
     double frameClock = 0;  // the sum of the frames' dt
     double resumeAt = 0;
-    bool waitForFrame = false;  // a screenshot or a `waitfor` needs the coming frame
+    bool waitForFrame = false;           // a screenshot or a `waitfor` needs the coming frame
     std::optional<double> waitingSince;  // when the running `waitfor` began
     bool finished = false;
     bool quitRequested = false;

@@ -42,7 +42,8 @@ protected:
     }
     bool keyNoteSounded() const {
         const Names effects = sounds.getEffectNames();
-        return std::any_of(effects.begin(), effects.end(), [](const std::string& name) { return name != "buttonEff.mp3"; });
+        return std::any_of(effects.begin(), effects.end(),
+                           [](const std::string& name) { return name != "buttonEff.mp3"; });
     }
 };
 

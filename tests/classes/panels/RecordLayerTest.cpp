@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <numeric>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,9 @@ protected:
         auto* text = notice ? findDescendant<stage::Text>(notice) : nullptr;
         return text ? text->getString() : "";
     }
-    static stage::Color3B stopTint(RecordLayer* list, size_t row) { return rowWidget(list, row, "Button_stop")->getColor(); }
+    static stage::Color3B stopTint(RecordLayer* list, size_t row) {
+        return rowWidget(list, row, "Button_stop")->getColor();
+    }
 };
 
 TEST_F(RecordLayerTest, TheListHoldsTheFoldersRecordingsInDescendingByteOrder) {
@@ -138,12 +140,9 @@ TEST_F(RecordLayerTest, LengthsShowMinutesAndSecondsAndHoursFromOneHour) {
         const char* shown;
     };
     const Case cases[] = {
-        {"f.mp3", 65, "01:05"},
-        {"e.mp3", 3725, "01:02:05"},
-        {"d.mp3", 0, "00:00"},
-        {"c.mp3", 59.99, "00:59"},
-        {"b.mp3", -5, "00:00"},
-        {"a.mp3", std::numeric_limits<double>::quiet_NaN(), "00:00"},
+        {"f.mp3", 65, "01:05"},    {"e.mp3", 3725, "01:02:05"},
+        {"d.mp3", 0, "00:00"},     {"c.mp3", 59.99, "00:59"},
+        {"b.mp3", -5, "00:00"},    {"a.mp3", std::numeric_limits<double>::quiet_NaN(), "00:00"},
         {"Z.mp3", 1e300, "00:00"},
     };
     Names files;

@@ -4,8 +4,8 @@
 
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/PkLayer.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
@@ -129,7 +129,8 @@ TEST_F(SettingLayerTest, TheLabelToggleShowsTheLabelsStoresThemAndTheNextPanelAg
 TEST_F(SettingLayerTest, ARowPressedAndLeftOnlyDimsWhileHeld) {
     SettingLayer* panel = openSettings();
     stage::Widget* row = rowImage(panel, "Panel_1_0");
-    const stage::Vec2 centre = row->convertToWorldSpace({row->getContentSize().width / 2, row->getContentSize().height / 2});
+    const stage::Vec2 centre =
+        row->convertToWorldSpace({row->getContentSize().width / 2, row->getContentSize().height / 2});
     stage::EventDispatcher& dispatcher = manager().getEventDispatcher();
     dispatcher.touchDown(0, centre);
     EXPECT_EQ(row->getOpacity(), 150);

@@ -6,8 +6,8 @@
 #include "Classes/Panels/RecordLayer.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/PkLayer.h"
+#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/StartScene.h"
@@ -36,12 +36,21 @@ TEST_F(PlayScreenTest, EveryScreenOpensCentredOnFirstRunWithItsPartsInOrder) {
         float barScale;
     };
     const Case cases[] = {
-        {playtest::make<SingleLayer>, "SingleLayer", {"keyLayer1", "111", "control"},
-         {{640, static_cast<float>(720 * 0.8167)}}, 1.0f},
-        {playtest::make<DoubleLayer>, "DoubleLayer", {"keyLayer1", "112", "control", "keyLayer2", "111", "control2"},
-         {{640, 280}, {640, 604}}, 0.8f},
-        {playtest::make<PkLayer>, "PkLayer", {"keyLayer1", "keyLayer2", "111", "control", "control2"},
-         {{640, 295.46f}, {640, 426.72f}}, 0.8f},
+        {playtest::make<SingleLayer>,
+         "SingleLayer",
+         {"keyLayer1", "111", "control"},
+         {{640, static_cast<float>(720 * 0.8167)}},
+         1.0f},
+        {playtest::make<DoubleLayer>,
+         "DoubleLayer",
+         {"keyLayer1", "112", "control", "keyLayer2", "111", "control2"},
+         {{640, 280}, {640, 604}},
+         0.8f},
+        {playtest::make<PkLayer>,
+         "PkLayer",
+         {"keyLayer1", "keyLayer2", "111", "control", "control2"},
+         {{640, 295.46f}, {640, 426.72f}},
+         0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +250,8 @@ TEST_F(PlayScreenTest, PanelsOpenOnTopWhereEachScreenWantsTheirCard) {
 TEST_F(PlayScreenTest, TheComputerKeyboardAndTheSustainButtonPlayTheBottomKeyboard) {
     ProgramSettings::getInstance()->setFilePath("");
     ProgramSettings::getInstance()->setDamper(true);
-    for (playtest::ScreenFactory factory : {playtest::make<SingleLayer>, playtest::make<DoubleLayer>, playtest::make<PkLayer>}) {
+    for (playtest::ScreenFactory factory :
+         {playtest::make<SingleLayer>, playtest::make<DoubleLayer>, playtest::make<PkLayer>}) {
         stage::Layer* screen = show(factory);
         SCOPED_TRACE(screen->getName());
         dispatcher().dispatchKey(stage::KeyCode::letter('Q'), true);

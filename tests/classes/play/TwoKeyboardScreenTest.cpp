@@ -62,8 +62,10 @@ TEST_F(TwoKeyboardScreenTest, DraggingABarMovesOnlyItsKeyboardAndStoresOnlyItsPo
         Stored other;
     };
     const Case cases[] = {
-        {playtest::make<DoubleLayer>, "control", "keyLayer1", "keyLayer2", &UserData::getDouble1, &UserData::getDouble2},
-        {playtest::make<DoubleLayer>, "control2", "keyLayer2", "keyLayer1", &UserData::getDouble2, &UserData::getDouble1},
+        {playtest::make<DoubleLayer>, "control", "keyLayer1", "keyLayer2", &UserData::getDouble1,
+         &UserData::getDouble2},
+        {playtest::make<DoubleLayer>, "control2", "keyLayer2", "keyLayer1", &UserData::getDouble2,
+         &UserData::getDouble1},
         {playtest::make<PkLayer>, "control", "keyLayer1", "keyLayer2", &UserData::getPk1, &UserData::getPk2},
         {playtest::make<PkLayer>, "control2", "keyLayer2", "keyLayer1", &UserData::getPk2, &UserData::getPk1},
     };
@@ -95,14 +97,27 @@ TEST_F(TwoKeyboardScreenTest, EachArrowSetStepsItsOwnKeyboard) {
         const char* keyboard;
         Stored own;
     };
-    const std::vector<std::string> layoutNames{"Button_left", "Button_left_speed", "Button_right", "Button_right_speed"};
+    const std::vector<std::string> layoutNames{"Button_left", "Button_left_speed", "Button_right",
+                                               "Button_right_speed"};
     const Case cases[] = {
-        {playtest::make<DoubleLayer>, 112, "Image_1_0", {"btnL1", "btnLSpeed1", "btnR1", "btnRSpeed1"}, "control",
-         "control2", "keyLayer1", &UserData::getDouble1},
+        {playtest::make<DoubleLayer>,
+         112,
+         "Image_1_0",
+         {"btnL1", "btnLSpeed1", "btnR1", "btnRSpeed1"},
+         "control",
+         "control2",
+         "keyLayer1",
+         &UserData::getDouble1},
         {playtest::make<DoubleLayer>, 111, "Image_1", layoutNames, "control2", "control", "keyLayer2",
          &UserData::getDouble2},
-        {playtest::make<PkLayer>, 111, "Image_1_0", {"btnL2", "btnLSpeed2", "btnR2", "btnRSpeed2"}, "control2",
-         "control", "keyLayer2", &UserData::getPk2},
+        {playtest::make<PkLayer>,
+         111,
+         "Image_1_0",
+         {"btnL2", "btnLSpeed2", "btnR2", "btnRSpeed2"},
+         "control2",
+         "control",
+         "keyLayer2",
+         &UserData::getPk2},
         {playtest::make<PkLayer>, 111, "Image_1", layoutNames, "control", "control2", "keyLayer1", &UserData::getPk1},
     };
     const double steps[] = {-0.05, -0.15, 0.05, 0.15};
@@ -145,8 +160,9 @@ TEST_F(TwoKeyboardScreenTest, TheDuelTopKeyboardFacesThePlayerAtTheTopEdge) {
     // Its labels are turned half a turn, so that player reads them; the bottom
     // keyboard's stand upright.
     for (const auto& [name, turned] : {std::pair{"keyLayer2", true}, std::pair{"keyLayer1", false}}) {
-        stage::AffineTransform label =
-            static_cast<PianoKey*>(keyboard(screen, name)->getKeyNode()->getChildByTag(23))->getText()->getNodeToWorldTransform();
+        stage::AffineTransform label = static_cast<PianoKey*>(keyboard(screen, name)->getKeyNode()->getChildByTag(23))
+                                           ->getText()
+                                           ->getNodeToWorldTransform();
         EXPECT_EQ(label.a < 0, turned) << name;
         EXPECT_EQ(label.d < 0, turned) << name;
         EXPECT_GT(label.a * label.d - label.b * label.c, 0.0f) << name << " shows mirror writing";

@@ -72,8 +72,9 @@ TEST_F(UserDataTest, FirstRunWritesTheDefaultsOnce) {
     EXPECT_FALSE(data().isHaveSaveFile());
     store().setFilePath(file);  // what reached the disk
     EXPECT_TRUE(store().getBool("isHaveSaveFileXml"));
-    EXPECT_EQ(describe(), "isText 0\ncurIndex 1\nsingle 0x1p-1\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
-                          "double2 0x1p-1\nsgScale 0x1p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
+    EXPECT_EQ(describe(),
+              "isText 0\ncurIndex 1\nsingle 0x1p-1\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
+              "double2 0x1p-1\nsgScale 0x1p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
 
     data().setSingle(0.75f);
     data().setCurIndex(0);
@@ -158,8 +159,7 @@ TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
         const size_t at = text.find(entry);
         ASSERT_NE(at, std::string::npos);
         const size_t end = text.find('\n', at);
-        text.replace(at, end - at,
-                     c.text ? entry + " type=\"" + c.type + "\">" + c.text + "</entry>" : std::string());
+        text.replace(at, end - at, c.text ? entry + " type=\"" + c.type + "\">" + c.text + "</entry>" : std::string());
         write(file, text);
         store().setFilePath(file);
         const std::string before = entriesBut(c.key);
@@ -206,8 +206,9 @@ TEST_F(UserDataTest, ProgramSettingsKeepAFileOfTheirOwn) {
     EXPECT_EQ(settings.getKeyboardLevel(), 3);
 
     store().setFilePath(file);
-    EXPECT_EQ(describe(), "isText 0\ncurIndex 1\nsingle 0x1p-1\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
-                          "double2 0x1p-1\nsgScale 0x1p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
+    EXPECT_EQ(describe(),
+              "isText 0\ncurIndex 1\nsingle 0x1p-1\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
+              "double2 0x1p-1\nsgScale 0x1p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
     std::ifstream preferences(file);
     std::string line;
     int entries = 0;

@@ -47,8 +47,9 @@ TEST_F(AppShellTest, StartUpFixesTheScreenTheFoldersAndRunsTheLoadingScene) {
     EXPECT_EQ(sm.getAnimationInterval(), 0.016666668f);
     EXPECT_FALSE(sm.isDisplayStats());
     const stage::SurfaceAttributes& surface = stage::View::getSurfaceAttributes();
-    EXPECT_EQ((std::vector<int>{surface.red, surface.green, surface.blue, surface.alpha, surface.depth, surface.stencil}),
-              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    EXPECT_EQ(
+        (std::vector<int>{surface.red, surface.green, surface.blue, surface.alpha, surface.depth, surface.stencil}),
+        (std::vector<int>{8, 8, 8, 8, 24, 8}));
 
     stage::FileLocator& locator = stage::FileLocator::getInstance();
     const std::string root = locator.getDefaultRoot();

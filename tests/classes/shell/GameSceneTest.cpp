@@ -38,7 +38,7 @@ TEST_F(GameSceneTest, TheStoredLayoutPicksTheScreenWhateverCameBefore) {
     };
     // A stored index no screen has reads as the first run's single screen.
     const Case cases[] = {
-        {2, 0, 2, "DoubleLayer"}, {2, 1, 2, "DoubleLayer"}, {2, 2, 2, "DoubleLayer"}, {0, 1, 0, "PkLayer"},
+        {2, 0, 2, "DoubleLayer"}, {2, 1, 2, "DoubleLayer"}, {2, 2, 2, "DoubleLayer"},  {0, 1, 0, "PkLayer"},
         {1, 2, 1, "SingleLayer"}, {7, 0, 1, "SingleLayer"}, {-7, 2, 1, "SingleLayer"},
     };
     for (const Case& c : cases) {

@@ -102,8 +102,10 @@ TEST_F(LoadSceneTest, ASheetWhosePictureCannotBeLoadedStillCounts) {
     const fs::path root = fs::path(getPreferencePath()).parent_path() / "Resources";
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const fs::path target = root / fs::relative(entry.path(), source);
-        if (entry.is_directory()) fs::create_directories(target);
-        else if (entry.path().filename() != "pianoKey.png") fs::create_symlink(entry.path(), target);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (entry.path().filename() != "pianoKey.png")
+            fs::create_symlink(entry.path(), target);
     }
     stage::FileLocator::getInstance().setDefaultRoot(root.string());
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "Classes/Settings/UserData.h"
 #include "Classes/Common/GameManager.h"
+#include "Classes/Settings/UserData.h"
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/StartScene.h"
 #include "stage/input/EventDispatcher.h"
@@ -55,9 +55,8 @@ TEST_F(StartSceneTest, ReleasingAButtonStoresItsLayoutAndOpensItsScreen) {
         const char* screen;
     };
     const Case cases[] = {
-        {"Button_1", 0, "PkLayer"},     {"Button_8", 0, "PkLayer"},
-        {"Button_2", 1, "SingleLayer"}, {"Button_9", 1, "SingleLayer"},
-        {"Button_3", 2, "DoubleLayer"}, {"Button_10", 2, "DoubleLayer"},
+        {"Button_1", 0, "PkLayer"},     {"Button_8", 0, "PkLayer"},     {"Button_2", 1, "SingleLayer"},
+        {"Button_9", 1, "SingleLayer"}, {"Button_3", 2, "DoubleLayer"}, {"Button_10", 2, "DoubleLayer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

@@ -45,7 +45,7 @@ TEST(KeyNotesTest, NotesOfTheKeysAndKeysOfTheNotes) {
     EXPECT_EQ(KeyNotes::noteOfKey(0), 21);
     EXPECT_EQ(KeyNotes::noteOfKey(whiteKey("C4")), 60);
     EXPECT_EQ(KeyNotes::noteOfKey(51), 108);
-    EXPECT_EQ(KeyNotes::noteOfKey(52), 22);  // A#0
+    EXPECT_EQ(KeyNotes::noteOfKey(52), 22);   // A#0
     EXPECT_EQ(KeyNotes::noteOfKey(87), 106);  // A#7
     EXPECT_EQ(KeyNotes::noteOfKey(88), -1);
     EXPECT_EQ(KeyNotes::keyOfNote(20), -1);
@@ -155,8 +155,7 @@ TEST_F(ComputerKeyMapTest, LosingFocusLetsGoOfEverythingHeld) {
     map.keyDown(stage::KeyCode::PageUp);
     std::vector<Effect> effects = map.releaseAll();
     EXPECT_EQ(effects.size(), 3u);
-    for (const Effect& expected :
-         {release(whiteKey("C3")), release(whiteKey("C4")), Effect{Kind::SustainOff}})
+    for (const Effect& expected : {release(whiteKey("C3")), release(whiteKey("C4")), Effect{Kind::SustainOff}})
         EXPECT_NE(std::find(effects.begin(), effects.end(), expected), effects.end()) << expected.keyIndex;
     EXPECT_TRUE(map.releaseAll().empty());
     EXPECT_EQ(map.keyUp(letter('Z')), none()) << "the key up that comes late";

@@ -31,8 +31,8 @@ protected:
         layer->addChild(ComputerKeyboard::create(layer));
     }
     void TearDown() override {
-        for (auto source : {Damper::SustainSource::ComputerKeyboard, Damper::SustainSource::Screen,
-                            Damper::SustainSource::Midi})
+        for (auto source :
+             {Damper::SustainSource::ComputerKeyboard, Damper::SustainSource::Screen, Damper::SustainSource::Midi})
             damper().setSustain(source, false);
         settings().setFilePath("");
         KeyboardFixture::TearDown();

@@ -58,8 +58,8 @@ double rms(const std::vector<int16_t>& samples, double scale = 1.0) {
 }
 
 // A0, A#0, B0, C1, C#1, D1, D#1, E1, F1, F#1: the most energy ten fingers can start.
-constexpr int kTenLowestKeys[] = {0, kWhiteKeyCount, 1, 2, kWhiteKeyCount + 1, 3, kWhiteKeyCount + 2, 4, 5,
-                                  kWhiteKeyCount + 3};
+constexpr int kTenLowestKeys[] = {0, kWhiteKeyCount,     1, 2, kWhiteKeyCount + 1,
+                                  3, kWhiteKeyCount + 2, 4, 5, kWhiteKeyCount + 3};
 
 TEST_F(KeySampleMixTest, TheLoudestChordsNeverReachFullScale) {
     // One player's ten fingers, then both players of the duel on the same ten keys.
@@ -69,9 +69,8 @@ TEST_F(KeySampleMixTest, TheLoudestChordsNeverReachFullScale) {
             for (int key : kTenLowestKeys) ASSERT_GE(player.playEffect(keySoundNames[key], false, 1.0f, 0.0f, 1.0f), 0);
         std::vector<int16_t> mix = render(3.0);
         long atFullScale = std::count_if(mix.begin(), mix.end(), [](int16_t s) { return std::abs(int{s}) >= 32767; });
-        int peak = std::abs(int{*std::max_element(mix.begin(), mix.end(), [](int16_t a, int16_t b) {
-            return std::abs(int{a}) < std::abs(int{b});
-        })});
+        int peak = std::abs(int{*std::max_element(
+            mix.begin(), mix.end(), [](int16_t a, int16_t b) { return std::abs(int{a}) < std::abs(int{b}); })});
         EXPECT_EQ(atFullScale, 0);
         // Loud, not merely quiet: the limiter holds the sum just below the top.
         EXPECT_GT(peak, 30000);

@@ -17,7 +17,7 @@ TEST(KeyTablesTest, NamesByIndex) {
         const char* note;  // white keys only
     };
     const Case cases[] = {
-        {0, "w_1.mp3", "A0"},   {23, "w_24.mp3", "C4"}, {28, "w_29.mp3", "A4"},
+        {0, "w_1.mp3", "A0"},   {23, "w_24.mp3", "C4"},   {28, "w_29.mp3", "A4"},
         {51, "w_52.mp3", "C8"}, {52, "b_1.mp3", nullptr}, {87, "b_36.mp3", nullptr},
     };
     for (const Case& c : cases) {

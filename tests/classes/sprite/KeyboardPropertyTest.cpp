@@ -39,8 +39,7 @@ Rect pictureOf(int index) {
 
 Rect hitAreaOf(int index) {
     Rect picture = pictureOf(index);
-    return {picture.origin.x + kMargin, picture.origin.y + kMargin, picture.size.width - kMargin,
-            picture.size.height};
+    return {picture.origin.x + kMargin, picture.origin.y + kMargin, picture.size.width - kMargin, picture.size.height};
 }
 
 // A finger holding the key can be anywhere here: its picture, and the strip above the
@@ -80,11 +79,14 @@ protected:
         std::map<int, int> before = holders();
         size_t soundsBefore = sound.getEffects().size();
         std::map<int, Vec2> at;  // key-node points of the fingers in this event
-        for (const TouchPoint& point : event.points) at[point.id] = layer->getKeyNode()->convertToNodeSpace(point.location);
+        for (const TouchPoint& point : event.points)
+            at[point.id] = layer->getKeyNode()->convertToNodeSpace(point.location);
         dispatcher().dispatchTouches(event.phase, event.points);
         for (const auto& [id, p] : at) {
-            if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved) fingers[id] = p;
-            else fingers.erase(id);
+            if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved)
+                fingers[id] = p;
+            else
+                fingers.erase(id);
         }
         std::map<int, int> after = holders();
         ASSERT_NO_FATAL_FAILURE(checkHolds(event, before, after));
@@ -193,20 +195,19 @@ protected:
 const Event kSmallest{TouchPhase::Moved, {}, std::make_pair(kSmallestZoom, 0.0f)};
 
 TEST_F(KeyboardPropertyTest, ASecondFingerOnAHeldBlackKeySoundsNothing) {
-    for (const Event& event : {kSmallest, touches(TouchPhase::Began, {{1, {588, 400}}}),
-                               touches(TouchPhase::Began, {{2, {588, 400}}}),
-                               touches(TouchPhase::Moved, {{2, {589, 400}}})}) {
+    for (const Event& event :
+         {kSmallest, touches(TouchPhase::Began, {{1, {588, 400}}}), touches(TouchPhase::Began, {{2, {588, 400}}}),
+          touches(TouchPhase::Moved, {{2, {589, 400}}})}) {
         ASSERT_NO_FATAL_FAILURE(apply(event));
     }
     EXPECT_EQ(sound.getEffectNames(), std::vector<std::string>{"b_17.mp3"});
 }
 
 TEST_F(KeyboardPropertyTest, ARestingFingerKeepsItsBlackKeyWhileAnotherGlides) {
-    for (const Event& event : {kSmallest, touches(TouchPhase::Began, {{1, {588, 400}}}),
-                               touches(TouchPhase::Began, {{2, {628, 100}}}),
-                               touches(TouchPhase::Moved, {{2, {652, 100}}}),
-                               touches(TouchPhase::Moved, {{1, {589, 400}}}),
-                               touches(TouchPhase::Moved, {{1, {587, 400}}, {2, {653, 100}}})}) {
+    for (const Event& event :
+         {kSmallest, touches(TouchPhase::Began, {{1, {588, 400}}}), touches(TouchPhase::Began, {{2, {628, 100}}}),
+          touches(TouchPhase::Moved, {{2, {652, 100}}}), touches(TouchPhase::Moved, {{1, {589, 400}}}),
+          touches(TouchPhase::Moved, {{1, {587, 400}}, {2, {653, 100}}})}) {
         ASSERT_NO_FATAL_FAILURE(apply(event));
     }
     EXPECT_EQ(sound.getEffectNames(), (std::vector<std::string>{"b_17.mp3", "w_26.mp3", "w_27.mp3"}));

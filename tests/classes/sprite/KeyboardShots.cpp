@@ -8,7 +8,6 @@
 
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
-#include "tests/support/RecordingSoundPlayer.h"
 #include "stage/core/ColorLayer.h"
 #include "stage/core/Scene.h"
 #include "stage/core/SceneManager.h"
@@ -17,6 +16,7 @@
 #include "stage/platform/PreferenceStore.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/SpriteFrameCache.h"
+#include "tests/support/RecordingSoundPlayer.h"
 
 namespace {
 
@@ -94,9 +94,13 @@ int main(int argc, char** argv) {
     layer->setKeyNodeScale(kSmallestZoom);
     layer->setKeyNodePos(Vec2(0, 0));
     ok = shoot(layer,
-               {{134.0f * 2 + 67, 100}, {134.0f * 4 + 67, 100}, {134.0f * 23 + 67, 100}, {134.0f * 24, 400},
+               {{134.0f * 2 + 67, 100},
+                {134.0f * 4 + 67, 100},
+                {134.0f * 23 + 67, 100},
+                {134.0f * 24, 400},
                 {134.0f * 51 + 67, 100}},
-               output + "/keyboard-zoom-min.png", *view) && ok;
+               output + "/keyboard-zoom-min.png", *view) &&
+         ok;
 
     manager.reset();
     stage::SoundPlayer::setInstance(nullptr);

@@ -92,13 +92,13 @@ TEST_F(PianoKeyTest, HitAreaIsTheBoundingBoxLessItsStrips) {
         Vec2 position;
     };
     const Case cases[] = {
-        {{0, 0}, 1, 1, {100, 50}},     {{0.5f, 0}, 1, 1, {1340.3f, 0}},   {{0.5f, 0.5f}, 0.37f, 1, {-71.1f, 9.9f}},
-        {{0, 0}, -1, 1, {100, 50}},    {{0.5f, 0}, 1, -1, {640, 360}},    {{0.2f, 0.7f}, -2.5f, -0.5f, {3.3f, -8}},
+        {{0, 0}, 1, 1, {100, 50}},      {{0.5f, 0}, 1, 1, {1340.3f, 0}}, {{0.5f, 0.5f}, 0.37f, 1, {-71.1f, 9.9f}},
+        {{0, 0}, -1, 1, {100, 50}},     {{0.5f, 0}, 1, -1, {640, 360}},  {{0.2f, 0.7f}, -2.5f, -0.5f, {3.3f, -8}},
         {{1, 1}, 1e-3f, 40, {1e5f, 0}}, {{0, 0}, 0, 1, {10, 10}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY << ", anchor " << c.anchor.x
-                                        << "," << c.anchor.y);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY << ", anchor " << c.anchor.x << ","
+                                        << c.anchor.y);
         scene->removeAllChildren();
         PianoKey* key = addKey(c.scaleX);
         key->setScaleY(c.scaleY);

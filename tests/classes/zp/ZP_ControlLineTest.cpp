@@ -28,7 +28,9 @@ protected:
     }
 
     static stage::Sprite* track() { return stage::Sprite::createWithSpriteFrameName("piano_t.png"); }
-    static stage::Sprite* thumb() { return stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png"); }
+    static stage::Sprite* thumb() {
+        return stage::Sprite::createWithSpriteFrameName("btn_icon_slide_select_piano.png");
+    }
 
     // Built and used the way the play screens do.
     ZP_ControlLine* addBar() {
@@ -94,7 +96,8 @@ TEST_F(ZP_ControlLineTest, TapsGiveValuesWithinTheAllowedRange) {
         tap(along(c.x));
         EXPECT_EQ(bar->getValue(), c.value);
         // One change on the touch, one more re-derived from the thumb, then the lift.
-        EXPECT_EQ(events, (Events{{Control::ValueChanged, c.value}, {Control::ValueChanged, c.value},
+        EXPECT_EQ(events, (Events{{Control::ValueChanged, c.value},
+                                  {Control::ValueChanged, c.value},
                                   {Control::TouchUpInside, c.value}}));
         EXPECT_FLOAT_EQ(bar->getThumbSprite()->getPositionX(), c.value * kTrack);
     }
@@ -106,7 +109,7 @@ TEST_F(ZP_ControlLineTest, TouchAreaReachesHalfAThumbBeyondEitherEnd) {
         bool taken;
     };
     const Case cases[] = {
-        {along(-kThumb / 2), true},        {along(-kThumb / 2 - 1), false},
+        {along(-kThumb / 2), true},         {along(-kThumb / 2 - 1), false},
         {along(kTrack + kThumb / 2), true}, {along(kTrack + kThumb / 2 + 1), false},
         {kOrigin + Vec2(300, 80), true},    {kOrigin + Vec2(300, 81), false},
     };

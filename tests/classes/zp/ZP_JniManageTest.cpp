@@ -64,55 +64,124 @@ TEST_F(ZP_JniManageTest, EveryOperationFoundAndMissing) {
     const auto argumentMissing = debugLines({"jni:此函数不存在", "jni-java函数执行完毕"});
     const Operation operations[] = {
         {"getStaticMethod",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethod(c, "stopMusic"); return std::string(); },
-         {"stopMusic()"}, "", debugLines({"jni:Have this fun", "jni-java Fun End"}),
-         "", debugLines({"jni:Not have this fun", "jni-java Fun End"})},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethod(c, "stopMusic");
+             return std::string();
+         },
+         {"stopMusic()"},
+         "",
+         debugLines({"jni:Have this fun", "jni-java Fun End"}),
+         "",
+         debugLines({"jni:Not have this fun", "jni-java Fun End"})},
         {"getStaticMethodWithInt_P",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethodWithInt_P(c, "takeInt", -7); return std::string(); },
-         {"takeInt(-7)"}, "", argumentFound, "", argumentMissing},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethodWithInt_P(c, "takeInt", -7);
+             return std::string();
+         },
+         {"takeInt(-7)"},
+         "",
+         argumentFound,
+         "",
+         argumentMissing},
         {"getStaticMethodWithFloat_P",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethodWithFloat_P(c, "takeFloat", 1.5f); return std::string(); },
-         {"takeFloat(1.5)"}, "", argumentFound, "", argumentMissing},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethodWithFloat_P(c, "takeFloat", 1.5f);
+             return std::string();
+         },
+         {"takeFloat(1.5)"},
+         "",
+         argumentFound,
+         "",
+         argumentMissing},
         {"getStaticMethodWithDouble_P",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethodWithDouble_P(c, "takeDouble", 0.1); return std::string(); },
-         {"takeDouble(0.1)"}, "", argumentFound, "", argumentMissing},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethodWithDouble_P(c, "takeDouble", 0.1);
+             return std::string();
+         },
+         {"takeDouble(0.1)"},
+         "",
+         argumentFound,
+         "",
+         argumentMissing},
         {"getStaticMethodWithBool_P",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethodWithBool_P(c, "takeBool", true); return std::string(); },
-         {"takeBool(true)"}, "", argumentFound, "", argumentMissing},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethodWithBool_P(c, "takeBool", true);
+             return std::string();
+         },
+         {"takeBool(true)"},
+         "",
+         argumentFound,
+         "",
+         argumentMissing},
         {"getStaticMethodWithString_P",
-         [](ZP_JniManage* b, const char* c) { b->getStaticMethodWithString_P(c, "initPlayerWithFile", "a.mp3"); return std::string(); },
-         {"initPlayerWithFile(a.mp3)"}, "", argumentFound, "", argumentMissing},
+         [](ZP_JniManage* b, const char* c) {
+             b->getStaticMethodWithString_P(c, "initPlayerWithFile", "a.mp3");
+             return std::string();
+         },
+         {"initPlayerWithFile(a.mp3)"},
+         "",
+         argumentFound,
+         "",
+         argumentMissing},
         {"getStaticMethodWithInt_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithInt_R(c, "getGiftNum")); },
-         {"getGiftNum()"}, "5", debugLines({"jni-java Fun End-----------return int data = 5"}),
-         "0", debugLines({"jni:Not have this fun", "jni-java Fun End-----------return int data = 0"})},
+         {"getGiftNum()"},
+         "5",
+         debugLines({"jni-java Fun End-----------return int data = 5"}),
+         "0",
+         debugLines({"jni:Not have this fun", "jni-java Fun End-----------return int data = 0"})},
         {"getStaticMethodWithBool_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithBool_R(c, "isReady")); },
-         {"isReady()"}, "true", {}, "false", {}},
+         {"isReady()"},
+         "true",
+         {},
+         "false",
+         {}},
         {"getStaticMethodWithDouble_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithDouble_R(c, "getVolume")); },
-         {"getVolume()"}, "0.75", {}, "0", debugLines({"jni:Not have this fun"})},
+         {"getVolume()"},
+         "0.75",
+         {},
+         "0",
+         debugLines({"jni:Not have this fun"})},
         {"getStaticMethodWithString_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithString_R(c, "getSavePath")); },
-         {"getSavePath()"}, "\"/data/录音/\"", debugLines({"jni:Have this  string fun", "jni-java Fun  string End"}),
-         "\"\"", debugLines({"jni:Not have this string fun", "jni-java Fun  string End"})},
+         {"getSavePath()"},
+         "\"/data/录音/\"",
+         debugLines({"jni:Have this  string fun", "jni-java Fun  string End"}),
+         "\"\"",
+         debugLines({"jni:Not have this string fun", "jni-java Fun  string End"})},
         {"getStaticMethodWithStrVector_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithStrVector_R(c, "getNames")); },
-         {"getNames()"}, "[\"录音 1\",\"take 🎹\"]",
+         {"getNames()"},
+         "[\"录音 1\",\"take 🎹\"]",
          debugLines({"jni:Have this std::vector<std::string> fun", "录音 1, 0, 2", "take 🎹, 1, 2",
                      "jni-java Fun std::vector<std::string> End"}),
-         "[]", debugLines({"jni:Not have this fun", "jni-java Fun std::vector<std::string> End"})},
+         "[]",
+         debugLines({"jni:Not have this fun", "jni-java Fun std::vector<std::string> End"})},
         {"getStaticMethodWithCharp_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithCharp_R(c, "getBytes")); },
-         {"getBytes()"}, "[1,-2,127]", {}, "[]", debugLines({"jni:Not have this byte[] fun"})},
+         {"getBytes()"},
+         "[1,-2,127]",
+         {},
+         "[]",
+         debugLines({"jni:Not have this byte[] fun"})},
         {"getStaticMethodWithIntp_R",
          [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithIntp_R(c, "getInts")); },
-         {"getInts()"}, "[7,-8,2147483647]", debugLines({"jni:Have this int[] fun", "jni-java Fun int[] End"}),
-         "[]", debugLines({"jni:Not have this int[] fun", "jni-java Fun int[] End"})},
+         {"getInts()"},
+         "[7,-8,2147483647]",
+         debugLines({"jni:Have this int[] fun", "jni-java Fun int[] End"}),
+         "[]",
+         debugLines({"jni:Not have this int[] fun", "jni-java Fun int[] End"})},
         {"getStaticMethodWithDouble_PR",
-         [](ZP_JniManage* b, const char* c) { return show(b->getStaticMethodWithDouble_PR(c, "getRecordTime", "a.mp3")); },
-         {"getRecordTime(a.mp3)"}, "61.25", debugLines({"jni:Have this fun", "jni-java Fun End"}),
-         "0", debugLines({"jni:Not have this fun", "jni-java Fun End"})},
+         [](ZP_JniManage* b, const char* c) {
+             return show(b->getStaticMethodWithDouble_PR(c, "getRecordTime", "a.mp3"));
+         },
+         {"getRecordTime(a.mp3)"},
+         "61.25",
+         debugLines({"jni:Have this fun", "jni-java Fun End"}),
+         "0",
+         debugLines({"jni:Not have this fun", "jni-java Fun End"})},
     };
     for (const Operation& op : operations) {
         SCOPED_TRACE(op.label);
@@ -144,15 +213,14 @@ TEST_F(ZP_JniManageTest, MissingClassOrOtherSignatureReadsAsMissing) {
 
 TEST_F(ZP_JniManageTest, EmptyAndNullResultsReadAsEmpty) {
     EXPECT_TRUE(bridge->getStaticMethodWithStrVector_R(kAppActivityClass, "getNoNames").empty());
-    EXPECT_EQ(log.getLines(), debugLines({"jni:Have this std::vector<std::string> fun",
-                                          "jni-java Fun std::vector<std::string> End"}));
+    EXPECT_EQ(log.getLines(),
+              debugLines({"jni:Have this std::vector<std::string> fun", "jni-java Fun std::vector<std::string> End"}));
     EXPECT_EQ(bridge->getStaticMethodWithString_R(kAppActivityClass, "getNullString"), "");
     EXPECT_TRUE(bridge->getStaticMethodWithStrVector_R(kAppActivityClass, "getNullNames").empty());
     EXPECT_TRUE(bridge->getStaticMethodWithCharp_R(kAppActivityClass, "getNullBytes").empty());
     EXPECT_TRUE(bridge->getStaticMethodWithIntp_R(kAppActivityClass, "getNullInts").empty());
-    EXPECT_EQ(TestJvm::takeCalls(),
-              (std::vector<std::string>{"getNoNames()", "getNullString()", "getNullNames()", "getNullBytes()",
-                                        "getNullInts()"}));
+    EXPECT_EQ(TestJvm::takeCalls(), (std::vector<std::string>{"getNoNames()", "getNullString()", "getNullNames()",
+                                                              "getNullBytes()", "getNullInts()"}));
 }
 
 TEST_F(ZP_JniManageTest, ChineseAndEmojiNamesReachJavaAndComeBackUnchanged) {
@@ -175,16 +243,31 @@ TEST_F(ZP_JniManageTest, ThrowingHostMethodYieldsTheDefaultAndLeavesNothingPendi
         std::function<std::string()> call;
         std::string fallback;
     } cases[] = {
-        {"KeyBackClick", [this] { bridge->getStaticMethod(kAppActivityClass, "KeyBackClick"); return std::string(); }, ""},
-        {"takeInt", [this] { bridge->getStaticMethodWithInt_P(kAppActivityClass, "takeInt", 1); return std::string(); }, ""},
+        {"KeyBackClick",
+         [this] {
+             bridge->getStaticMethod(kAppActivityClass, "KeyBackClick");
+             return std::string();
+         },
+         ""},
+        {"takeInt",
+         [this] {
+             bridge->getStaticMethodWithInt_P(kAppActivityClass, "takeInt", 1);
+             return std::string();
+         },
+         ""},
         {"getGiftNum", [this] { return show(bridge->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum")); }, "0"},
         {"isReady", [this] { return show(bridge->getStaticMethodWithBool_R(kAppActivityClass, "isReady")); }, "false"},
-        {"getVolume", [this] { return show(bridge->getStaticMethodWithDouble_R(kAppActivityClass, "getVolume")); }, "0"},
-        {"getSavePath", [this] { return show(bridge->getStaticMethodWithString_R(kAppActivityClass, "getSavePath")); }, "\"\""},
-        {"getNames", [this] { return show(bridge->getStaticMethodWithStrVector_R(kAppActivityClass, "getNames")); }, "[]"},
+        {"getVolume", [this] { return show(bridge->getStaticMethodWithDouble_R(kAppActivityClass, "getVolume")); },
+         "0"},
+        {"getSavePath", [this] { return show(bridge->getStaticMethodWithString_R(kAppActivityClass, "getSavePath")); },
+         "\"\""},
+        {"getNames", [this] { return show(bridge->getStaticMethodWithStrVector_R(kAppActivityClass, "getNames")); },
+         "[]"},
         {"getBytes", [this] { return show(bridge->getStaticMethodWithCharp_R(kAppActivityClass, "getBytes")); }, "[]"},
         {"getInts", [this] { return show(bridge->getStaticMethodWithIntp_R(kAppActivityClass, "getInts")); }, "[]"},
-        {"getRecordTime", [this] { return show(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", "a.mp3")); }, "0"},
+        {"getRecordTime",
+         [this] { return show(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", "a.mp3")); },
+         "0"},
     };
     JNIEnv* env = stage::JniHelper::getInstance().getEnv();
     for (const auto& c : cases) {

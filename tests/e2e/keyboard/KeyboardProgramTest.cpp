@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/Wav.h"
 #include "tests/e2e/Picture.h"
+#include "tests/e2e/Wav.h"
 
 namespace {
 
@@ -103,16 +103,16 @@ protected:
         std::ofstream(folder / "data/preferences.xml") << prefs;
         std::ofstream settings(folder / "data/settings.xml");
         settings << "<?xml version=\"1.0\"?>\n<preferences>\n";
-        for (const std::string& key : settingsOn) settings << "  <entry key=\"" << key << "\" type=\"bool\">true</entry>\n";
+        for (const std::string& key : settingsOn)
+            settings << "  <entry key=\"" << key << "\" type=\"bool\">true</entry>\n";
         settings << "</preferences>\n";
         settings.close();
         std::ofstream(folder / "script.txt") << "wait 3.2\nwaitfor Button_record\n" << script << "wait 0.3\nquit\n";
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen " + (fast ? "--fast " : "") +
-                                    "--script '" +
-                                    (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
-                                    "' --audio-out '" + (folder / "mix.wav").string() + "' 2>'" +
-                                    (folder / "log.txt").string() + "' >/dev/null";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + std::string(GLISSANDO_PROGRAM) +
+            " --verbose --offscreen " + (fast ? "--fast " : "") + "--script '" + (folder / "script.txt").string() +
+            "' --data-dir '" + (folder / "data").string() + "' --audio-out '" + (folder / "mix.wav").string() +
+            "' 2>'" + (folder / "log.txt").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -188,8 +188,8 @@ TEST_F(KeyboardProgramTest, TheDuelTopLabelsAreTheBottomOnesTurnedHalfATurn) {
                 flippedMisses += ink != isInk(duel, bottom.left + x - top.left, mirroredY);
             }
         }
-        EXPECT_LE(turnedMisses * 10, flippedMisses) << turnedMisses << " pixels differ, " << flippedMisses
-                                                    << " from mirror writing";
+        EXPECT_LE(turnedMisses * 10, flippedMisses)
+            << turnedMisses << " pixels differ, " << flippedMisses << " from mirror writing";
     }
 }
 
@@ -283,8 +283,7 @@ TEST_F(KeyboardProgramTest, WithTheDamperAReleasedKeyFadesUnlessSustainIsHeld) {
     const double sustainedBefore = levelAt(mix, onsets[1], 0.45, 0.05);
     const double sustainedAfter = levelAt(mix, onsets[1], 0.75, 0.05);
     EXPECT_GT(sustainedAfter, sustainedBefore - 6) << "0.3 s after its key up, sustain held";
-    EXPECT_LT(levelAt(mix, onsets[1], 1.4, 0.05), levelAt(mix, onsets[1], 1.05, 0.05) - 30)
-        << "0.3 s after space up";
+    EXPECT_LT(levelAt(mix, onsets[1], 1.4, 0.05), levelAt(mix, onsets[1], 1.05, 0.05) - 30) << "0.3 s after space up";
 }
 
 TEST_F(KeyboardProgramTest, WithTouchVelocityThePressAtTheFrontEdgeIsLouder) {

@@ -62,9 +62,9 @@ class MidiProgramTest : public ::testing::Test {
 protected:
     int run(const std::string& script, const std::string& options) {
         std::ofstream(folder / "script.txt") << script;
-        const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    GLISSANDO_PROGRAM + " --offscreen --script script.txt --data-dir data " + options +
-                                    " 2>log.txt >/dev/null";
+        const std::string command =
+            "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
+            GLISSANDO_PROGRAM + " --offscreen --script script.txt --data-dir data " + options + " 2>log.txt >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -126,17 +126,17 @@ TEST_F(MidiProgramTest, TouchesAndAGlideGoOutAsNotesAndTheTakeHoldsThemAsPlayed)
     // The glide presses each new key before it lets go of the one it leaves; the key held
     // as the screen goes is let go with it.
     EXPECT_EQ(monitor.waitForNotes(10), (std::vector<std::string>{
-                                           "note on  (channel  0): pitch  60, velocity 100",
-                                           "note off (channel  0): pitch  60, velocity   0",
-                                           "note on  (channel  0): pitch  62, velocity 100",
-                                           "note on  (channel  0): pitch  64, velocity 100",
-                                           "note off (channel  0): pitch  62, velocity   0",
-                                           "note on  (channel  0): pitch  65, velocity 100",
-                                           "note off (channel  0): pitch  64, velocity   0",
-                                           "note off (channel  0): pitch  65, velocity   0",
-                                           "note on  (channel  0): pitch  67, velocity 100",
-                                           "note off (channel  0): pitch  67, velocity   0",
-                                       }));
+                                            "note on  (channel  0): pitch  60, velocity 100",
+                                            "note off (channel  0): pitch  60, velocity   0",
+                                            "note on  (channel  0): pitch  62, velocity 100",
+                                            "note on  (channel  0): pitch  64, velocity 100",
+                                            "note off (channel  0): pitch  62, velocity   0",
+                                            "note on  (channel  0): pitch  65, velocity 100",
+                                            "note off (channel  0): pitch  64, velocity   0",
+                                            "note off (channel  0): pitch  65, velocity   0",
+                                            "note on  (channel  0): pitch  67, velocity 100",
+                                            "note off (channel  0): pitch  67, velocity   0",
+                                        }));
 
     expectTakeAsPlayed(false);
 }
@@ -178,7 +178,8 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     for (size_t b = 6; b < peaks.size(); ++b) {
         const float before = *std::max_element(peaks.begin() + long(b) - 6, peaks.begin() + long(b) - 1);
         const double at = double(b) / 100;
-        if (peaks[b] > 800 && peaks[b] > 2 * before && (onsets.empty() || at - onsets.back() > 0.1)) onsets.push_back(at);
+        if (peaks[b] > 800 && peaks[b] > 2 * before && (onsets.empty() || at - onsets.back() > 0.1))
+            onsets.push_back(at);
     }
     ASSERT_GE(onsets.size(), 3u) << "the notes from in were not heard";
     // One every half second of the server's clock, each within a few frames of its moment
@@ -186,8 +187,7 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     // driver's mix on the wall clock, as the server's clock is.
     const double period = (onsets.back() - onsets.front()) / double(onsets.size() - 1);
     EXPECT_NEAR(period, 0.5, 0.025);
-    for (size_t i = 0; i < onsets.size(); ++i)
-        EXPECT_NEAR(onsets[i], onsets.front() + period * double(i), 0.05) << i;
+    for (size_t i = 0; i < onsets.size(); ++i) EXPECT_NEAR(onsets[i], onsets.front() + period * double(i), 0.05) << i;
     // E4 it is: its band stands well above its semitone neighbours'.
     const size_t from = size_t(onsets[0] * wav::kRate) + block, length = wav::kRate / 5;
     ASSERT_LE(from + length, mix.size());

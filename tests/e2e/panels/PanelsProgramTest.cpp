@@ -29,21 +29,20 @@ constexpr const char* kDeleteRow1 = "1197 363";
 // The rename dialog's OK, on a 640 × 360 card centred on the screen.
 constexpr const char* kDialogOk = "503 225";
 
-std::string tapAt(const char* point) {
-    return std::string("down 0 ") + point + "\nup 0 " + point + "\nwait 0.3\n";
-}
+std::string tapAt(const char* point) { return std::string("down 0 ") + point + "\nup 0 " + point + "\nwait 0.3\n"; }
 
 const std::string kScript = std::string("waitfor SingleLayer\nwait 0.5\n") +
-    "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.3\n"
-    "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.5\n"
-    "tap Button_list\nwait 0.7\nscreenshot recordings.png\n" +
-    tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kRenameRow0) + "type !\nwait 0.2\nscreenshot rename.png\n" +
-    tapAt(kDialogOk) + tapAt(kShareRow0) + tapAt(kDeleteRow1) +
-    "key back\nwait 0.6\n"
-    "tap Button_list\nwait 0.7\n" +
-    tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kPlayRow1) +
-    "key back\nwait 0.6\n"
-    "tap Button_set\nwait 0.7\nscreenshot settings.png\nkey back\nwait 0.6\nquit\n";
+                            "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.3\n"
+                            "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.5\n"
+                            "tap Button_list\nwait 0.7\nscreenshot recordings.png\n" +
+                            tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kRenameRow0) +
+                            "type !\nwait 0.2\nscreenshot rename.png\n" + tapAt(kDialogOk) + tapAt(kShareRow0) +
+                            tapAt(kDeleteRow1) +
+                            "key back\nwait 0.6\n"
+                            "tap Button_list\nwait 0.7\n" +
+                            tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kPlayRow1) +
+                            "key back\nwait 0.6\n"
+                            "tap Button_set\nwait 0.7\nscreenshot settings.png\nkey back\nwait 0.6\nquit\n";
 
 class PanelsProgramTest : public ::testing::Test {
 protected:
@@ -58,10 +57,11 @@ protected:
     }
 
     int run() {
-        const std::string command = "cd " + folder.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy" +
+        const std::string command = "cd " + folder.string() +
+                                    " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy" +
                                     " XDG_MUSIC_DIR=" + (folder / "music").string() + " " + GLISSANDO_PROGRAM +
-                                    " --verbose --offscreen --script script.txt --data-dir " + (folder / "data").string() +
-                                    " 2>" + (folder / "log.txt").string() + " >/dev/null";
+                                    " --verbose --offscreen --script script.txt --data-dir " +
+                                    (folder / "data").string() + " 2>" + (folder / "log.txt").string() + " >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -78,7 +78,8 @@ protected:
         return names;
     }
     // The file names the list logged as it played or shared them, in order.
-    static std::vector<std::string> played(const std::vector<std::string>& lines, const std::vector<std::string>& known) {
+    static std::vector<std::string> played(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& known) {
         std::vector<std::string> names;
         for (const std::string& line : lines)
             for (const std::string& name : known)
@@ -106,7 +107,9 @@ TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheLis
 
     EXPECT_EQ(namesIn(folder / "data" / "recordings"), (std::vector<std::string>{renamedTake, renamed}));
     EXPECT_EQ(namesIn(folder / "music"), (std::vector<std::string>{renamedTake, renamed})) << "shared after the rename";
-    const auto logged = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    const auto logged = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
     EXPECT_TRUE(logged("D/stage: newName = " + renamed.substr(0, renamed.size() - 4)));
     EXPECT_TRUE(logged("D/stage: 删除文件成功:" + (folder / "data" / "recordings" / older).string()));
     // First opening: the newer take played, then shared under its new name; second

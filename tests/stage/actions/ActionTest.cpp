@@ -42,7 +42,8 @@ protected:
 
 TEST_F(ActionTest, SequenceOfFourTenthsEndsOnFrame24Or25AndCallsAtItsEnd) {
     int calledOnFrame = 0, frame = 0;
-    node->runAction(Sequence::create({ScaleTo::create(0.4f, 0.0f), CallFunction::create([&] { calledOnFrame = frame; })}));
+    node->runAction(
+        Sequence::create({ScaleTo::create(0.4f, 0.0f), CallFunction::create([&] { calledOnFrame = frame; })}));
     for (frame = 1; frame <= 30 && node->getNumberOfRunningActions() > 0; ++frame) step();
     --frame;
     EXPECT_TRUE(frame == 24 || frame == 25) << frame;
@@ -123,8 +124,9 @@ TEST_F(ActionTest, SequenceCarriesAFrameOvershootIntoTheNextAction) {
 
 TEST_F(ActionTest, RepeatForeverKeepsGoingUntilStopped) {
     int rounds = 0;
-    node->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(0.1f, Vec2(10, 0)), MoveTo::create(0.1f, Vec2(0, 0)), CallFunction::create([&] { ++rounds; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({MoveTo::create(0.1f, Vec2(10, 0)), MoveTo::create(0.1f, Vec2(0, 0)),
+                                                CallFunction::create([&] { ++rounds; })})));
     step(600);  // ten seconds
     EXPECT_EQ(rounds, 50);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
@@ -165,20 +167,22 @@ TEST_F(ActionTest, ActionRemovingItsOwnNodeIsSafe) {
     panel->addChild(Node::create());
     scene->addChild(panel);
     bool ranAfterRemoval = false;
-    panel->runAction(Sequence::create({ScaleTo::create(0.4f, 0.0f), CallFunction::create([panel] { panel->removeFromParent(); }),
-                                       CallFunction::create([&] { ranAfterRemoval = true; })}));
+    panel->runAction(
+        Sequence::create({ScaleTo::create(0.4f, 0.0f), CallFunction::create([panel] { panel->removeFromParent(); }),
+                          CallFunction::create([&] { ranAfterRemoval = true; })}));
     panel->runAction(RepeatForever::create(FadeTo::create(0.1f, 0)));
     step(30);
     EXPECT_FALSE(ranAfterRemoval);
     EXPECT_EQ(scene->getChildrenCount(), 1u);  // `node` only
-    EXPECT_EQ(extraNodes(), 2u);  // the scene and `node`: the panel and its child are freed
+    EXPECT_EQ(extraNodes(), 2u);               // the scene and `node`: the panel and its child are freed
 }
 
 TEST_F(ActionTest, ActionsOfANodeRemovedByAnotherActionStop) {
     Node* victim = Node::create();
     scene->addChild(victim);
     victim->runAction(MoveTo::create(1, Vec2(100, 0)));
-    node->runAction(Sequence::create({Delay::create(0.1f), CallFunction::create([victim] { victim->removeFromParent(); })}));
+    node->runAction(
+        Sequence::create({Delay::create(0.1f), CallFunction::create([victim] { victim->removeFromParent(); })}));
     step(60);
     EXPECT_EQ(extraNodes(), 2u);
 }

@@ -103,8 +103,8 @@ TEST_F(NodeTest, BoundingBoxIsAProperRectEvenWhenMirrored) {
         Vec2 scale;
         Rect box;
     };
-    for (Case c : {Case{{1, 1}, {10, 20, 100, 40}}, Case{{1, -1}, {10, -20, 100, 40}},
-                   Case{{-2, 1}, {-190, 20, 200, 40}}}) {
+    for (Case c :
+         {Case{{1, 1}, {10, 20, 100, 40}}, Case{{1, -1}, {10, -20, 100, 40}}, Case{{-2, 1}, {-190, 20, 200, 40}}}) {
         RefPtr<Node> node(Node::create());
         node->setContentSize(Size(100, 40));
         node->setPosition(10, 20);
@@ -154,8 +154,8 @@ TEST_F(NodeTest, DisplayedOpacityMultipliesOnlyThroughCascadingParents) {
         bool cascade;
         uint8_t parent, child, displayed;
     };
-    for (Case c : {Case{true, 128, 255, 128}, Case{true, 128, 128, 64}, Case{false, 128, 200, 200},
-                   Case{true, 0, 255, 0}}) {
+    for (Case c :
+         {Case{true, 128, 255, 128}, Case{true, 128, 128, 64}, Case{false, 128, 200, 200}, Case{true, 0, 255, 0}}) {
         Scene* scene = runScene();
         ColorLayer* parent = ColorLayer::create(Color3B::white, c.parent);
         ColorLayer* child = ColorLayer::create(Color3B::black, c.child);
@@ -223,8 +223,8 @@ TEST_F(NodeTest, BadHierarchyRequestsAreRefusedWithALogLine) {
     first->addChild(child);
 
     LogCapture log(true);
-    first->addChild(child);   // twice to the same parent
-    second->addChild(child);  // while it has a parent
+    first->addChild(child);        // twice to the same parent
+    second->addChild(child);       // while it has a parent
     child->addChild(first.get());  // its own ancestor
     first->addChild(nullptr);
     second->removeChild(child);  // not its child

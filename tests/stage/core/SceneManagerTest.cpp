@@ -133,8 +133,10 @@ TEST_F(SceneManagerTest, ReplacingDuringAFadeTakesOverTheTarget) {
         manager().replaceSceneWithFade(Scene::create(), 0.3f);
         step(c.framesBefore);
         Scene* last = Scene::create();
-        if (c.withFade) manager().replaceSceneWithFade(last, 0.3f);
-        else manager().replaceScene(last);
+        if (c.withFade)
+            manager().replaceSceneWithFade(last, 0.3f);
+        else
+            manager().replaceScene(last);
         step(40);
         EXPECT_EQ(manager().getRunningScene(), last);
         EXPECT_FALSE(manager().isInTransition());

@@ -94,8 +94,8 @@ TEST_F(SchedulerTest, CallbacksMayScheduleAndUnscheduleAnything) {
     node->schedule("once", 0, [&](float) {
         journal.push_back("once");
         node->unschedule("once");
-        node->unschedule("victim");          // later in the list: never fires
-        node->schedule("added", 0, [&](float) { journal.push_back("added"); });  // from the next frame
+        node->unschedule("victim");                                                // later in the list: never fires
+        node->schedule("added", 0, [&](float) { journal.push_back("added"); });    // from the next frame
         node->schedule("once", 0, [&](float) { journal.push_back("replaced"); });  // replaces itself
     });
     node->schedule("victim", 0, [&](float) { journal.push_back("victim"); });

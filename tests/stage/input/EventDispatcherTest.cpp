@@ -73,11 +73,11 @@ TEST_F(EventDispatcherTest, TheNodeDrawnOnTopHearsFirst) {
     Node* front = addNode(scene, "front", 1);
     Node* frontChild = addNode(front, "frontChild");
     Node* behindBack = addNode(back, "behindBack", -1);  // drawn before its parent
-    Node* late = addNode(scene, "late");                  // z 0 like back, but arrived later
+    Node* late = addNode(scene, "late");                 // z 0 like back, but arrived later
     for (Node* node : {back, front, frontChild, behindBack, late}) oneByOne(node, false);
     input().touchDown(0, Vec2(10, 10));
-    EXPECT_EQ(journal, (Journal{"frontChild began 0", "front began 0", "late began 0", "back began 0",
-                                "behindBack began 0"}));
+    EXPECT_EQ(journal,
+              (Journal{"frontChild began 0", "front began 0", "late began 0", "back began 0", "behindBack began 0"}));
 }
 
 TEST_F(EventDispatcherTest, SwallowingDecidesWhatTheAllAtOnceListenerGets) {
@@ -87,9 +87,10 @@ TEST_F(EventDispatcherTest, SwallowingDecidesWhatTheAllAtOnceListenerGets) {
         Journal expected;
     };
     const Case cases[] = {
-        {"claimed and swallowed", true, true,
-         {"button began 0", "button moved 0", "button ended 0"}},
-        {"claimed, not swallowed", false, true,
+        {"claimed and swallowed", true, true, {"button began 0", "button moved 0", "button ended 0"}},
+        {"claimed, not swallowed",
+         false,
+         true,
          {"button began 0", "keys began 0", "button moved 0", "keys moved 0", "button ended 0", "keys ended 0"}},
         {"not claimed", true, false, {"button began 0", "keys began 0", "keys moved 0", "keys ended 0"}},
     };
@@ -207,8 +208,8 @@ TEST_F(EventDispatcherTest, HandlersMayChangeListenersAndNodesMidEvent) {
     auto* topListener = oneByOne(top, false);
     topListener->onTouchBegan = [&](Touch* t) {
         write("top", "began", t);
-        middle->removeFromParent();  // below, not yet served: never hears this touch
-        top->removeFromParent();     // itself, mid-handler
+        middle->removeFromParent();                   // below, not yet served: never hears this touch
+        top->removeFromParent();                      // itself, mid-handler
         oneByOne(addNode(scene, "added", 3), false);  // hears from the next event on
         return true;
     };

@@ -71,8 +71,7 @@ TEST_F(FileLocatorTest, AbsoluteNamesStandForThemselves) {
 
 TEST_F(FileLocatorTest, SearchPathsAreFullPathsInOrder) {
     locator().addSearchPath("/abs/path");
-    EXPECT_EQ(locator().getSearchPaths(),
-              (std::vector<std::string>{root.getPath(), root / "res", "/abs/path"}));
+    EXPECT_EQ(locator().getSearchPaths(), (std::vector<std::string>{root.getPath(), root / "res", "/abs/path"}));
     EXPECT_EQ(locator().getResolutionFolders().front(), "fonts");
 }
 

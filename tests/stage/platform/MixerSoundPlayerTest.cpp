@@ -53,7 +53,8 @@ TEST_F(MixerSoundPlayerTest, DiskDriverReceivesTheEffect) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    long atFullLevel = std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) == kToneLevel; });
+    long atFullLevel =
+        std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) == kToneLevel; });
     EXPECT_GE(atFullLevel, 24000 * 2);
 }
 
@@ -100,7 +101,8 @@ TEST_F(MixerSoundPlayerTest, MissingOrUndecodableFilesAreLoggedByName) {
 TEST_F(MixerSoundPlayerTest, PastTheLastVoiceTheOldestYields) {
     MixerSoundPlayer player;
     std::vector<int> voices;
-    for (int i = 0; i < MixerSoundPlayer::kVoiceCount; ++i) voices.push_back(player.playEffect(tone, true, 1.0f, 0.0f, 1.0f));
+    for (int i = 0; i < MixerSoundPlayer::kVoiceCount; ++i)
+        voices.push_back(player.playEffect(tone, true, 1.0f, 0.0f, 1.0f));
     std::set<int> distinct(voices.begin(), voices.end());
     EXPECT_EQ(distinct.size(), 128u);
     EXPECT_EQ(*distinct.begin(), 0);

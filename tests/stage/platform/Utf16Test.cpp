@@ -81,7 +81,11 @@ TEST(Utf16, UnpairedSurrogatesBecomeReplacementCharacters) {
     const IllFormed cases[] = {
         {"high surrogate at the end", "a\xEF\xBF\xBD", u"a\xD83C"},
         {"low surrogate alone", "\xEF\xBF\xBDz", u"\xDFB9z"},
-        {"high surrogate before a letter", "\xEF\xBF\xBD" "a", u"\xD83C" u"a"},
+        {"high surrogate before a letter",
+         "\xEF\xBF\xBD"
+         "a",
+         u"\xD83C"
+         u"a"},
         {"pair in the wrong order", "\xEF\xBF\xBD\xEF\xBF\xBD", u"\xDFB9\xD83C"},
         {"two highs then a low", "\xEF\xBF\xBD\xF0\x9F\x8E\xB9", u"\xD83C\xD83C\xDFB9"},
     };
@@ -115,8 +119,10 @@ TEST(Utf16, ArbitraryBytesGiveStableWellFormedText) {
         const std::string once = utf16ToUtf8(utf8ToUtf16(bytes));
         EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(once)), once);
         std::string asciiIn, asciiOut;
-        for (char b : bytes) if (static_cast<unsigned char>(b) < 0x80) asciiIn += b;
-        for (char b : once) if (static_cast<unsigned char>(b) < 0x80) asciiOut += b;
+        for (char b : bytes)
+            if (static_cast<unsigned char>(b) < 0x80) asciiIn += b;
+        for (char b : once)
+            if (static_cast<unsigned char>(b) < 0x80) asciiOut += b;
         EXPECT_EQ(asciiOut, asciiIn);
     }
 }

@@ -245,7 +245,10 @@ TEST_F(RenderSceneTest, RedrawingWhatChangedGivesTheWholeFramesPixels) {
         {"a sprite moved by a pixel", [&] { plain->setPositionX(41); }},
         {"a sprite moved onto a scaled one", [&] { plain->setPosition(66, 44); }},
         {"a scaled sprite moved half a pixel", [&] { scaled->setPositionX(70.5f); }},
-        {"a mirrored sprite tinted", [&] { mirrored->setColor(Color3B{255, 128, 0}); }},
+        {"a mirrored sprite tinted",
+         [&] {
+             mirrored->setColor(Color3B{255, 128, 0});
+         }},
         {"a turned sprite half opaque", [&] { turned->setOpacity(128); }},
         {"another picture of the odd sheet",
          [&] { oddOne->setSpriteFrame(SpriteFrame::create(odd.get(), Rect(0, 7, 16, 24))); }},

@@ -65,7 +65,8 @@ TEST_F(ControlTest, AHandlerMayRemoveTheControlWhileEventsAreSent) {
     size_t nodes = Node::getLiveNodeCount();
     WideControl* control = addControl();
     int calls = 0;
-    control->addTargetWithActionForControlEvents([&](Ref*, int) { control->removeFromParent(); }, Control::ValueChanged);
+    control->addTargetWithActionForControlEvents([&](Ref*, int) { control->removeFromParent(); },
+                                                 Control::ValueChanged);
     control->addTargetWithActionForControlEvents([&](Ref*, int) { ++calls; }, Control::ValueChanged);
     control->sendActionsForControlEvents(Control::ValueChanged);
     EXPECT_EQ(calls, 1);

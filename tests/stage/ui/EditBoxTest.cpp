@@ -57,7 +57,10 @@ TEST_F(EditBoxTest, TheLimitCountsCharactersNotBytes) {
     const Case cases[] = {
         {"21st letter", 20, "", {"abcdefghijklmnopqrst", "u"}, "abcdefghijklmnopqrst"},
         {"cut between characters", 20, "", {"1234567890123456789", "日本"}, "1234567890123456789日"},
-        {"21st of three-byte characters", 20, "", {"一二三四五六七八九十一二三四五六七八九十", "百"},
+        {"21st of three-byte characters",
+         20,
+         "",
+         {"一二三四五六七八九十一二三四五六七八九十", "百"},
          "一二三四五六七八九十一二三四五六七八九十"},
         {"four-byte characters", 3, "", {"a😀b😀"}, "a😀b"},
         {"no limit", 0, "", {"a long text that nothing cuts short"}, "a long text that nothing cuts short"},

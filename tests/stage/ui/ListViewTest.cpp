@@ -240,7 +240,8 @@ protected:
             static_cast<Text*>(part(row, "Text_name"))->setString(names[index]);
             auto* button = static_cast<Widget*>(part(row, "Button_stop"));
             button->setTag(static_cast<int>(index));
-            button->addClickEventListener([this](Ref* sender) { clicked.push_back(static_cast<Widget*>(sender)->getTag()); });
+            button->addClickEventListener(
+                [this](Ref* sender) { clicked.push_back(static_cast<Widget*>(sender)->getTag()); });
         });
     }
     // Draws, then checks each row that met the list's box against the item at its place.

@@ -21,11 +21,9 @@ protected:
         scene->addChild(menu);
     }
     MenuItemSprite* makeItem(int tag, Vec2 at) {
-        MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("button.png"),
-                                                      Sprite::createWithSpriteFrameName("button_on.png"),
-                                                      [this](Ref* sender) {
-                                                          activated.add(std::to_string(static_cast<Node*>(sender)->getTag()));
-                                                      });
+        MenuItemSprite* item = MenuItemSprite::create(
+            Sprite::createWithSpriteFrameName("button.png"), Sprite::createWithSpriteFrameName("button_on.png"),
+            [this](Ref* sender) { activated.add(std::to_string(static_cast<Node*>(sender)->getTag())); });
         item->setTag(tag);
         item->setPosition(at);
         return item;

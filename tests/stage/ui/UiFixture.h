@@ -38,7 +38,8 @@ protected:
     static stage::SpriteFrame* addFrame(const std::string& name, int width, int height) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(surface, nullptr, 0xffffffff);
-        stage::SpriteFrame* frame = stage::SpriteFrame::createWithTexture(stage::Texture::createWithSurface(surface, name));
+        stage::SpriteFrame* frame =
+            stage::SpriteFrame::createWithTexture(stage::Texture::createWithSurface(surface, name));
         stage::SpriteFrameCache::getInstance().addSpriteFrame(frame, name);
         return frame;
     }

@@ -38,8 +38,10 @@ protected:
     void play(const Gesture& gesture) {
         input().touchDown(0, gesture.down);
         for (Vec2 to : gesture.moves) input().touchMove(0, to);
-        if (gesture.end == Gesture::Up) input().touchUp(0, gesture.up);
-        else input().cancelAllTouches();
+        if (gesture.end == Gesture::Up)
+            input().touchUp(0, gesture.up);
+        else
+            input().cancelAllTouches();
     }
     void tap(Vec2 at) { play({"tap", at, {}, Gesture::Up, at, "", ""}); }
 };
@@ -149,7 +151,8 @@ TEST_F(WidgetTest, ButtonShowsTheLookOfItsState) {
     SpriteFrame* normal = addFrame("normal.png", 40, 20);
     SpriteFrame* pressed = addFrame("pressed.png", 40, 20);
     SpriteFrame* disabled = addFrame("disabled.png", 40, 20);
-    Button* button = Button::create(Picture::frame("normal.png"), Picture::frame("pressed.png"), Picture::frame("disabled.png"));
+    Button* button =
+        Button::create(Picture::frame("normal.png"), Picture::frame("pressed.png"), Picture::frame("disabled.png"));
     button->setPosition(200, 200);
     scene->addChild(button);
     auto drawn = [&] {

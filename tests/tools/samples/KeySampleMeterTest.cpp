@@ -57,11 +57,17 @@ TEST(KeySampleMeterTest, PitchIsTheFundamentalOfTheStringThePartialsLieOn) {
     const std::vector<PitchCase> cases{
         {"a harmonic tone 3 cents sharp", {centsAbove(a4, 3), 0, {0, -6, -10, -14}}, a4, 0.1},
         {"a bass string, its fundamental 30 dB under the partials above it",
-         {centsAbove(a0, -4), 0.0003, {-30, 0, 0, -2, -3, -4, -6, -8}}, a0, 0.3},
+         {centsAbove(a0, -4), 0.0003, {-30, 0, 0, -2, -3, -4, -6, -8}},
+         a0,
+         0.3},
         {"a treble string strongly inharmonic, its three unison strings spread unevenly about it",
-         {centsAbove(c7, 6), 0.01, {0, -12, -20}, {-4, 1, 3}}, c7, 0.5},
+         {centsAbove(c7, 6), 0.01, {0, -12, -20}, {-4, 1, 3}},
+         c7,
+         0.5},
         {"a bass string whose fundamental, 10 dB under the partials above it, is 10 cents flat of them",
-         {49, 0.0002, {-10, 0, 0, -2, -3, -4, -6, -8}, {0}, -10}, 49, 1.5},
+         {49, 0.0002, {-10, 0, 0, -2, -3, -4, -6, -8}, {0}, -10},
+         49,
+         1.5},
     };
     for (const PitchCase& c : cases) {
         const MonoSound sound = c.tone.render();

@@ -30,9 +30,9 @@ std::vector<char> id3v2Tag(size_t bodyBytes, size_t claimedBytes) {
 struct AgreeCase {
     const char* name;
     Mp3Encoding encoding;
-    size_t id3v2Bytes = 0;     // a tag put in front
-    bool id3v1 = false;        // a tag put at the end
-    double keepFraction = 1;   // the file cut off after this share of its bytes
+    size_t id3v2Bytes = 0;    // a tag put in front
+    bool id3v1 = false;       // a tag put at the end
+    double keepFraction = 1;  // the file cut off after this share of its bytes
 };
 
 class Mp3DurationTest : public ::testing::Test {

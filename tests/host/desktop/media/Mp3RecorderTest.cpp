@@ -135,8 +135,7 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
             const auto bytes = std::filesystem::file_size(path, missing);
             return missing ? 0 : bytes;
         };
-        while (size() < 30000 && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::yield();
+        while (size() < 30000 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
         raise(SIGKILL);
         _exit(3);
     }

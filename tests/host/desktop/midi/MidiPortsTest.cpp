@@ -25,9 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 class MidiPortsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(jack.start(folder.string())) << jack.getLog();
-    }
+    void SetUp() override { ASSERT_TRUE(jack.start(folder.string())) << jack.getLog(); }
     void TearDown() override {
         ports.close();
         clients.clear();
@@ -43,13 +41,13 @@ protected:
     // Collects what arrives until `count` messages are in, or five seconds have passed.
     std::vector<MidiMessage> receive(size_t count) {
         std::vector<MidiMessage> messages;
-        for (auto deadline = Clock::now() + std::chrono::seconds(5); messages.size() < count && Clock::now() < deadline;) {
+        for (auto deadline = Clock::now() + std::chrono::seconds(5);
+             messages.size() < count && Clock::now() < deadline;) {
             ports.takeMessages(messages);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return messages;
     }
-
 
     TempFolder temp;
     fs::path folder = temp.getPath();
@@ -90,11 +88,11 @@ TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn)
     ports.sendNoteOff(61);  // never sent on: nothing goes out
     ports.close();
     EXPECT_EQ(monitor.waitForNotes(4), (std::vector<std::string>{
-                             "note on  (channel  0): pitch  60, velocity 100",
-                             "note on  (channel  0): pitch  64, velocity 100",
-                             "note off (channel  0): pitch  60, velocity   0",
-                             "note off (channel  0): pitch  64, velocity   0",
-                         }));
+                                           "note on  (channel  0): pitch  60, velocity 100",
+                                           "note on  (channel  0): pitch  64, velocity 100",
+                                           "note off (channel  0): pitch  60, velocity   0",
+                                           "note off (channel  0): pitch  64, velocity   0",
+                                       }));
 }
 
 TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
@@ -109,7 +107,7 @@ TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
     ports.sendNoteOn(72, 100);
     ports.sendNoteOff(72);
     EXPECT_EQ(monitor.waitForNotes(2), (std::vector<std::string>{"note on  (channel  0): pitch  72, velocity 100",
-                                                   "note off (channel  0): pitch  72, velocity   0"}));
+                                                                 "note off (channel  0): pitch  72, velocity   0"}));
 }
 
 TEST_F(MidiPortsTest, APortNameNotFoundIsLoggedAndTheVirtualPortsStayOpen) {

@@ -59,8 +59,6 @@ TEST_F(MidiTakeTest, NotesStillHeldEndWithTheTakeAndStrayNoteOffsAreLeftOut) {
               "note_off 21 0 2.0000\n");
 }
 
-TEST_F(MidiTakeTest, AnEmptyTakeIsStillAFileAReaderOpens) {
-    EXPECT_EQ(readBack(MidiTake()), "format 0 tracks 1\n");
-}
+TEST_F(MidiTakeTest, AnEmptyTakeIsStillAFileAReaderOpens) { EXPECT_EQ(readBack(MidiTake()), "format 0 tracks 1\n"); }
 
 }  // namespace

@@ -96,8 +96,8 @@ protected:
             helper.findStaticMethod(kAppActivityClass, "configure", "(Ljava/lang/String;I)V");
         ASSERT_TRUE(configure);
         JNIEnv* env = configure.getEnv();
-        env->CallStaticVoidMethod(configure.getClass(), configure.getId(),
-                                  stage::JniHelper::newString(env, dataFolder), static_cast<jint>(giftCount));
+        env->CallStaticVoidMethod(configure.getClass(), configure.getId(), stage::JniHelper::newString(env, dataFolder),
+                                  static_cast<jint>(giftCount));
         EXPECT_FALSE(env->ExceptionCheck());
     }
 
@@ -233,7 +233,8 @@ TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
     EXPECT_FALSE(HostNatives::isRecording());
     step();
-    EXPECT_TRUE(log.contains("recording failed: cannot write in " + (blocked / "recordings").string() + " (Not a directory)"))
+    EXPECT_TRUE(
+        log.contains("recording failed: cannot write in " + (blocked / "recordings").string() + " (Not a directory)"))
         << "the app's own line";
     configure(dataDir().string(), 3);
 }

@@ -25,8 +25,8 @@ constexpr Size kDesign{320, 180};
 // Quarters of four colours: a picture placed, scaled or turned otherwise than the app
 // places it shows in the window's pixels.
 bool writeQuarters(const std::string& path) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, int(kDesign.width), int(kDesign.height), 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, int(kDesign.width), int(kDesign.height), 32, SDL_PIXELFORMAT_RGBA32);
     const Uint32 colours[] = {SDL_MapRGB(picture->format, 200, 30, 30), SDL_MapRGB(picture->format, 30, 200, 30),
                               SDL_MapRGB(picture->format, 30, 30, 200), SDL_MapRGB(picture->format, 220, 220, 40)};
     const int halfW = picture->w / 2, halfH = picture->h / 2;
@@ -128,8 +128,8 @@ TEST_F(DesktopProgramTest, TheWindowShowsTheAppsFirstFrameBeforeTheAppIsLoaded) 
             return &*app;
         });
         ASSERT_EQ(result, desktop::DesktopProgram::Ok) << c.width << "x" << c.height;
-        EXPECT_EQ(calls, (std::vector<std::string>{"loaded", "attributes, window without a renderer",
-                                                   "finished launching"}));
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"loaded", "attributes, window without a renderer", "finished launching"}));
         SDL_Surface* shot = IMG_Load(screenshot.c_str());
         const std::vector<Uint8> appFrame = rgbOf(shot);
         SDL_FreeSurface(shot);

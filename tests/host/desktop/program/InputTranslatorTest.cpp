@@ -139,7 +139,8 @@ TEST_F(InputTranslatorTest, KeysOfThePianoGoByTheirPlaceOnTheKeyboard) {
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.code);
-        EXPECT_EQ(send({placedKey(SDL_KEYDOWN, p.place), placedKey(SDL_KEYUP, p.place)}), (V{down(p.code), up(p.code)}));
+        EXPECT_EQ(send({placedKey(SDL_KEYDOWN, p.place), placedKey(SDL_KEYUP, p.place)}),
+                  (V{down(p.code), up(p.code)}));
     }
     // The place of Z on a German keyboard prints Y; a held key's repeats are no presses.
     EXPECT_EQ(send({placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_y), placedKey(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_y, 1),
@@ -155,7 +156,8 @@ TEST_F(InputTranslatorTest, LosingFocusReleasesEveryKeyStillDown) {
     input.releaseAllKeys();
     V released = recorder->take();
     std::sort(released.begin(), released.end());
-    EXPECT_EQ(released, (V{"key up " + std::to_string(KeyCode::Space), "key up " + std::to_string(KeyCode::letter('Z'))}));
+    EXPECT_EQ(released,
+              (V{"key up " + std::to_string(KeyCode::Space), "key up " + std::to_string(KeyCode::letter('Z'))}));
     // The release that comes later, once focus is back, was already sent.
     EXPECT_EQ(send({placedKey(SDL_KEYUP, SDL_SCANCODE_Z)}), V{});
     input.releaseAllKeys();

@@ -156,8 +156,9 @@ TEST_F(ProgramTest, AFastRunRecordsTakesOfTheirScriptedLength) {
 // Two presses on the first screen's keys, each heard after the moment the script had it
 // due; the report names the sound device's period and queue.
 TEST_F(ProgramTest, LatencyReportMeasuresEveryPressThatSounds) {
-    std::string path = script("waitfor SingleLayer\nwait 0.5\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
-                              "down 0 304 100\nwait 0.05\nup 0 304 100\nwait 0.3\nquit\n");
+    std::string path = script(
+        "waitfor SingleLayer\nwait 0.5\ndown 0 170 100\nwait 0.05\nup 0 170 100\nwait 0.013\n"
+        "down 0 304 100\nwait 0.05\nup 0 304 100\nwait 0.3\nquit\n");
     std::string report = (folder / "report.txt").string();
     for (auto [option, period] : {std::pair{"", 256}, {" --audio-period 128", 128}}) {
         ASSERT_EQ(run("--offscreen --script " + path + " --data-dir " + (folder / "data").string() +
@@ -221,7 +222,8 @@ TEST_F(ProgramTest, TheConsoleShowsDebugLinesOnlyWhenAskedFor) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.option + " --offscreen --fast --script " + path, "-u DISPLAY " + c.environment), 1);
         const std::string said = errors();
-        EXPECT_EQ(said.find("D/main: glissandoAppInit") != std::string::npos, c.debug) << c.option << c.environment << said;
+        EXPECT_EQ(said.find("D/main: glissandoAppInit") != std::string::npos, c.debug)
+            << c.option << c.environment << said;
         EXPECT_NE(said.find("E/stage: script line 2"), std::string::npos) << said;
     }
 }
@@ -232,10 +234,10 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     std::ifstream in(folder / help);
     std::stringstream text;
     text << in.rdbuf();
-    for (const char* option : {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height",
-                               "--data-dir", "--gift-count", "--latency-report", "--audio-period", "--midi",
-                               "--midi-api", "--midi-in", "--midi-out", "--midi-thru", "--verbose", "--help",
-                               "--version"})
+    for (const char* option :
+         {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height", "--data-dir",
+          "--gift-count", "--latency-report", "--audio-period", "--midi", "--midi-api", "--midi-in", "--midi-out",
+          "--midi-thru", "--verbose", "--help", "--version"})
         EXPECT_NE(text.str().find(std::string("\n  ") + option), std::string::npos) << option;
 
     ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --version >" + (folder / help).string()).c_str()), 0);
@@ -313,7 +315,8 @@ TEST_F(ProgramTest, WithoutADisplayOneLinePointsAtTheOffscreenMode) {
     EXPECT_NE(said.find("--offscreen --script FILE"), std::string::npos) << said;
     // The app's own log lines ("D/main: ...") go to stderr too; the person gets one line.
     size_t messages = 0;
-    for (size_t at = said.find("glissando: "); at != std::string::npos; at = said.find("glissando: ", at + 1)) ++messages;
+    for (size_t at = said.find("glissando: "); at != std::string::npos; at = said.find("glissando: ", at + 1))
+        ++messages;
     EXPECT_EQ(messages, 1u) << said;
 }
 

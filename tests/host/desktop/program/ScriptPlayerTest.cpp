@@ -157,9 +157,9 @@ TEST_F(ScriptPlayerTest, KeyDownAndKeyUpPressAndReleaseAKeyByItsName) {
     InputTranslator input(*view, manager().getEventDispatcher());
     ScriptPlayer player = load("keydown z\nwait 0.05\nkeydown space\nkeyup z\nkeyup space\nkeydown escape\n", &input);
     const std::string z = std::to_string(KeyCode::letter('Z')), space = std::to_string(KeyCode::Space);
-    EXPECT_EQ(play(player), (std::vector<std::string>{"1: key down " + z, "4: key down " + space, "4: key up " + z,
-                                                      "4: key up " + space,
-                                                      "4: key down " + std::to_string(KeyCode::Back)}));
+    EXPECT_EQ(play(player),
+              (std::vector<std::string>{"1: key down " + z, "4: key down " + space, "4: key up " + z,
+                                        "4: key up " + space, "4: key down " + std::to_string(KeyCode::Back)}));
 
     ScriptPlayer inputless = load("wait 0.05\nkeydown z\n");
     play(inputless);
@@ -204,8 +204,8 @@ TEST_F(ScriptPlayerTest, ScreenshotBetweenFramesShowsEveryCommandBeforeItAndNone
     touches->onTouchesEnded = [layer](const auto&) { layer->setColor(Color3B{0, 0, 0}); };
     manager().getEventDispatcher().addListener(touches, layer);
 
-    ScriptPlayer player = load("down 0 5 5\nwait 0.02\nscreenshot held.png\nup 0 5 5\nquit\n", nullptr, view.get(),
-                               folder.string());
+    ScriptPlayer player =
+        load("down 0 5 5\nwait 0.02\nscreenshot held.png\nup 0 5 5\nquit\n", nullptr, view.get(), folder.string());
     while (!player.isFinished()) {
         player.advance(kFrame);
         step();

@@ -37,9 +37,13 @@ public final class AppActivity {
         }
     }
 
-    static void tellNotice(String text) { tellNotice(text, () -> showNotice(text)); }
+    static void tellNotice(String text) {
+        tellNotice(text, () -> showNotice(text));
+    }
 
-    static void tellNotice(String text, double seconds) { tellNotice(text, () -> showNoticeFor(text, seconds)); }
+    static void tellNotice(String text, double seconds) {
+        tellNotice(text, () -> showNoticeFor(text, seconds));
+    }
 
     private static void tellNotice(String text, Runnable show) {
         try {
@@ -64,31 +68,52 @@ public final class AppActivity {
         tellNotice(QUIT_NOTICE, QUIT_AGAIN_SECONDS);
     }
 
-    public static void showEnterAd() { NativeMedia.debug("showEnterAd: no advertisement on the desktop"); }
+    public static void showEnterAd() {
+        NativeMedia.debug("showEnterAd: no advertisement on the desktop");
+    }
 
-    public static void ShowInterstitialGame() { NativeMedia.debug("ShowInterstitialGame: no advertisement on the desktop"); }
+    public static void ShowInterstitialGame() {
+        NativeMedia.debug("ShowInterstitialGame: no advertisement on the desktop");
+    }
 
-    public static void LinkVelmoraApps() { NativeMedia.debug("LinkVelmoraApps: no store on the desktop"); }
+    public static void LinkVelmoraApps() {
+        NativeMedia.debug("LinkVelmoraApps: no store on the desktop");
+    }
 
-    public static void RateForUS() { NativeMedia.debug("RateForUS: no rating page on the desktop"); }
+    public static void RateForUS() {
+        NativeMedia.debug("RateForUS: no rating page on the desktop");
+    }
 
-    public static synchronized int getGiftNum() { return giftNum; }
+    public static synchronized int getGiftNum() {
+        return giftNum;
+    }
 
-    public static void startRecord() { Recordings.start(); }
+    public static void startRecord() {
+        Recordings.start();
+    }
 
-    public static void stopRecord() { Recordings.stop(); }
+    public static void stopRecord() {
+        Recordings.stop();
+    }
 
     /** Absolute, ending in "/". */
-    public static String getSavePath() { return Recordings.folder() + "/"; }
+    public static String getSavePath() {
+        return Recordings.folder() + "/";
+    }
 
     public static void initPlayerWithFile(String name) {
         String file = Recordings.filePath(name);
-        if (!NativeMedia.playFile(file)) NativeMedia.warn("initPlayerWithFile: cannot play " + file);
+        if (!NativeMedia.playFile(file))
+            NativeMedia.warn("initPlayerWithFile: cannot play " + file);
     }
 
-    public static void stopMusic() { NativeMedia.stopPlayback(); }
+    public static void stopMusic() {
+        NativeMedia.stopPlayback();
+    }
 
-    public static double getRecordTime(String name) { return NativeMedia.duration(Recordings.filePath(name)); }
+    public static double getRecordTime(String name) {
+        return NativeMedia.duration(Recordings.filePath(name));
+    }
 
     /** Copies the recording into the user's music folder, never over a file there. */
     public static void shareRecord(String name) {
@@ -115,7 +140,8 @@ public final class AppActivity {
     // as its copy; the copy of the sound stands without it.
     private static void shareTake(Path source, Path target) {
         Path take = withEnding(source, ".mid");
-        if (!Files.isRegularFile(take)) return;
+        if (!Files.isRegularFile(take))
+            return;
         Path takeTarget = withEnding(target, ".mid");
         try {
             copyWhole(take, takeTarget);
@@ -133,8 +159,10 @@ public final class AppActivity {
 
     // The operating system's words where Java has them ("No space left on device").
     private static String reasonOf(IOException e) {
-        if (e instanceof AccessDeniedException) return "permission denied";
-        if (e instanceof FileSystemException f && f.getReason() != null) return f.getReason();
+        if (e instanceof AccessDeniedException)
+            return "permission denied";
+        if (e instanceof FileSystemException f && f.getReason() != null)
+            return f.getReason();
         return e.getMessage() != null ? e.getMessage() : e.toString();
     }
 

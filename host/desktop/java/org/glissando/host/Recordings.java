@@ -20,7 +20,9 @@ final class Recordings {
 
     private Recordings() {}
 
-    static synchronized void setDataFolder(String folder) { configuredDataFolder = folder; }
+    static synchronized void setDataFolder(String folder) {
+        configuredDataFolder = folder;
+    }
 
     /** For tests and demos: recordings are named as if it were always this moment (UTC). */
     static synchronized void fixClock(long epochSecond) {
@@ -58,9 +60,11 @@ final class Recordings {
 
     // The recorder itself refuses an existing file, so a name taken meanwhile is not lost.
     private static void capture(Path target) throws IOException {
-        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS)) throw new FileAlreadyExistsException(target.toString());
+        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS))
+            throw new FileAlreadyExistsException(target.toString());
         String failure = NativeMedia.startCapture(target.toString());
-        if (failure != null) throw new IOException(failure);
+        if (failure != null)
+            throw new IOException(failure);
     }
 
     /** The recorder stopped on an error; what it wrote before is a playable file. */
@@ -69,9 +73,13 @@ final class Recordings {
         AppActivity.tellRecordFailed(why + "; what was recorded before it is kept");
     }
 
-    static synchronized void stop() { NativeMedia.stopCapture(); }
+    static synchronized void stop() {
+        NativeMedia.stopCapture();
+    }
 
-    static Path file(String name) { return folder().resolve(name); }
+    static Path file(String name) {
+        return folder().resolve(name);
+    }
 
     /**
      * The same as text, for the natives: a name whose bytes are not UTF-8 arrives with them
@@ -79,5 +87,7 @@ final class Recordings {
      */
     // Reading a length makes no folder: the list asks for one per recording at every
     // opening, and making a folder that exists costs an exception each time.
-    static String filePath(String name) { return folderPath() + "/" + name; }
+    static String filePath(String name) {
+        return folderPath() + "/" + name;
+    }
 }

@@ -17,7 +17,7 @@ final class UniqueFile {
         int dot = fileName.lastIndexOf('.');
         String base = dot > 0 ? fileName.substring(0, dot) : fileName;
         String extension = dot > 0 ? fileName.substring(dot) : "";
-        for (int n = 1; ; n++) {
+        for (int n = 1;; n++) {
             Path target = folder.resolve(n == 1 ? fileName : base + " (" + n + ")" + extension);
             try {
                 maker.make(target);

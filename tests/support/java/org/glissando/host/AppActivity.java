@@ -45,25 +45,43 @@ public final class AppActivity {
         recordFailure = null;
     }
 
-    public static synchronized void setGiftNum(int count) { giftNum = count; }
-    public static synchronized void setSavePath(String path) { savePath = path; }
-    public static synchronized void setRecordTime(String name, double seconds) { recordTimes.put(name, seconds); }
+    public static synchronized void setGiftNum(int count) {
+        giftNum = count;
+    }
+    public static synchronized void setSavePath(String path) {
+        savePath = path;
+    }
+    public static synchronized void setRecordTime(String name, double seconds) {
+        recordTimes.put(name, seconds);
+    }
     /** From now on startRecord records its call and then tells the core it failed, for `why`. */
-    public static synchronized void failRecordWith(String why) { recordFailure = why; }
+    public static synchronized void failRecordWith(String why) {
+        recordFailure = why;
+    }
     /** The host tells the core to show `text`, as a host would on its own. */
-    public static void tellNotice(String text) { showNotice(text); }
+    public static void tellNotice(String text) {
+        showNotice(text);
+    }
     /** From now on the named method records its call and then throws. */
-    public static synchronized void throwFrom(String method) { throwing.add(method); }
+    public static synchronized void throwFrom(String method) {
+        throwing.add(method);
+    }
 
     /** The code points of the last string argument received, to check it arrived intact. */
-    public static synchronized int[] getLastCodePoints() { return lastText.codePoints().toArray(); }
+    public static synchronized int[] getLastCodePoints() {
+        return lastText.codePoints().toArray();
+    }
     /** The last string argument received, sent back. */
-    public static synchronized String getLastText() { return lastText; }
+    public static synchronized String getLastText() {
+        return lastText;
+    }
 
     private static void enter(String method, Object argument) {
         calls.add(method + "(" + (argument == null ? "" : argument) + ")");
-        if (argument instanceof String) lastText = (String) argument;
-        if (throwing.contains(method)) throw new IllegalStateException(method + " fails as asked");
+        if (argument instanceof String)
+            lastText = (String) argument;
+        if (throwing.contains(method))
+            throw new IllegalStateException(method + " fails as asked");
     }
 
     // What the core implements (the core binds them at app init).
@@ -73,17 +91,32 @@ public final class AppActivity {
 
     // The methods the core calls.
 
-    public static synchronized void KeyBackClick() { enter("KeyBackClick", null); }
-    public static synchronized void showEnterAd() { enter("showEnterAd", null); }
-    public static synchronized void ShowInterstitialGame() { enter("ShowInterstitialGame", null); }
-    public static synchronized void LinkVelmoraApps() { enter("LinkVelmoraApps", null); }
-    public static synchronized void RateForUS() { enter("RateForUS", null); }
+    public static synchronized void KeyBackClick() {
+        enter("KeyBackClick", null);
+    }
+    public static synchronized void showEnterAd() {
+        enter("showEnterAd", null);
+    }
+    public static synchronized void ShowInterstitialGame() {
+        enter("ShowInterstitialGame", null);
+    }
+    public static synchronized void LinkVelmoraApps() {
+        enter("LinkVelmoraApps", null);
+    }
+    public static synchronized void RateForUS() {
+        enter("RateForUS", null);
+    }
     public static synchronized void startRecord() {
         enter("startRecord", null);
-        if (recordFailure != null) recordFailed(recordFailure);
+        if (recordFailure != null)
+            recordFailed(recordFailure);
     }
-    public static synchronized void stopRecord() { enter("stopRecord", null); }
-    public static synchronized void stopMusic() { enter("stopMusic", null); }
+    public static synchronized void stopRecord() {
+        enter("stopRecord", null);
+    }
+    public static synchronized void stopMusic() {
+        enter("stopMusic", null);
+    }
 
     public static synchronized int getGiftNum() {
         enter("getGiftNum", null);
@@ -95,8 +128,12 @@ public final class AppActivity {
         return savePath;
     }
 
-    public static synchronized void initPlayerWithFile(String name) { enter("initPlayerWithFile", name); }
-    public static synchronized void shareRecord(String name) { enter("shareRecord", name); }
+    public static synchronized void initPlayerWithFile(String name) {
+        enter("initPlayerWithFile", name);
+    }
+    public static synchronized void shareRecord(String name) {
+        enter("shareRecord", name);
+    }
 
     public static synchronized double getRecordTime(String name) {
         enter("getRecordTime", name);
@@ -105,10 +142,18 @@ public final class AppActivity {
 
     // The call shapes no host method uses.
 
-    public static synchronized void takeInt(int value) { enter("takeInt", value); }
-    public static synchronized void takeFloat(float value) { enter("takeFloat", value); }
-    public static synchronized void takeDouble(double value) { enter("takeDouble", value); }
-    public static synchronized void takeBool(boolean value) { enter("takeBool", value); }
+    public static synchronized void takeInt(int value) {
+        enter("takeInt", value);
+    }
+    public static synchronized void takeFloat(float value) {
+        enter("takeFloat", value);
+    }
+    public static synchronized void takeDouble(double value) {
+        enter("takeDouble", value);
+    }
+    public static synchronized void takeBool(boolean value) {
+        enter("takeBool", value);
+    }
 
     public static synchronized boolean isReady() {
         enter("isReady", null);

@@ -5,5 +5,7 @@ public final class Bare {
     private Bare() {}
 
     /** The one getter, so the object variant gets as far as its instance method. */
-    public static Object getObject() { return new Bare(); }
+    public static Object getObject() {
+        return new Bare();
+    }
 }
