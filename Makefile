@@ -1,4 +1,5 @@
-# Set-up commands: `make run` and `make test`. Both install what is missing first.
+# Set-up commands: `make run` and `make test`. Both install what is missing first:
+# `make run` what building and running need, `make test` the test tools too.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 TSAN_BUILD ?= build-tsan
@@ -9,13 +10,22 @@ FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps build sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
+.PHONY: run test deps test-deps build build-tests sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
 
 deps:
 	@tools/install-deps.sh
 
+test-deps:
+	@tools/install-deps.sh --test
+
+# The tests and benchmarks are built when GoogleTest and Google Benchmark are there,
+# as after a `make test`; `make test` asks for them.
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-tests: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -23,34 +33,34 @@ run: build
 
 # Every test, then the tests that host no JVM once more under ASan and UBSan, the tests
 # of the engine's threads under ThreadSanitizer, then a short run of every fuzzer.
-test: build
+test: build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz-smoke
 
-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+sanitize: test-deps
+	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE jvm
 
 # The tests of the engine's threads under ThreadSanitizer: only the test binaries
 # labelled "threads" and what they link are built there.
 TSAN_TESTS := stage_render_test stage_audio_test stage_runtime_test host_media_test
-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+tsan: test-deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L threads
 
-bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+bench: test-deps
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cmake --build $(BENCH_BUILD) --target run-bench
 
 # libFuzzer comes with clang: the fuzzers get a build folder of their own, and only they
 # and what they link are built there.
 fuzz-build:
-	@tools/install-deps.sh clang-14 libclang-rt-14-dev
+	@tools/install-deps.sh --test clang-14 libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DGLISSANDO_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 		-DGLISSANDO_FUZZ_SECONDS=$(FUZZ_SECONDS) -DGLISSANDO_FUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS)

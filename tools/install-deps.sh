@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need, when missing.
-# As root directly, otherwise through sudo; the command is printed before it runs.
+# Installs the Debian packages that are missing: those that building and running the
+# program need, with --test also the test, benchmark and packaging tools, and any
+# package named after the options. As root directly, otherwise through sudo; the
+# command is printed before it runs.
+#   tools/install-deps.sh [--test] [PACKAGE...]
 set -euo pipefail
 
-packages=(
-    g++ cmake ninja-build pkg-config make dpkg-dev file
+run_packages=(
+    g++ cmake ninja-build pkg-config make
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libjpeg-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
-    jackd2 libjack-jackd2-dev librtmidi-dev python3-mido
+    jackd2 libjack-jackd2-dev librtmidi-dev
     libmp3lame-dev libmpg123-dev nlohmann-json3-dev libpugixml-dev libstb-dev
     fonts-liberation fonts-wqy-microhei
     openjdk-17-jdk-headless
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth
-    "$@"
 )
+
+test_packages=(
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    python3-mido
+    xvfb xauth
+    dpkg-dev file lintian appstream desktop-file-utils
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-}" = "--test" ]; then
+    shift
+    packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# sudo drops the environment, so the frontend goes through env; jackd2 asks whether
+# to allow realtime scheduling: no, as the installer's own default answers.
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+as_root=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive)
 run() { echo "+ $*"; "$@"; }
-export DEBIAN_FRONTEND=noninteractive
-run "${sudo[@]}" apt-get update -qq
-run "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "jackd2 jackd/tweak_rt_limits boolean false" | run "${as_root[@]}" debconf-set-selections
+run "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+# One call for all of them: apt resolves JACK and SDL_mixer's dependencies together
+# (installing jackd2 apart could remove libsdl2-mixer-dev).
+run "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+
+lost=()
+for p in "${packages[@]}"; do
+    installed "$p" || lost+=("$p")
+done
+if [ ${#lost[@]} -ne 0 ]; then
+    echo "install-deps: still not installed after apt-get: ${lost[*]}" >&2
+    exit 1
+fi
