@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -192,21 +193,28 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
     image->setCascadeOpacityEnabled(true);
     auto start = [this](stage::Ref* sender, int phase) { menuStartCallback(sender, phase); };
     image->addTouchEventListener(start);
-    image->setTag(tag);
-    if (auto* stop = childNamed<stage::Widget>(image, "Button_stop")) {
-        stop->addTouchEventListener(start);
-        stop->setTag(tag);
-    }
+    if (auto* stop = childNamed<stage::Widget>(image, "Button_stop")) stop->addTouchEventListener(start);
     const std::pair<const char*, stage::Widget::ClickHandler> clicks[] = {
         {"Button_edit", [this](stage::Ref* sender) { menuRenameCallback(sender); }},
         {"Button_share", [this](stage::Ref* sender) { menuShareCallback(sender); }},
         {"Button_delect", [this](stage::Ref* sender) { menuDeletCallback(sender); }},
     };
     for (const auto& [name, handler] : clicks)
-        if (auto* button = childNamed<stage::Widget>(image, name)) {
-            button->addClickEventListener(handler);
-            button->setTag(tag);
-        }
+        if (auto* button = childNamed<stage::Widget>(image, name)) button->addClickEventListener(handler);
+    tagRow(row, tag);
+}
+
+void RecordLayer::tagRow(stage::Widget* row, int tag) {
+    auto* image = childNamed<stage::Widget>(row, "Image");
+    if (!image) return;
+    image->setTag(tag);
+    for (const char* name : {"Button_stop", "Button_edit", "Button_share", "Button_delect"})
+        if (auto* widget = childNamed<stage::Widget>(image, name)) widget->setTag(tag);
+}
+
+void RecordLayer::resetListViewTag() {
+    for (stage::Widget* row : listView->getItems())
+        if (const std::optional<size_t> index = listView->getItemIndex(row)) tagRow(row, static_cast<int>(*index));
 }
 
 void RecordLayer::fillRow(stage::Widget* row, size_t index) {
@@ -343,17 +351,23 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
     stage::log("selectFileName = %s", selectedName.c_str());
     const int row = selectedIndex;
     selectedIndex = -1;
-    if (row < 0 || static_cast<size_t>(row) >= recordNames.size() || name == selectedName || !acceptName(name)) return;
+    if (row < 0 || static_cast<size_t>(row) >= recordNames.size()) return;
+    // The unchanged name is the file's own again: nothing to move, the name shown whole.
+    if (name != selectedName && (!acceptName(name) || !renameFiles(name))) return;
+    recordNames[static_cast<size_t>(row)] = name;
+    wholeNames.insert(name);
+    refillRow(static_cast<size_t>(row));
+}
+
+bool RecordLayer::renameFiles(const std::string& name) {
     if (!stage::FileLocator::getInstance().renameFile(savePath(), fileNameOf(selectedName), fileNameOf(name))) {
         showNotice("Could not rename \"" + selectedName + "\"");
-        return;
+        return false;
     }
     // The take follows its recording; one that cannot stays under the old name (logged).
     if (hasTake(selectedName))
         stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(name));
-    recordNames[static_cast<size_t>(row)] = name;
-    wholeNames.insert(name);
-    refillRow(static_cast<size_t>(row));
+    return true;
 }
 
 bool RecordLayer::acceptName(const std::string& newName) {
@@ -395,8 +409,8 @@ void RecordLayer::menuDeletCallback(stage::Ref* sender) {
         playingIndex = -1;
     else if (playingIndex > selectedIndex)
         --playingIndex;
-    // The rows from it on are bound again, so they take their new tags.
     listView->removeItem(row);
+    resetListViewTag();
     selectedIndex = -1;
 }
 

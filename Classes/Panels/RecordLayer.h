@@ -28,6 +28,8 @@ public:
     // exist, each bound to its recording as it comes in; every recording's length is asked
     // of the host here, once.
     void addListView();
+    // Gives the widgets of every row that exists its item's index as tag, from 0.
+    void resetListViewTag();
     // The name as a row shows it: whole when it is at most `limit` bytes long, otherwise
     // cut where its estimated width passes a row's, followed by "...".
     static std::string mySubstr(const std::string& name, size_t limit);
@@ -61,6 +63,8 @@ private:
 
     bool loadLayout();
     void bindRow(stage::Widget* row, int tag);
+    // "Image" and its four buttons carry the row's index.
+    static void tagRow(stage::Widget* row, int tag);
     // Shows recording `index` on the row: its name, its length if known, its play tint.
     void fillRow(stage::Widget* row, size_t index);
     void refillRow(size_t row);
@@ -72,6 +76,8 @@ private:
     void stopPlaying();
     // Whether `newName` may replace the name being changed; tells the user why not.
     bool acceptName(const std::string& newName);
+    // Moves the recording being renamed (and its take) to `name`; false, told, if it cannot.
+    bool renameFiles(const std::string& name);
     // A short line on the card that fades away.
     void showNotice(const std::string& text);
 

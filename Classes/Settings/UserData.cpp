@@ -100,6 +100,9 @@ void UserData::setTextVist(bool value) {
 }
 
 int UserData::getCurIndex() {
+    // Absent, it is the store's 0 for an int, as it always read; only a stored value no
+    // screen can use is repaired.
+    if (!store().contains(kCurIndexKey)) return 0;
     const int value = store().getInt(kCurIndexKey, -1);
     if (value >= 0 && value <= 2) return value;
     warnUnusable(kCurIndexKey, std::to_string(kFirstRunIndex).c_str());

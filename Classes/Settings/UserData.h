@@ -4,7 +4,8 @@
 // (the store's writer thread writes the file), so nothing waits for an exit that may
 // never come. A getter hands on only what
 // a screen can use: a stored value outside its key's range, not a finite number, or
-// missing reads as the key's first-run value, which takes its place in the store.
+// missing reads as the key's first-run value, which takes its place in the store. The
+// layout index alone reads a missing key as the store's 0.
 class UserData {
 public:
     // Created on first use, never deleted.

@@ -25,7 +25,6 @@ namespace {
 // By index: the completions say which sheet they belong to by this index.
 constexpr const char* kSheetNames[] = {"gameLayer", "pianoKey", "starLayer"};
 constexpr int kSheetCount = 3;
-constexpr int kPictureCount = kSheetCount + 1;
 constexpr float kPauseAfterLoading = 2.0f;
 constexpr const char* kLoadingPicture = "loading.jpg";
 
@@ -75,10 +74,9 @@ void LoadScene::preloadResource() {
             [self, index](stage::Texture* texture) { self->preloadPlistCallBack(texture, index); });
     }
     // Decoded and uploaded now, the background is not decoded beside everything else
-    // once the key samples are in; the start screen finds it cached.
-    stage::RefPtr<LoadScene> self(this);
-    stage::TextureCache::getInstance().loadTextureAsync(StartScene::kBackgroundPicture,
-                                                        [self](stage::Texture*) { ++self->loadedCount; });
+    // once the key samples are in; the start screen finds it cached. The pause waits
+    // for the sheets only.
+    stage::TextureCache::getInstance().loadTextureAsync(StartScene::kBackgroundPicture, [](stage::Texture*) {});
 }
 
 void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
@@ -92,7 +90,7 @@ void LoadScene::preloadPlistCallBack(stage::Texture* texture, int index) {
 }
 
 void LoadScene::update(float /*dt*/) {
-    if (loadedCount < kPictureCount) return;
+    if (loadedCount < kSheetCount) return;
     unscheduleUpdate();
     runAction(stage::Sequence::create(
         {stage::Delay::create(kPauseAfterLoading), stage::CallFunction::create([this] { loadingFinished(); })}));

@@ -30,5 +30,5 @@ public:
 private:
     LoadScene() = default;
 
-    int loadedCount = 0;  // pictures whose completion has arrived: the sheets and the start screen's background
+    int loadedCount = 0;  // sheets whose completion has arrived
 };

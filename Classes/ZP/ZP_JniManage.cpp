@@ -188,7 +188,7 @@ double ZP_JniManage::getStaticMethodWithDouble_R(const char* classPath, const ch
 
 std::string ZP_JniManage::getStaticMethodWithString_R(const char* classPath, const char* methodName) {
     return invoke(classPath, methodName, "()Ljava/lang/String;", kStringLines, std::string(), callObject(),
-                  [](JNIEnv* env, jobject string) { return JniHelper::toUtf8(env, static_cast<jstring>(string)); });
+                  [](JNIEnv* env, jobject string) { return JniHelper::toFileName(env, static_cast<jstring>(string)); });
 }
 
 std::vector<std::string> ZP_JniManage::getStaticMethodWithStrVector_R(const char* classPath, const char* methodName) {

@@ -3,6 +3,8 @@
 // method name and signature. A missing class or method, or one that throws, is logged
 // and yields the operation's default; nothing is cached between calls.
 // Call from a thread the JNI helper can give an environment (the main thread).
+// A string argument and a string result cross alike: bytes that are not UTF-8 (a file
+// or folder name) as lone surrogates, and the same bytes come back.
 #include <string>
 #include <vector>
 

@@ -15,7 +15,20 @@ ZP_Random* ZP_Random::getInstance() {
     return instance;
 }
 
+namespace {
+
+std::minstd_rand0 seededGenerator() {
+    return std::minstd_rand0(static_cast<std::minstd_rand0::result_type>(lrand48()));
+}
+
+}  // namespace
+
 int ZP_Random::random(int lo, int hi) {
-    std::minstd_rand0 generator(static_cast<std::minstd_rand0::result_type>(lrand48()));
+    std::minstd_rand0 generator = seededGenerator();
     return std::uniform_int_distribution<int>(lo, hi)(generator);
+}
+
+double ZP_Random::random(double lo, double hi) {
+    std::minstd_rand0 generator = seededGenerator();
+    return std::uniform_real_distribution<double>(lo, hi)(generator);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The kit's source of random integers. Keeps no state between calls: each draw runs a
+// The kit's source of random numbers. Keeps no state between calls: each draw runs a
 // new minimal-standard generator seeded from the C library's lrand48().
 class ZP_Random {
 public:
@@ -8,6 +8,8 @@ public:
 
     // Uniform over lo..hi, both included.
     int random(int lo, int hi);
+    // Uniform over [lo, hi).
+    double random(double lo, double hi);
 
 private:
     ZP_Random() = default;

@@ -54,6 +54,17 @@ std::vector<Widget*> ListView::getItems() const {
     return present;
 }
 
+std::optional<size_t> ListView::getItemIndex(const Widget* item) const {
+    if (binder) {
+        for (const BoundRow& row : boundRows)
+            if (row.widget.get() == item) return row.index;
+        return std::nullopt;
+    }
+    for (size_t index = 0; index < items.size(); ++index)
+        if (items[index].get() == item) return index;
+    return std::nullopt;
+}
+
 void ListView::removeItem(size_t index) {
     Widget* item = getItem(index);
     if (!item) return;

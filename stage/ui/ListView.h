@@ -14,6 +14,7 @@
 // each edge) exist, as copies of the model that take on the item coming into view as
 // another leaves it.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "stage/core/RefPtr.h"
@@ -38,6 +39,8 @@ public:
     Widget* getItem(size_t index);
     // The item widgets that exist: of bound rows, those around the view.
     std::vector<Widget*> getItems() const;
+    // Which item `item` shows; nullopt for a widget that is none of the list's items.
+    std::optional<size_t> getItemIndex(const Widget* item) const;
     size_t getItemCount() const { return binder ? boundCount : items.size(); }
     // Logged and nothing else out of range. Bound rows after it move up a place and are
     // bound again, so the item's source must have lost it first.

@@ -101,7 +101,9 @@ void TestJvm::setGiftNum(int count) { control("setGiftNum", "(I)V", static_cast<
 
 void TestJvm::setSavePath(const std::string& path) {
     stage::JniLocalFrame frame(JniHelper::getInstance().getEnv());
-    control("setSavePath", "(Ljava/lang/String;)V", javaString(path));
+    // A folder's name is bytes: sent as the bridge sends file names.
+    control("setSavePath", "(Ljava/lang/String;)V",
+            JniHelper::newFileNameString(JniHelper::getInstance().getEnv(), path));
 }
 
 void TestJvm::setRecordTime(const std::string& fileName, double seconds) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -99,6 +100,30 @@ TEST(ZP_RandomTest, DrawsWithinBoundsAndFollowsTheCLibrarySeed) {
     const std::vector<int> first = draws();
     srand48(7);
     EXPECT_EQ(draws(), first);
+}
+
+TEST(ZP_RandomTest, RealDrawsSpreadOverTheirRangeAndFollowTheCLibrarySeed) {
+    ZP_Random* random = ZP_Random::getInstance();
+    struct Case {
+        double lo, hi;
+    };
+    for (const Case& c : {Case{0.0, 1.0}, Case{-2.5, 7.5}, Case{100.0, 100.5}}) {
+        std::vector<double> values;
+        for (int i = 0; i < 500; ++i) values.push_back(random->random(c.lo, c.hi));
+        const auto [least, most] = std::minmax_element(values.begin(), values.end());
+        const double width = c.hi - c.lo;
+        EXPECT_GE(*least, c.lo);
+        EXPECT_LT(*most, c.hi);
+        // Uniform: 500 draws come within a tenth of both ends and fill both halves alike.
+        EXPECT_LT(*least, c.lo + width / 10);
+        EXPECT_GT(*most, c.hi - width / 10);
+        const auto low = std::count_if(values.begin(), values.end(), [&](double v) { return v < c.lo + width / 2; });
+        EXPECT_NEAR(static_cast<double>(low), 250.0, 60.0);
+    }
+    srand48(11);
+    const double first = random->random(0.0, 1.0);
+    srand48(11);
+    EXPECT_EQ(random->random(0.0, 1.0), first);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,21 @@ TEST_F(RecordFolderTest, AFolderThatCannotBeOpenedGivesAnEmptyListAndTheAppGoesO
     TestJvm::setSavePath(savePath());
     openListNow();
     EXPECT_EQ(fs::current_path(), before);
+}
+
+// The host hands the folder's name back as the bridge sends names, so a folder whose
+// name is not UTF-8 is the very folder the list reads and changes.
+TEST_F(RecordFolderTest, AFolderWhoseNameIsNotUtf8IsListedAndChanged) {
+    const std::string odd = folder + "/caf\xE9 \xFF/";
+    fs::create_directory(odd);
+    std::ofstream(odd + "a.mp3") << "ID3";
+    std::ofstream(odd + "b.mp3") << "ID3";
+    TestJvm::setSavePath(odd);
+    RecordLayer* list = openListNow();
+    ASSERT_EQ(list->getRecordNames(), (Names{"b", "a"}));
+    tapRowWidget(list, 0, "Button_delect");
+    EXPECT_FALSE(fs::exists(odd + "b.mp3"));
+    EXPECT_TRUE(fs::exists(odd + "a.mp3"));
 }
 
 // Another program removes the file after the list was built.

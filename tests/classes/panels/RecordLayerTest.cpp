@@ -243,6 +243,21 @@ TEST_F(RecordLayerTest, RenameOffersTheNameAndRenamesTheFileInPlace) {
     EXPECT_EQ(TestJvm::takeCalls(), Names{"shareRecord(zz top.mp3)"}) << "the row goes on with its new name";
 }
 
+// OK with the name as it was renames the file to itself: nothing moves, nothing is
+// refused, and the row shows the name whole.
+TEST_F(RecordLayerTest, OkOnTheUnchangedNameShowsItWhole) {
+    const std::string longName(45, 'q');
+    RecordLayer* list = openListOn({longName + ".mp3", "a.mp3"});
+    ASSERT_EQ(shownNames(list)[0], std::string(36, 'q') + "...");
+    tapRowWidget(list, 0, "Button_edit");
+    tapNode(findDescendant<stage::Menu>(dialogOf(list))->getChildByTag(0));
+
+    EXPECT_EQ(shownNames(list), (Names{longName, "a"}));
+    EXPECT_EQ(folderEntries(), (Names{"a.mp3", longName + ".mp3"}));
+    EXPECT_EQ(noticeOf(list), "");
+    EXPECT_EQ(list->getSelectedIndex(), -1);
+}
+
 TEST_F(RecordLayerTest, RefusedRenamesChangeNothingAndSayWhy) {
     struct Case {
         std::string typed;
@@ -301,6 +316,15 @@ TEST_F(RecordLayerTest, DeleteRemovesTheFileAndItsRowAndRenumbersTheRest) {
         }
         emptyFolder();
     }
+}
+
+TEST_F(RecordLayerTest, ResettingTheTagsNumbersEveryRowFromZero) {
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3", "c.mp3"});
+    const char* widgets[] = {"Image", "Button_stop", "Button_edit", "Button_share", "Button_delect"};
+    for (size_t row = 0; row < 3; ++row)
+        for (const char* widget : widgets) rowWidget(list, row, widget)->setTag(7);
+    list->resetListViewTag();
+    for (const char* widget : widgets) EXPECT_EQ(rowTags(list, widget), (std::vector<int>{0, 1, 2})) << widget;
 }
 
 // Only the rows around the view exist: each, whatever it showed before, shows its own

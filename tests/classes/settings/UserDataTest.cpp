@@ -64,9 +64,12 @@ protected:
 };
 
 TEST_F(UserDataTest, FirstRunWritesTheDefaultsOnce) {
-    // Before the defaults exist, a getter gives its key's first-run value.
+    // Before the defaults exist, a getter gives its key's first-run value; the layout
+    // index, the store's 0 for a missing int (no unusable value, so no warning).
+    stage::LogCapture log(true);
     EXPECT_EQ(data().getSgScale(), 1.0f);
-    EXPECT_EQ(data().getCurIndex(), 1);
+    EXPECT_EQ(data().getCurIndex(), 0);
+    EXPECT_FALSE(log.contains("curIndex"));
     EXPECT_FALSE(data().getTextVist());
 
     EXPECT_FALSE(data().isHaveSaveFile());
@@ -141,7 +144,6 @@ TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
         {"curIndex", "int", "99999", [&] { return std::to_string(data().getCurIndex()); }, "1"},
         {"curIndex", "int", "-7", [&] { return std::to_string(data().getCurIndex()); }, "1"},
         {"curIndex", "int", "1.5", [&] { return std::to_string(data().getCurIndex()); }, "1"},
-        {"curIndex", "int", nullptr, [&] { return std::to_string(data().getCurIndex()); }, "1"},
         {"isText", "bool", "yes", [&] { return std::to_string(data().getTextVist()); }, "0"},
     };
     stage::LogCapture log(true);

@@ -4,6 +4,7 @@
 
 #include "Classes/Shell/GameScene.h"
 #include "Classes/Shell/LoadScene.h"
+#include "stage/core/RefPtr.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/PreferenceStore.h"
 #include "stage/render/FrameListParser.h"
@@ -93,6 +94,19 @@ TEST_F(LoadSceneTest, TwoSecondsAfterTheLastSheetTheEnterAdThenTheGameScene) {
     EXPECT_NE(dynamic_cast<GameScene*>(manager().getRunningScene()), nullptr);
     EXPECT_NE(manager().getRunningScene()->getChildByName("SingleLayer"), nullptr);
     for (const std::string& call : TestJvm::takeCalls()) EXPECT_NE(call, "showEnterAd()");
+}
+
+// The start screen's background, loaded here too, does not hold the pause up: once the
+// three sheets are counted, the next frame starts it.
+TEST_F(LoadSceneTest, ThePauseWaitsForTheThreeSheetsOnly) {
+    stage::RefPtr<LoadScene> loading(LoadScene::create());
+    ASSERT_TRUE(loading);
+    for (int index : {0, 1, 2}) loading->preloadPlistCallBack(nullptr, index);
+    stage::Scene* scene = stage::Scene::create();
+    scene->addChild(loading.get());
+    manager().runWithScene(scene);
+    step();  // before the action that sends the requests, so nothing else has arrived
+    EXPECT_FALSE(manager().getScheduler().isUpdateScheduled(loading.get()));
 }
 
 TEST_F(LoadSceneTest, ASheetWhosePictureCannotBeLoadedStillCounts) {
