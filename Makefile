@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps test-deps build build-tests sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
+.PHONY: run test deps test-deps build build-tests lint format sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
 
 deps:
 	@tools/install-deps.sh
@@ -31,9 +31,18 @@ build-tests: test-deps
 run: build
 	$(BUILD)/host/desktop/glissando $(ARGS)
 
-# Every test, then the tests that host no JVM once more under ASan and UBSan, the tests
-# of the engine's threads under ThreadSanitizer, then a short run of every fuzzer.
+# clang-format's layout and clang-tidy's findings; quiet when the tree is clean.
+lint: build-tests
+	@tools/lint.sh $(BUILD)
+
+# Applies clang-format to every C++ and Java file git tracks.
+format:
+	git ls-files -- '*.cpp' '*.h' '*.java' | xargs clang-format -i
+
+# The lint, every test, then the tests that host no JVM once more under ASan and UBSan,
+# the tests of the engine's threads under ThreadSanitizer, then a short run of every fuzzer.
 test: build-tests
+	@tools/lint.sh $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 	$(MAKE) --no-print-directory tsan

@@ -9,7 +9,10 @@
 #include "stage/ui/LayoutLoader.h"
 
 // fontconfig keeps its configuration for the life of the process on purpose.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions()  // NOLINT(bugprone-reserved-identifier): LeakSanitizer's hook
+{
+    return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Refusals are the expected outcome: keep their lines off the terminal.

@@ -3,7 +3,11 @@
 and every cycle among them with the includes that close it. A module is a folder right
 below stage/ or Classes/. Exits with 1 when there is a cycle.
 
-    tools/include-graph.py [project root]
+With --check DOC it also exits with 1 on any arrow that DOC's layer lines do not allow. A layer
+line is indented by four spaces and reads `A, B <- C <- D`: each group may include the modules of
+every group before it on the line, and a group may name `Classes/*` for every module of the app.
+
+    tools/include-graph.py [--check DOC] [project root]
 """
 import collections
 import os
@@ -71,8 +75,38 @@ def cycles_of(edges):
     return found
 
 
+def allowed_arrows(doc):
+    """(source, target) pairs the layer lines allow; a source may be a folder pattern."""
+    allowed = set()
+    with open(doc) as text:
+        for line in text:
+            if not line.startswith("    ") or " <- " not in line:
+                continue
+            layers = [[name.strip() for name in group.split(",")] for group in line.split(" <- ")]
+            for i, group in enumerate(layers):
+                for source in group:
+                    for below in layers[:i]:
+                        allowed.update((source, target) for target in below)
+    return allowed
+
+
+def is_allowed(source, target, allowed):
+    top = source.split("/")[0] + "/*"
+    return (source, target) in allowed or (top, target) in allowed
+
+
+def unlisted_arrows(edges, doc):
+    allowed = allowed_arrows(doc)
+    return [(source, target) for source in sorted(edges) for target in sorted(edges[source])
+            if not is_allowed(source, target, allowed)]
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    args = sys.argv[1:]
+    doc = None
+    if args[:1] == ["--check"] and len(args) > 1:
+        doc, args = args[1], args[2:]
+    root = args[0] if args else "."
     edges = read_graph(root)
     for source in sorted(edges):
         print(source, "->", ", ".join(sorted(edges[source])))
@@ -85,7 +119,10 @@ def main():
                     print("   ", include)
     if not cycles:
         print("no cycle")
-    return 1 if cycles else 0
+    unlisted = unlisted_arrows(edges, doc) if doc else []
+    for source, target in unlisted:
+        print("not in %s: %s -> %s, first by %s" % (doc, source, target, edges[source][target][0]))
+    return 1 if cycles or unlisted else 0
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ run_packages=(
 )
 
 test_packages=(
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format clang-tidy
     python3-mido
     xvfb xauth
     dpkg-dev file lintian appstream desktop-file-utils

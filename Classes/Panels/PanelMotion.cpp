@@ -44,7 +44,7 @@ void runPanelClosing(stage::Node* panel, stage::Node* dim, std::function<void()>
 void listenForClosing(stage::Node* panel, const stage::Rect& cardArea, std::function<void()> close) {
     stage::TouchOneByOneListener* touches = stage::TouchOneByOneListener::create();
     touches->setSwallowTouches(true);
-    touches->onTouchBegan = [cardArea, close](stage::Touch* touch) {
+    touches->onTouchBegan = [cardArea, close = std::move(close)](stage::Touch* touch) {
         if (!cardArea.containsPoint(touch->getLocation())) close();
         return true;
     };
@@ -53,7 +53,7 @@ void listenForClosing(stage::Node* panel, const stage::Rect& cardArea, std::func
 
 void listenForBackKey(stage::Node* panel, std::function<void()> close) {
     stage::KeyboardListener* keys = stage::KeyboardListener::create();
-    keys->onKeyReleased = [close](int keyCode) {
+    keys->onKeyReleased = [close = std::move(close)](int keyCode) {
         if (isBackKey(keyCode)) close();
     };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(keys, panel);

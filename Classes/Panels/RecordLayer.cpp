@@ -158,7 +158,7 @@ std::vector<std::string> RecordLayer::getFilePathAtVec(const std::string& folder
         return {};
     }
     std::vector<std::string> names;
-    while (const dirent* entry = readdir(directory.get())) {
+    while (const dirent* entry = readdir(directory.get())) {  // NOLINT(concurrency-mt-unsafe): own stream
         const std::string_view file = entry->d_name;
         if (!endsWithEnding(file) || !isRegularFile(dirfd(directory.get()), *entry)) continue;
         names.emplace_back(file.substr(0, file.rfind('.')));

@@ -144,7 +144,7 @@ void SettingLayer::stepZoom(int keysMore) {
     if (count == 0) return;
     // The width is rounded down, so the new count is exactly the target until a clamp acts.
     const int target = std::max(count + keysMore, 1);
-    curScaleX = static_cast<float>(kSpanInt / target) / kWidthAtScaleOne;
+    curScaleX = static_cast<float>(kSpanInt / target) / kWidthAtScaleOne;  // NOLINT(bugprone-integer-division)
     if (keysMore < 0 && curScaleX > kLargestScale) curScaleX = kLargestScale;
     if (keysMore > 0 && static_cast<double>(curScaleX) < kSmallestScale) curScaleX = kSmallestScaleStored;
     callPlayScreen(getParent(), [](auto& screen) { screen.setPianoScale(curScaleX); });

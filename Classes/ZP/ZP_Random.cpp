@@ -17,8 +17,9 @@ ZP_Random* ZP_Random::getInstance() {
 
 namespace {
 
+// lrand48 is the app's seed source, and only the main thread asks for random numbers.
 std::minstd_rand0 seededGenerator() {
-    return std::minstd_rand0(static_cast<std::minstd_rand0::result_type>(lrand48()));
+    return std::minstd_rand0(static_cast<std::minstd_rand0::result_type>(lrand48()));  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace

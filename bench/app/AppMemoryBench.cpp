@@ -37,7 +37,7 @@ constexpr const char* kScript =
 // when it failed; `window` runs it in a window on the X display $DISPLAY.
 double peakOfRun(const fs::path& folder, bool window) {
     std::vector<std::string> arguments;
-    if (!window) arguments.push_back("--offscreen");
+    if (!window) arguments.emplace_back("--offscreen");
     const pid_t child = bench::startProgram(folder, kScript, arguments, window);
     if (child < 0) return -1;
     int status = 0;

@@ -3,14 +3,13 @@
 // mixed frame of the sample it plays, and what one audio callback costs with 1, 16, 64
 // and 128 voices sounding. Every voice plays at full level, so from a few voices on the
 // master limiter is at work in every period.
-#include <time.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -132,7 +131,7 @@ void measureCallbackCost(const std::string& tone, int voices, float pan) {
 }  // namespace
 
 int main() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
     std::string folder = (std::filesystem::temp_directory_path() / "glissando-bench").string();
     std::filesystem::create_directories(folder);
     std::string shortTone = folder + "/short-tone.wav", longTone = folder + "/long-tone.wav";

@@ -55,7 +55,7 @@ bool runProgram(const fs::path& folder, const std::string& report, int period) {
     std::ofstream(script) << pressScript();
     const std::string data = (folder / "data").string();
     const std::string log = (folder / "log.txt").string();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -135,7 +135,7 @@ void loopInputDelay(benchmark::State& state) {
     std::vector<double> delaysUs;
     auto* listener = TouchAllAtOnceListener::create();
     listener->onTouchesBegan = [&](const std::vector<Touch*>&) {
-        delaysUs.push_back(double((Clock::now().time_since_epoch().count() - sentAt) / 1000));
+        delaysUs.push_back(double(Clock::now().time_since_epoch().count() - sentAt) / 1000);
         heard = true;
     };
     manager.getEventDispatcher().addListener(listener, scene);

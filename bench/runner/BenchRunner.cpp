@@ -61,9 +61,10 @@ bool runProgram(const Program& program, const fs::path& results) {
     std::vector<std::string> args{program.path};
     if (program.googleBenchmark) {
         args.push_back("--benchmark_out=" + (results / (program.name + ".json")).string());
-        args.push_back("--benchmark_out_format=json");
+        args.emplace_back("--benchmark_out_format=json");
     }
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const std::string out = (results / (program.name + ".out")).string();
@@ -172,7 +173,7 @@ std::function<std::optional<double>(const Figures&)> atMost(double value) {
     return [value](const Figures&) { return std::optional(value); };
 }
 std::function<std::string(const Figures&)> text(std::string words) {
-    return [words](const Figures&) { return words; };
+    return [words = std::move(words)](const Figures&) { return words; };
 }
 
 constexpr const char* kLatency = "program_latency_bench:input_to_first_mix";
@@ -362,9 +363,7 @@ std::string deviceLine(const Figures& figures) {
     return out.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runBenchmarks(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_runner MANIFEST RESULTS_FOLDER\n");
         return 2;
@@ -373,8 +372,8 @@ int main(int argc, char** argv) {
     fs::create_directories(results);
     // Benchmarks that write files write them here; sound and windows stay virtual.
     fs::current_path(results);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe)
 
     Figures figures;
     std::vector<std::string> failed;
@@ -396,8 +395,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, figure] : figures)
         all << "FIGURE " << name << ' ' << figure.value << ' ' << figure.unit << '\n';
     const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
     std::ostringstream report;
     report << "Measured " << date << " on " << sysconf(_SC_NPROCESSORS_ONLN) << " cores, Release build.\n\n"
            << table(figures) << '\n'
@@ -408,4 +409,16 @@ int main(int argc, char** argv) {
         std::printf("%s failed: see %s\n", name.c_str(), (results / (name + ".log")).c_str());
     std::printf("Every figure: %s\n", (results / "figures.txt").c_str());
     return failed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+// A folder that cannot be made or a manifest that cannot be read ends the run with its reason.
+int main(int argc, char** argv) {
+    try {
+        return runBenchmarks(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_runner: %s\n", e.what());
+        return 1;
+    }
 }

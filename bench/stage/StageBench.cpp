@@ -64,6 +64,7 @@ void touchMoveDispatch(benchmark::State& state) {
     buildScene(2);
     EventDispatcher& input = SceneManager::getInstance().getEventDispatcher();
     std::vector<TouchPoint> fingers;
+    fingers.reserve(static_cast<size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) fingers.push_back({i, Vec2(100.0f * i, 100)});
     input.dispatchTouches(TouchPhase::Began, fingers);
     float x = 0;

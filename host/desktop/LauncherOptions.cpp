@@ -101,8 +101,8 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
                 return fail("--audio-period takes a whole number of frames from " + std::to_string(kMinPeriod) +
                             " to " + std::to_string(kMaxPeriod) + ", not \"" + value + "\"");
         } else if (!readSide(value, *sides.at(option))) {
-            return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) + ", not \"" +
-                        value + "\"");
+            return fail(option + " takes a whole number of pixels from 1 to " + std::to_string(kMaxSide) +
+                        std::string(", not \"").append(value) + "\"");
         } else {
             sizeGiven = true;
         }

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     // The big buffers (decoded pictures and sounds, most of them short-lived) get pages
     // of their own that go back to the system when freed, instead of leaving holes in
     // the heap that count as resident for the rest of the run (6 MB at the peak).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread
     LauncherOptions options;
     if (!options.parse(argc, argv)) {
         std::fprintf(stderr, "glissando: %s\nglissando --help lists the options.\n", options.getError().c_str());

@@ -145,7 +145,8 @@ void Node::cleanup() {
         sceneManager->getScheduler().unscheduleAll(this);
         sceneManager->getListenerRegistry().removeListenersForNode(this);
     }
-    for (size_t i = 0; i < children.size(); ++i) children[i]->cleanup();
+    // By index: a child's cleanup may run code that changes this node's children.
+    for (size_t i = 0; i < children.size(); ++i) children[i]->cleanup();  // NOLINT(modernize-loop-convert)
 }
 
 SceneManager& Node::getSceneManager() {

@@ -1,6 +1,7 @@
 #include "stage/core/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "stage/core/ActionManager.h"
 #include "stage/core/AutoreleasePool.h"
@@ -194,7 +195,7 @@ void SceneManager::drawFrame() {
     Canvas& canvas = view->beginFrame();
     if (runningScene) runningScene->visit(canvas, AffineTransform::identity(), 255);
     if (fade) {
-        Color4B black{0, 0, 0, static_cast<uint8_t>(255 * fade->cover() + 0.5f)};
+        Color4B black{0, 0, 0, static_cast<uint8_t>(std::lround(255 * fade->cover()))};
         const Canvas::Vertex corners[4] = {
             {Vec2(0, 0), Vec2(0, 1), black},
             {Vec2(designSize.width, 0), Vec2(1, 1), black},

@@ -212,6 +212,7 @@ void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points, const 
     }
     if (unswallowed.empty()) return;
     std::vector<Touch*> touches;
+    touches.reserve(unswallowed.size());
     for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
     for (TouchAllAtOnceListener* allAtOnce : order.allAtOnce) {
         if (!hears(*allAtOnce) || !allAtOnce->onTouchesBegan) continue;
@@ -241,14 +242,15 @@ void EventDispatcher::continueTouches(TouchPhase phase, const std::vector<TouchP
             handler(touch.get());
         }
         if (phase != TouchPhase::Moved) {
-            for (size_t i = 0; i < listeners.size(); ++i)
-                if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listeners[i].get()))
+            for (const auto& listener : listeners)
+                if (auto* oneByOne = dynamic_cast<TouchOneByOneListener*>(listener.get()))
                     std::erase(oneByOne->claimed, touch);
         }
         if (!swallowed) unswallowed.push_back(touch);
     }
     if (unswallowed.empty()) return;
     std::vector<Touch*> touches;
+    touches.reserve(unswallowed.size());
     for (const RefPtr<Touch>& t : unswallowed) touches.push_back(t.get());
     for (TouchAllAtOnceListener* allAtOnce : order.allAtOnce) {
         if (!hears(*allAtOnce)) continue;

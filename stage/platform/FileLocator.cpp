@@ -10,6 +10,7 @@
 
 #include "stage/platform/CurrentService.h"
 #include "stage/platform/Log.h"
+#include "stage/platform/SystemError.h"
 
 namespace stage {
 
@@ -153,7 +154,7 @@ std::optional<std::string> FileLocator::readFile(const std::string& path) const 
     }
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (!file) {
-        logWarning("FileLocator: cannot open \"%s\": %s", full.c_str(), std::strerror(errno));
+        logWarning("FileLocator: cannot open \"%s\": %s", full.c_str(), describeSystemError(errno).c_str());
         return std::nullopt;
     }
     std::string bytes;
@@ -177,7 +178,7 @@ bool FileLocator::writeFileAtomically(const std::string& path, const std::string
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+        logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), describeSystemError(errno).c_str());
         return false;
     }
     bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -191,13 +192,13 @@ bool FileLocator::writeFileAtomically(const std::string& path, const std::string
     }
     if (written) error = errno;
     ::unlink(temp.c_str());
-    logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), std::strerror(error));
+    logWarning("FileLocator: cannot write \"%s\": %s", path.c_str(), describeSystemError(error).c_str());
     return false;
 }
 
 bool FileLocator::removeFile(const std::string& path) {
     bool removed = ::unlink(path.c_str()) == 0;
-    if (!removed) logWarning("FileLocator: cannot remove \"%s\": %s", path.c_str(), std::strerror(errno));
+    if (!removed) logWarning("FileLocator: cannot remove \"%s\": %s", path.c_str(), describeSystemError(errno).c_str());
     std::lock_guard lock(mutex);
     forgetLookups();
     return removed;
@@ -216,7 +217,7 @@ bool FileLocator::renameFile(const std::string& folder, const std::string& oldNa
         return false;
     }
     bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
-    if (!renamed) logWarning("FileLocator: cannot rename \"%s\": %s", from.c_str(), std::strerror(errno));
+    if (!renamed) logWarning("FileLocator: cannot rename \"%s\": %s", from.c_str(), describeSystemError(errno).c_str());
     std::lock_guard lock(mutex);
     forgetLookups();
     return renamed;

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 #include <thread>
 

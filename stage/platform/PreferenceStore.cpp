@@ -14,6 +14,7 @@
 #include "stage/platform/CurrentService.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
+#include "stage/platform/SystemError.h"
 
 namespace stage {
 
@@ -83,7 +84,7 @@ void PreferenceStore::setFilePath(const std::string& path) {
                    aside.c_str());
     else
         logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty",
-                   filePath.c_str(), std::strerror(errno));
+                   filePath.c_str(), describeSystemError(errno).c_str());
 }
 
 // A writer killed between creating its temporary file and renaming it over the store

@@ -12,6 +12,7 @@
 
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
+#include "stage/platform/SystemError.h"
 
 namespace stage {
 namespace {
@@ -69,7 +70,7 @@ bool WavFileTap::start(const std::string& file) {
     }
     fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logWarning("Cannot create WAV file %s: %s", file.c_str(), std::strerror(errno));
+        logWarning("Cannot create WAV file %s: %s", file.c_str(), describeSystemError(errno).c_str());
         return false;
     }
     path = file;
@@ -78,7 +79,7 @@ bool WavFileTap::start(const std::string& file) {
     // A placeholder until stop() knows the format and the length.
     auto header = wavHeader(2, 48000, 0);
     if (!writeAll(fd, header.data(), header.size())) {
-        logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("Cannot write WAV file %s: %s", path.c_str(), describeSystemError(errno).c_str());
         writeFailed = true;
     }
     stream.start(SoundPlayer::getInstance(),
@@ -91,7 +92,7 @@ bool WavFileTap::stop() {
     size_t dropped = stream.stop();
     bool complete = completeHeader() && !writeFailed;
     if (::close(fd) != 0 && complete) {
-        logWarning("Cannot write WAV file %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("Cannot write WAV file %s: %s", path.c_str(), describeSystemError(errno).c_str());
         complete = false;
     }
     fd = -1;
@@ -103,7 +104,7 @@ void WavFileTap::writeSamples(const int16_t* samples, size_t count) {
     if (writeFailed) return;  // keep draining so the ring never backs up
     size_t bytes = count * sizeof(int16_t);
     if (!writeAll(fd, samples, bytes)) {
-        logWarning("Cannot write WAV file %s: %s; writing stops", path.c_str(), std::strerror(errno));
+        logWarning("Cannot write WAV file %s: %s; writing stops", path.c_str(), describeSystemError(errno).c_str());
         writeFailed = true;
         return;
     }
@@ -115,7 +116,7 @@ bool WavFileTap::completeHeader() {
     int rate = stream.getSampleRate();
     auto header = wavHeader(frameChannels ? frameChannels : 2, rate ? rate : 48000, dataBytes);
     if (::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) return true;
-    logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), std::strerror(errno));
+    logWarning("Cannot complete the header of WAV file %s: %s", path.c_str(), describeSystemError(errno).c_str());
     return false;
 }
 

@@ -30,13 +30,13 @@ void RendererView::stopRenderThread() {
     recording.clear();
 }
 
-void RendererView::run(std::function<SDL_Renderer*()> makeRenderer) {
-    drawUntilStopped(std::move(makeRenderer));
+void RendererView::run(const std::function<SDL_Renderer*()>& makeRenderer) {
+    drawUntilStopped(makeRenderer);
     // SDL keeps an error text per thread, which a thread it did not make must free.
     SDL_TLSCleanup();
 }
 
-void RendererView::drawUntilStopped(std::function<SDL_Renderer*()> makeRenderer) {
+void RendererView::drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer) {
     {
         std::lock_guard lock(mutex);
         sdlRenderer = makeRenderer();

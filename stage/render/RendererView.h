@@ -52,8 +52,8 @@ protected:
     void stopRenderThread();
 
 private:
-    void run(std::function<SDL_Renderer*()> makeRenderer);
-    void drawUntilStopped(std::function<SDL_Renderer*()> makeRenderer);
+    void run(const std::function<SDL_Renderer*()>& makeRenderer);
+    void drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer);
     void drawSubmitted();
     // Writes what the renderer holds now to a PNG file; false (logged) on failure.
     bool writePng(const std::string& path);

@@ -250,7 +250,7 @@ private:
         auto* percent = dynamic_cast<PercentLayout*>(&node);
         auto* widget = dynamic_cast<Widget*>(&node);
         for (const auto& [key, value] : spec.items()) {
-            std::string at = where + "." + key;
+            const std::string at = std::string(where).append(".").append(key);
             if (key == "name")
                 node.setName(readString(value, at));
             else if (key == "tag")

@@ -60,8 +60,9 @@ Canvas ContactSheet::paint() const {
     Canvas sheet(sheetWidth, height);
     sheet.fill(Shape::rect(0, 0, sheetWidth, height), Rgba::hex(0x2b2b30));
     for (size_t i = 0; i < screens.size(); ++i) {
-        const float sx = margin + (i % screensPerRow) * (screenW + margin);
-        const float sy = margin + (i / screensPerRow) * (labelHeight + screenH + margin);
+        const size_t column = i % screensPerRow, row = i / screensPerRow;
+        const float sx = margin + column * (screenW + margin);
+        const float sy = margin + row * (labelHeight + screenH + margin);
         text.draw(sheet, screens[i].title, sx, sy + 18, 18, Rgba::hex(0xe0e0e0), TextPainter::Align::left);
         sheet.draw(screens[i].canvas, sx, sy + labelHeight, screenW, screenH);
     }

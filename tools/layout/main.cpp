@@ -29,9 +29,7 @@ bool writeAtomically(const std::filesystem::path& path, const std::vector<std::u
     return !error;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int bake(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: LayoutBaker <source.json> <output.csb>\n");
         return 2;
@@ -57,4 +55,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return bake(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "LayoutBaker: %s\n", e.what());
+        return 1;
+    }
 }

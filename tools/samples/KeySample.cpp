@@ -16,6 +16,7 @@ double KeySample::getEqualTemperedHz() const { return 440.0 * std::exp2((midiNot
 const std::vector<KeySample>& KeySample::all() {
     static const std::vector<KeySample> keys = [] {
         std::vector<KeySample> keyboard;
+        keyboard.reserve(kKeyCount);
         for (int index = 0; index < kKeyCount; ++index)
             keyboard.push_back({keySoundNames[index], KeyNotes::noteOfKey(index)});
         return keyboard;

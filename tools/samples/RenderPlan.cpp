@@ -44,6 +44,7 @@ std::vector<double> RenderPlan::targetLevels(const std::vector<int>& midiNotes, 
     for (size_t i = 0; i < midiNotes.size(); ++i)
         levelAtA0 = std::min(levelAtA0, kPeakCeilingDb - crestsDb[i] + fallAt(midiNotes[i]));
     std::vector<double> levels;
+    levels.reserve(midiNotes.size());
     for (int note : midiNotes) levels.push_back(levelAtA0 - fallAt(note));
     return levels;
 }

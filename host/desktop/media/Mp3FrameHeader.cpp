@@ -17,7 +17,7 @@ std::optional<Mp3FrameHeader> Mp3FrameHeader::parse(const uint8_t* p) {
     h.sampleRate = rates[rateIndex] >> (mpeg1 ? 0 : versionBits == 2 ? 1 : 2);
     h.samples = mpeg1 ? 1152 : 576;
     int kbps = mpeg1 ? kbpsMpeg1[bitrateIndex] : kbpsMpeg2[bitrateIndex];
-    h.bytes = static_cast<size_t>(h.samples / 8 * kbps * 1000 / h.sampleRate + ((p[2] >> 1) & 1));
+    h.bytes = static_cast<size_t>(h.samples / 8 * kbps * 1000 / h.sampleRate) + ((p[2] >> 1) & 1U);
     h.mono = (p[3] >> 6) == 3;
     return h;
 }

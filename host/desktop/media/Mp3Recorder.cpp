@@ -13,6 +13,7 @@
 #include "host/desktop/media/Mp3FrameHeader.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
+#include "stage/platform/SystemError.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ Mp3Recorder::~Mp3Recorder() { stop(); }
 bool Mp3Recorder::start(const std::string& file) {
     stop();
     if (!createUnnamed(file)) {
-        startFailure = std::strerror(errno);
+        startFailure = stage::describeSystemError(errno);
         stage::logWarning("Cannot create recording %s: %s", file.c_str(), startFailure.c_str());
         return false;
     }
@@ -70,7 +71,7 @@ void Mp3Recorder::giveName() {
     named = true;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
-    const std::string why = std::strerror(errno);
+    const std::string why = stage::describeSystemError(errno);
     stage::logWarning("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
                       why.c_str());
     fail(why);
@@ -163,13 +164,13 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
         ssize_t n = ::write(fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+            const std::string why = n < 0 ? stage::describeSystemError(errno) : "nothing written";
             stage::logWarning("Recording %s: write failed (%s); the recording ends here", path.c_str(), why.c_str());
             // Every write is whole frames: cutting back to the last whole write leaves
             // no partial frame at the end.
             if (::ftruncate(fd, static_cast<off_t>(fileBytes)) != 0)
                 stage::logWarning("Recording %s: cannot cut off the partial frame (%s)", path.c_str(),
-                                  std::strerror(errno));
+                                  stage::describeSystemError(errno).c_str());
             fail(why);
             return;
         }
@@ -199,7 +200,8 @@ void Mp3Recorder::finishFile() {
         unsigned char tag[2880];
         size_t n = lame_get_lametag_frame(lame, tag, sizeof tag);
         if (n > 0 && ::pwrite(fd, tag, n, 0) != static_cast<ssize_t>(n))
-            stage::logWarning("Recording %s: cannot write the length header (%s)", path.c_str(), std::strerror(errno));
+            stage::logWarning("Recording %s: cannot write the length header (%s)", path.c_str(),
+                              stage::describeSystemError(errno).c_str());
     }
     if (lame) lame_close(lame);
     lame = nullptr;
@@ -207,6 +209,6 @@ void Mp3Recorder::finishFile() {
     // A recording that failed before any frame reached the file leaves none behind.
     if (fileBytes > 0 || !writeFailed) giveName();
     if (::close(fd) != 0 && !writeFailed)
-        stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), std::strerror(errno));
+        stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), stage::describeSystemError(errno).c_str());
     fd = -1;
 }

@@ -176,14 +176,14 @@ stage::Node* ScriptPlayer::findTopmostNamed(stage::Node* root, const std::string
     if (!root || !root->isVisible()) return nullptr;
     const auto& children = root->getChildren();
     // Reverse drawing order: children at z >= 0 are drawn after their parent, the others before.
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if ((*child)->getLocalZOrder() < 0) continue;
-        if (stage::Node* found = findTopmostNamed(child->get(), name)) return found;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (children[i]->getLocalZOrder() < 0) continue;
+        if (stage::Node* found = findTopmostNamed(children[i].get(), name)) return found;
     }
     if (root->getName() == name && root->isRunning()) return root;
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if ((*child)->getLocalZOrder() >= 0) continue;
-        if (stage::Node* found = findTopmostNamed(child->get(), name)) return found;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (children[i]->getLocalZOrder() >= 0) continue;
+        if (stage::Node* found = findTopmostNamed(children[i].get(), name)) return found;
     }
     return nullptr;
 }

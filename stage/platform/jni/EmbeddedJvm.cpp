@@ -26,11 +26,15 @@ bool vmAlreadyRunning() {
 }  // namespace
 
 // Under "C" Java could not open a recording with a Chinese name.
+// The locale and environment change only here and at the JVM's start, on the main thread
+// during start-up, which is why the thread-safety check is off for these lines.
 void EmbeddedJvm::preferUtf8Environment() {
+    // NOLINTBEGIN(concurrency-mt-unsafe)
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::setlocale(LC_CTYPE, before.c_str());
     if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
@@ -41,7 +45,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     preferUtf8Environment();
     // The VM sets the process locale from the environment; the program's own number
     // formatting and parsing must not change with it.
-    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const std::string locale = std::setlocale(LC_ALL, nullptr);  // NOLINT(concurrency-mt-unsafe)
     std::array<struct sigaction, kOwnSignals.size()> handlers{};
     for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], nullptr, &handlers[i]);
 
@@ -68,7 +72,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     void* env = nullptr;
     const jint result = JNI_CreateJavaVM(&vm, &env, &args);
 
-    std::setlocale(LC_ALL, locale.c_str());
+    std::setlocale(LC_ALL, locale.c_str());  // NOLINT(concurrency-mt-unsafe)
     for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], &handlers[i], nullptr);
     if (result != JNI_OK) {
         logWarning("EmbeddedJvm: the Java VM did not start (error %d)", static_cast<int>(result));
