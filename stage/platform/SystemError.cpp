@@ -1,6 +1,6 @@
 #include "stage/platform/SystemError.h"
 
-#include <string.h>
+#include <cstring>
 
 namespace stage {
 
