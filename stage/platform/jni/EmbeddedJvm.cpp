@@ -11,17 +11,12 @@
 
 #include "stage/platform/Log.h"
 #include "stage/platform/jni/JniHelper.h"
+#include "stage/platform/jni/JvmLibrary.h"
 
 namespace stage {
 namespace {
 
 constexpr std::array kOwnSignals = {SIGINT, SIGTERM, SIGHUP};
-
-bool vmAlreadyRunning() {
-    JavaVM* vm = nullptr;
-    jsize count = 0;
-    return JNI_GetCreatedJavaVMs(&vm, 1, &count) == JNI_OK && count > 0;
-}
 
 }  // namespace
 
@@ -38,7 +33,9 @@ void EmbeddedJvm::preferUtf8Environment() {
 }
 
 JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
-    if (vmAlreadyRunning()) {
+    const JvmLibrary* library = JvmLibrary::load();
+    if (!library) return nullptr;
+    if (library->hasCreatedJavaVm()) {
         logWarning("EmbeddedJvm: a Java VM runs already in this process");
         return nullptr;
     }
@@ -70,7 +67,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
 
     JavaVM* vm = nullptr;
     void* env = nullptr;
-    const jint result = JNI_CreateJavaVM(&vm, &env, &args);
+    const jint result = library->createJavaVm(&vm, &env, &args);
 
     std::setlocale(LC_ALL, locale.c_str());  // NOLINT(concurrency-mt-unsafe)
     for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], &handlers[i], nullptr);

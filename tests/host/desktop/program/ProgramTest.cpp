@@ -320,4 +320,22 @@ TEST_F(ProgramTest, WithoutADisplayOneLinePointsAtTheOffscreenMode) {
     EXPECT_EQ(messages, 1u) << said;
 }
 
+// The program finds a Java runtime as `java` does; with none it names the package and
+// plays on without its host.
+TEST_F(ProgramTest, WithoutAJavaRuntimeOneLineNamesWhatToInstall) {
+    if (fs::exists("/usr/lib/jvm/default-java/lib/server/libjvm.so"))
+        GTEST_SKIP() << "this machine's default Java cannot be hidden from the program";
+    const std::string path = script("wait 0.2\nscreenshot played.png\nquit\n");
+    ASSERT_EQ(run("--offscreen --fast --script " + path, "-u DISPLAY -u JAVA_HOME PATH=" + folder.string()), 0)
+        << errors();
+    const std::string said = errors();
+    const std::string message = "no Java runtime found";
+    EXPECT_NE(said.find(message + " (JAVA_HOME, /usr/lib/jvm/default-java, java on PATH): install "
+                                  "openjdk-17-jre-headless"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(message), said.rfind(message)) << said;
+    EXPECT_TRUE(fs::exists(folder / "played.png"));
+}
+
 }  // namespace
