@@ -18,6 +18,7 @@
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/native/HostNatives.h"
 #include "host/desktop/program/DesktopProgram.h"
+#include "host/desktop/program/QuitSignals.h"
 #include "stage/core/Application.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
@@ -125,6 +126,11 @@ stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi) {
 }
 
 int runApp(const LauncherOptions& options) {
+    // Every signal that asks the program to end becomes a quit of its loop, from here until
+    // the take is finished: SDL's own handlers (SIGINT and SIGTERM only) stay off.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    const desktop::QuitSignals quitSignals;
     // Before any thread starts: the VM starts once the window shows, when setting the
     // environment for it could race with other threads reading theirs.
     stage::EmbeddedJvm::preferUtf8Environment();

@@ -53,6 +53,8 @@ int ChildProcess::waitFor(double seconds) {
     return -1;
 }
 
+bool ChildProcess::sendSignal(int number) const { return pid > 0 && kill(pid, number) == 0; }
+
 int ChildProcess::stop() {
     if (pid <= 0) return -1;
     pid_t group = pid;

@@ -14,6 +14,8 @@ public:
     // SIGTERM, then SIGKILL after a grace period; returns its exit status (-1 if none ran).
     int stop();
     bool isRunning() const { return pid > 0; }
+    // Sends `number` to the program alone (not its group); false when none runs.
+    bool sendSignal(int number) const;
     // Waits for the program to end on its own, up to `seconds`; its exit status, or -1.
     int waitFor(double seconds);
 

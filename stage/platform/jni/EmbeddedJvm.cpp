@@ -2,9 +2,7 @@
 
 #include <langinfo.h>
 
-#include <array>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,11 +12,7 @@
 #include "stage/platform/jni/JvmLibrary.h"
 
 namespace stage {
-namespace {
-
-constexpr std::array kOwnSignals = {SIGINT, SIGTERM, SIGHUP};
-
-}  // namespace
+namespace {}  // namespace
 
 // Under "C" Java could not open a recording with a Chinese name.
 // The locale and environment change only here and at the JVM's start, on the main thread
@@ -43,14 +37,14 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     // The VM sets the process locale from the environment; the program's own number
     // formatting and parsing must not change with it.
     const std::string locale = std::setlocale(LC_ALL, nullptr);  // NOLINT(concurrency-mt-unsafe)
-    std::array<struct sigaction, kOwnSignals.size()> handlers{};
-    for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], nullptr, &handlers[i]);
 
     // Start-up time over peak speed: the host's methods are short. The class-data archive
     // the JDK ships holds objects for its default collector only, so that one is kept.
     // No performance-data file in /tmp either. The host holds lists and strings: a heap
     // bounded far below a quarter of the machine's memory (the default) keeps the
     // collector's tables to its size and the archived objects mapped where they lie (1 MB).
+    // -Xrs: the signals that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) stay the
+    // program's, which ends through its own loop rather than Java's shutdown.
     std::string classPathOption = "-Djava.class.path=" + classPath;
     std::vector<JavaVMOption> options = {
         {classPathOption.data(), nullptr},
@@ -58,6 +52,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
         {const_cast<char*>("-XX:-UsePerfData"), nullptr},
         {const_cast<char*>("-Xmx128m"), nullptr},
+        {const_cast<char*>("-Xrs"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -70,7 +65,6 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     const jint result = library->createJavaVm(&vm, &env, &args);
 
     std::setlocale(LC_ALL, locale.c_str());  // NOLINT(concurrency-mt-unsafe)
-    for (size_t i = 0; i < kOwnSignals.size(); ++i) sigaction(kOwnSignals[i], &handlers[i], nullptr);
     if (result != JNI_OK) {
         logWarning("EmbeddedJvm: the Java VM did not start (error %d)", static_cast<int>(result));
         return nullptr;

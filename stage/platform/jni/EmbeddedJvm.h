@@ -12,8 +12,8 @@ class EmbeddedJvm {
 public:
     // Starts the VM with `classPath` (entries joined by ':'; may be empty), tuned to start
     // fast, and hands it to JniHelper. The process keeps its own locale and its own
-    // handlers for SIGINT, SIGTERM and SIGHUP: a signal ends the program through its own
-    // loop, not through Java's shutdown. Null, with a log line, when no Java runtime is
+    // handlers for SIGHUP, SIGINT, SIGQUIT and SIGTERM: a signal ends the program through
+    // its own loop, not through Java's shutdown. Null, with a log line, when no Java runtime is
     // installed (see JvmLibrary), no VM could start or one runs already.
     static JNIEnv* start(const std::string& classPath);
 

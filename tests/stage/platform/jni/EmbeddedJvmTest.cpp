@@ -14,7 +14,7 @@ namespace {
 // Java's shutdown handlers would end the process on SIGTERM without letting the program
 // finish a running recording.
 TEST(EmbeddedJvm, LeavesTerminationSignalsToTheProgram) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
         struct sigaction current {};
         sigaction(signal, nullptr, &current);
         EXPECT_EQ(current.sa_handler, SIG_DFL) << "signal " << signal;

@@ -1,0 +1,104 @@
+// The real program with a take running, told to end in every way a desktop tells it,
+// and two programs on one data folder: each take ends as a pair of files that readers
+// open, the MP3 with its length header and tags, the MIDI file with the notes played.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/desktop/media/Mp3Duration.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/MidiTools.h"
+#include "tests/support/Mp3Files.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A note held while the take runs, then a take far longer than any test waits for.
+constexpr const char* kLongTake =
+    "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
+    "down 1 304 100\nwait 0.2\nup 1 304 100\nwait 60\nquit\n";
+
+std::vector<fs::path> filesIn(const fs::path& folder, const std::string& ending) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ending) found.push_back(entry.path());
+    return found;
+}
+
+class TakeSafetyTest : public ::testing::Test {
+protected:
+    // The program offscreen at the wall clock's pace, on its own script and data folder
+    // under `name`, its output in <name>/log.txt.
+    bool start(ChildProcess& program, const std::string& name, const std::string& script,
+               const std::string& data = "") {
+        const fs::path folder = fs::path(scratch.getPath()) / name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "script.txt") << script;
+        return program.start(
+            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy", GLISSANDO_PROGRAM, "--verbose",
+             "--offscreen", "--script", (folder / "script.txt").string(), "--data-dir",
+             data.empty() ? (folder / "data").string() : data},
+            (folder / "log.txt").string());
+    }
+    std::string recordings(const std::string& name) const { return scratch / name + "/data/recordings"; }
+    std::string logOf(const std::string& name) const { return TempFolder::read(scratch / name + "/log.txt"); }
+
+    // Once the take of `folder` has run for a while after its note.
+    static bool waitForTakeUnderway(const fs::path& folder, size_t takes = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (filesIn(folder, ".mp3").size() < takes)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return true;
+    }
+
+    // One take in the folder, whole: its MP3 decodes, its header gives the length, and
+    // its MIDI file holds the note played.
+    static void expectWholeTake(const std::string& folder, const std::string& context) {
+        const std::vector<fs::path> mp3s = filesIn(folder, ".mp3");
+        ASSERT_EQ(mp3s.size(), 1u) << context;
+        const DecodedMp3 decoded = decodeMp3(mp3s[0].string());
+        EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0.5) << context;
+        EXPECT_NEAR(Mp3Duration::secondsOf(mp3s[0].string()), decoded.seconds, 0.05)
+            << context << ": the length header was not written";
+        fs::path take = mp3s[0];
+        const std::string notes = readMidiFile(take.replace_extension(".mid").string());
+        EXPECT_NE(notes.find("note_on 60 100"), std::string::npos) << context << ":\n" << notes;
+        EXPECT_NE(notes.find("note_off 60"), std::string::npos) << context << ":\n" << notes;
+    }
+
+    TempFolder scratch;
+};
+
+TEST_F(TakeSafetyTest, EverySignalThatEndsTheProgramFinishesTheTake) {
+    const std::pair<int, const char*> signals[] = {
+        {SIGHUP, "hup"}, {SIGINT, "int"}, {SIGQUIT, "quit"}, {SIGTERM, "term"}};
+    ChildProcess programs[std::size(signals)];
+    for (size_t i = 0; i < std::size(signals); ++i) ASSERT_TRUE(start(programs[i], signals[i].second, kLongTake));
+    for (size_t i = 0; i < std::size(signals); ++i) {
+        const auto& [number, name] = signals[i];
+        ASSERT_TRUE(waitForTakeUnderway(recordings(name))) << name << ":\n" << logOf(name);
+        ASSERT_TRUE(programs[i].sendSignal(number));
+    }
+    for (size_t i = 0; i < std::size(signals); ++i) {
+        const char* name = signals[i].second;
+        EXPECT_EQ(programs[i].waitFor(15), 0) << name << ":\n" << logOf(name);
+        expectWholeTake(recordings(name), name);
+    }
+}
+
+}  // namespace
