@@ -116,6 +116,11 @@ MixerSoundPlayer::DeviceFormat MixerSoundPlayer::getDeviceFormat() const {
 void MixerSoundPlayer::setEffectsVolume(float volume) { effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
+    return playFilteredEffect(name, loop, pitch, pan, gain, 0);
+}
+
+int MixerSoundPlayer::playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                                         float lowPassHz) {
     if (!ensureOpen()) return -1;
     const VoiceMixer::Sample* sample = loadEffect(name);
     if (!sample) return -1;
@@ -126,8 +131,8 @@ int MixerSoundPlayer::playEffect(const std::string& name, bool loop, float pitch
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
     int64_t input = inputTicksOfNextPlay();
-    int voice =
-        voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop, input);
+    int voice = voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
+                                input, lowPassHz);
     if (voice < 0) logWarning("Cannot play sound %s: too many sounds started at once", name.c_str());
     return voice;
 }
@@ -142,7 +147,7 @@ int64_t MixerSoundPlayer::inputTicksOfNextPlay() const {
 
 void MixerSoundPlayer::stopEffect(int voice, float fadeSeconds) {
     if (state != State::Open) return;
-    if (!voiceMixer.stop(voice, static_cast<int>(std::lround(fadeSeconds * kSampleRate))))
+    if (!voiceMixer.stop(voice, fadeSeconds * float(kSampleRate)))
         logWarning("Cannot stop sound %d: too many sounds stopped at once", voice);
 }
 

@@ -34,7 +34,7 @@ namespace stage {
 class MixerSoundPlayer : public SoundPlayer {
 public:
     // Enough voices that a glissando over all 88 keys, with earlier notes still
-    // ringing, drops nothing; past that the oldest voice yields.
+    // ringing, drops nothing; past that the quietest voice nobody holds yields.
     static constexpr int kVoiceCount = VoiceMixer::kVoiceCount;
     static constexpr int kMaxMixTaps = 8;
     static constexpr int kSampleRate = 48000;
@@ -84,7 +84,10 @@ public:
     // Pan runs from -1 (left) to 1 (right). Pitch is not supported: other values play
     // at 1.0 after one log line.
     int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    int playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                           float lowPassHz) override;
     void stopEffect(int voice, float fadeSeconds) override;
+    void setHeldVoices(const HeldVoices* heldVoices) override { voiceMixer.setHeldVoices(heldVoices); }
     void preloadEffect(const std::string& name) override;
 
     bool playMusic(const std::string& path) override;

@@ -13,4 +13,9 @@ SoundPlayer& SoundPlayer::getInstance() {
 
 void SoundPlayer::setInstance(SoundPlayer* player) { CurrentService<SoundPlayer*>::get() = player; }
 
+int SoundPlayer::playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                                    float /*lowPassHz*/) {
+    return playEffect(name, loop, pitch, pan, gain);
+}
+
 }  // namespace stage

@@ -5,6 +5,7 @@
 
 namespace stage {
 
+class HeldVoices;
 class MixTap;
 
 class SoundPlayer {
@@ -22,10 +23,19 @@ public:
     // Plays a resource (a bare name resolved through the file locator, or a path).
     // Returns a voice id, or -1 when nothing could be played (logged).
     virtual int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) = 0;
-    // Fades out what `voice` (an id playEffect returned) is playing over `fadeSeconds`
-    // and frees it; nothing for a silent voice. Ids are handed out again once their
-    // sound has ended or yielded to a newer one, so a caller keeps track of its own.
+    // The same, the sound dulled through a low-pass at `lowPassHz` (0: none, as
+    // playEffect). A player that cannot filter plays it as playEffect does.
+    virtual int playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                                   float lowPassHz);
+    // What `voice` (an id playEffect returned) is playing falls evenly in decibels, 60 dB
+    // in `fadeSeconds`, then frees its voice; nothing for a silent voice. Stopped again,
+    // it goes on at the new pace from where it has got to; an infinite `fadeSeconds`
+    // holds it there. Ids are handed out again once their sound has ended or yielded to
+    // a newer one, so a caller keeps track of its own.
     virtual void stopEffect(int voice, float fadeSeconds) = 0;
+    // Asked which voices are held when every voice sounds and a new sound must take one
+    // (not owned; null: none is). A player that never takes a sounding voice ignores it.
+    virtual void setHeldVoices(const HeldVoices* /*voices*/) {}
     // Decodes and caches a sample ahead of its first play.
     virtual void preloadEffect(const std::string& name) = 0;
 

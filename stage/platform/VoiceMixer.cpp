@@ -1,20 +1,27 @@
 #include "stage/platform/VoiceMixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <numbers>
 #include <optional>
 
 namespace stage {
 namespace {
+
+// A stopped voice ends this far down (60 dB), where nothing of it is heard any more.
+constexpr float kSilentLevel = 0.001f;
 
 int16_t monoOf(const int16_t* stereo, size_t frame) {
     return static_cast<int16_t>((int{stereo[2 * frame]} + int{stereo[2 * frame + 1]}) / 2);
 }
 
 // Sums one stretch of a mono sample into the planar mix at a fixed gain per side.
-void addSpan(const int16_t* __restrict source, int frames, float leftGain, float rightGain, float* __restrict left,
-             float* __restrict right) {
+template <typename T>
+void addConstant(const T* __restrict source, int frames, float leftGain, float rightGain, float* __restrict left,
+                 float* __restrict right) {
     for (int i = 0; i < frames; ++i) {
         float x = source[i];
         left[i] += x * leftGain;
@@ -23,8 +30,9 @@ void addSpan(const int16_t* __restrict source, int frames, float leftGain, float
 }
 
 // The same with the gain falling by `step` a frame from `scale`.
-void addFadingSpan(const int16_t* source, int frames, float leftGain, float rightGain, float scale, float step,
-                   float* left, float* right) {
+template <typename T>
+void addFading(const T* source, int frames, float leftGain, float rightGain, float scale, float step, float* left,
+               float* right) {
     for (int i = 0; i < frames; ++i, scale -= step) {
         float x = source[i] * scale;
         left[i] += x * leftGain;
@@ -32,46 +40,112 @@ void addFadingSpan(const int16_t* source, int frames, float leftGain, float righ
     }
 }
 
+// The same with the gain multiplied by `decay` each frame from `level`; returns the level reached.
+template <typename T>
+float addDecaying(const T* source, int frames, float leftGain, float rightGain, float level, float decay, float* left,
+                  float* right) {
+    for (int i = 0; i < frames; ++i, level *= decay) {
+        float x = source[i] * level;
+        left[i] += x * leftGain;
+        right[i] += x * rightGain;
+    }
+    return level;
+}
+
+// One pole: each frame the output moves `share` of the way to the input.
+void lowPass(const int16_t* source, int frames, float share, float& state, float* out) {
+    float y = state;
+    for (int i = 0; i < frames; ++i) {
+        y += share * (float(source[i]) - y);
+        out[i] = y;
+    }
+    // A tail falling on through silence would go denormal, which costs on every frame.
+    state = std::fabs(y) < 1e-9f ? 0.0f : y;
+}
+
 int16_t toSample(float value) { return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L)); }
+
+uint64_t heardAs(uint32_t generation, float loudness) {
+    return uint64_t{generation} << 32 | std::bit_cast<uint32_t>(loudness);
+}
 
 }  // namespace
 
 VoiceMixer::Sample VoiceMixer::Sample::fromStereo(const int16_t* stereo, size_t frames, int sampleRate) {
     size_t kept = frames;
     while (kept > 0 && std::abs(monoOf(stereo, kept - 1)) <= kSilentTail) --kept;
+    std::vector<int16_t> mono(kept);
+    for (size_t i = 0; i < kept; ++i) mono[i] = monoOf(stereo, i);
+    if (kept < frames) {
+        const size_t fade = std::min(kept, static_cast<size_t>(sampleRate / 100));
+        for (size_t i = 0; i < fade; ++i) {
+            int16_t& value = mono[kept - fade + i];
+            value = static_cast<int16_t>(
+                std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
+        }
+    }
+    return fromMono(std::move(mono));
+}
+
+VoiceMixer::Sample VoiceMixer::Sample::fromMono(std::vector<int16_t> frames) {
     Sample sample;
-    sample.frames.resize(kept);
-    for (size_t i = 0; i < kept; ++i) sample.frames[i] = monoOf(stereo, i);
-    if (kept == frames) return sample;
-    const size_t fade = std::min(kept, static_cast<size_t>(sampleRate / 100));
-    for (size_t i = 0; i < fade; ++i) {
-        int16_t& value = sample.frames[kept - fade + i];
-        value =
-            static_cast<int16_t>(std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
+    sample.frames = std::move(frames);
+    sample.peaks.assign((sample.frames.size() + kPeakFrames - 1) / kPeakFrames, 0);
+    for (size_t i = 0; i < sample.frames.size(); ++i) {
+        int16_t& peak = sample.peaks[i / kPeakFrames];
+        peak = static_cast<int16_t>(std::max(int{peak}, std::min(std::abs(int{sample.frames[i]}), 32767)));
     }
     return sample;
 }
 
-VoiceMixer::VoiceMixer(int sampleRate) : limiter(sampleRate) {}
+int VoiceMixer::Sample::peakAt(size_t position) const {
+    return position / kPeakFrames < peaks.size() ? peaks[position / kPeakFrames] : 0;
+}
 
-int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks) {
-    int voice = pickVoice();
-    uint32_t generation = startedGeneration[voice] + 1;
-    if (!starts.push({&sample, leftGain, rightGain, loop, voice, generation, inputTicks})) return -1;
+VoiceMixer::VoiceMixer(int rate) : sampleRate(rate), limiter(rate) {}
+
+int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks,
+                     float lowPassHz) {
+    const int voice = pickVoice();
+    const uint32_t generation = startedGeneration[voice] + 1;
+    const bool dulled = lowPassHz > 0 && lowPassHz < 0.5f * float(sampleRate);
+    const float share =
+        dulled ? static_cast<float>(1 - std::exp(-2 * std::numbers::pi * double{lowPassHz} / sampleRate)) : 1.0f;
+    const float leftVoice = leftGain * kVoiceGain, rightVoice = rightGain * kVoiceGain;
+    if (!starts.push({&sample, leftVoice, rightVoice, loop, voice, generation, inputTicks, share})) return -1;
     startedGeneration[voice] = generation;
     startOrder[voice] = ++playCount;
+    startLoudness[voice] = float(sample.peakAt(0)) * std::max(leftVoice, rightVoice);
     return voice;
 }
 
-bool VoiceMixer::stop(int voice, int fadeFrames) {
+bool VoiceMixer::stop(int voice, float frames) {
     if (voice < 0 || voice >= kVoiceCount) return true;
-    return stops.push({voice, startedGeneration[voice], std::max(fadeFrames, 1)});
+    const float decay = static_cast<float>(std::pow(10.0, -3.0 / std::max(double{frames}, 1.0)));
+    return stops.push({voice, startedGeneration[voice], decay});
 }
 
-int VoiceMixer::pickVoice() {
+float VoiceMixer::loudnessOf(int voice) const {
+    const uint64_t latest = heard[voice].load(std::memory_order_relaxed);
+    if (static_cast<uint32_t>(latest >> 32) != startedGeneration[voice]) return startLoudness[voice];
+    return std::bit_cast<float>(static_cast<uint32_t>(latest));
+}
+
+int VoiceMixer::pickVoice() const {
     for (int voice = 0; voice < kVoiceCount; ++voice)
         if (endedGeneration[voice].load(std::memory_order_acquire) == startedGeneration[voice]) return voice;
-    return static_cast<int>(std::min_element(startOrder.begin(), startOrder.end()) - startOrder.begin());
+    // Of two as loud, the older.
+    auto quieter = [this](int a, int b) {
+        const float loudnessA = loudnessOf(a), loudnessB = loudnessOf(b);
+        return loudnessA < loudnessB || (loudnessA == loudnessB && startOrder[a] < startOrder[b]);
+    };
+    int quietest = 0, quietestReleased = -1;
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        if (quieter(voice, quietest)) quietest = voice;
+        if (held && held->isVoiceHeld(voice)) continue;
+        if (quietestReleased < 0 || quieter(voice, quietestReleased)) quietestReleased = voice;
+    }
+    return quietestReleased >= 0 ? quietestReleased : quietest;
 }
 
 void VoiceMixer::reset() {
@@ -112,32 +186,32 @@ void VoiceMixer::stopQueued() {
     while (stops.pop(next)) {
         Voice& voice = voices[next.voice];
         // Not a sound that has ended or yielded its voice since.
-        if (voice.sample && voice.generation == next.generation) fadeWithin(voice, next.fadeFrames);
+        if (voice.sample && voice.generation == next.generation) voice.decay = next.decay;
     }
 }
 
 void VoiceMixer::start(const Start& next) {
     Voice& voice = voices[next.voice];
     if (voice.sample) retire(voice);
-    voice = {next.sample, 0, next.left, next.right, next.loop, next.generation, 0, kFadeFrames};
+    voice = {};
+    voice.sample = next.sample;
+    voice.left = next.left;
+    voice.right = next.right;
+    voice.loop = next.loop;
+    voice.generation = next.generation;
+    voice.lowPass = next.lowPass;
 }
 
+// Goes on down from the level the voice plays at now, so it never jumps.
 void VoiceMixer::retire(Voice& voice) {
     auto slot = std::min_element(fading.begin(), fading.end(), [](const Voice& a, const Voice& b) {
         return (a.sample ? a.fadeLeft : 0) < (b.sample ? b.fadeLeft : 0);
     });
     *slot = voice;
-    fadeWithin(*slot, kFadeFrames);
-}
-
-// Goes on from the level the voice plays at now, so a fade made shorter never jumps.
-void VoiceMixer::fadeWithin(Voice& voice, int frames) {
-    if (voice.fadeLeft == 0) {
-        voice.fadeLeft = voice.fadeFrames = frames;
-    } else if (voice.fadeLeft > frames) {
-        voice.fadeFrames = static_cast<int>(int64_t(frames) * voice.fadeFrames / voice.fadeLeft);
-        voice.fadeLeft = frames;
-    }
+    slot->left *= voice.level;
+    slot->right *= voice.level;
+    slot->level = slot->decay = 1;
+    slot->fadeLeft = slot->fadeFrames = kFadeFrames;
 }
 
 void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
@@ -147,10 +221,14 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
     }
     for (int index = 0; index < kVoiceCount; ++index) {
         Voice& voice = voices[index];
-        if (voice.sample && !addVoice(voice, frames)) {
+        if (!voice.sample) continue;
+        if (!addVoice(voice, frames)) {
             voice.sample = nullptr;
             endedGeneration[index].store(voice.generation, std::memory_order_release);
+            continue;
         }
+        const float loudness = float(voice.sample->peakAt(voice.position)) * std::max(voice.left, voice.right);
+        heard[index].store(heardAs(voice.generation, loudness * voice.level), std::memory_order_relaxed);
     }
     for (Voice& voice : fading)
         if (voice.sample && !addVoice(voice, frames)) voice.sample = nullptr;
@@ -164,26 +242,40 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
 bool VoiceMixer::addVoice(Voice& voice, int frames) {
     const int16_t* data = voice.sample->frames.data();
     const size_t length = voice.sample->frames.size();
-    const float step = 1.0f / float(voice.fadeFrames);
     for (int done = 0; done < frames;) {
         if (voice.position >= length) {
             if (!voice.loop || length == 0) return false;
             voice.position = 0;
         }
         int n = static_cast<int>(std::min<size_t>(frames - done, length - voice.position));
+        if (voice.fadeLeft > 0) n = std::min(n, voice.fadeLeft);
         const int16_t* source = data + voice.position;
-        if (voice.fadeLeft > 0) {
-            n = std::min(n, voice.fadeLeft);
-            addFadingSpan(source, n, voice.left, voice.right, voice.fadeLeft * step, step, left + done, right + done);
-            voice.fadeLeft -= n;
-            if (voice.fadeLeft == 0) return false;
+        if (voice.lowPass < 1) {
+            lowPass(source, n, voice.lowPass, voice.filtered, filtered);
+            addSpan(voice, filtered, n, done);
         } else {
-            addSpan(source, n, voice.left, voice.right, left + done, right + done);
+            addSpan(voice, source, n, done);
         }
         voice.position += static_cast<size_t>(n);
         done += n;
+        if (voice.fadeLeft > 0 && (voice.fadeLeft -= n) == 0) return false;
+        if (voice.level < kSilentLevel) return false;
     }
     return voice.loop || voice.position < length;
+}
+
+template <typename T>
+void VoiceMixer::addSpan(Voice& voice, const T* source, int frames, int offset) {
+    float* l = left + offset;
+    float* r = right + offset;
+    if (voice.fadeLeft > 0) {
+        const float step = 1.0f / float(voice.fadeFrames);
+        addFading(source, frames, voice.left, voice.right, float(voice.fadeLeft) * step, step, l, r);
+    } else if (voice.decay < 1) {
+        voice.level = addDecaying(source, frames, voice.left, voice.right, voice.level, voice.decay, l, r);
+    } else {
+        addConstant(source, frames, voice.left * voice.level, voice.right * voice.level, l, r);
+    }
 }
 
 }  // namespace stage

@@ -1,18 +1,25 @@
 #pragma once
-// Mixes the sound player's voices: each plays one shared mono sample, gained and
-// panned as it is summed in floating point with whatever the stream already holds
-// (the music), and the sum passes the master limiter before it becomes 16-bit stereo
-// again. The main thread starts voices through a wait-free queue; the audio thread
-// owns the voices while it mixes, never locking or allocating.
+// Mixes the sound player's voices: each plays one shared mono sample, gained, panned and
+// optionally low-passed as it is summed in floating point with whatever the stream
+// already holds (the music), and the sum passes the master limiter before it becomes
+// 16-bit stereo again. The main thread starts voices through a wait-free queue; the audio
+// thread owns the voices while it mixes, never locking or allocating.
 //
-// A voice that must yield its slot to a new sound fades out over a few milliseconds
-// in a slot of its own, so taking the oldest voice never clicks.
+// Every voice plays at kVoiceGain on top of the gain it is given, the same for every
+// sound: the headroom that lets ten notes add up the way they do in the air before the
+// limiter has anything to do.
+//
+// When every voice sounds, a new sound takes the quietest voice that nothing holds (the
+// HeldVoices say which are held), and only when all are held the quietest of all; the
+// sound it displaces fades out over a few milliseconds in a slot of its own, never
+// clicking.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "stage/platform/AudioRing.h"
+#include "stage/platform/HeldVoices.h"
 #include "stage/platform/MasterLimiter.h"
 #include "stage/platform/StartLatencyObserver.h"
 
@@ -23,19 +30,26 @@ public:
     static constexpr int kVoiceCount = 128;
     // Stolen voices fading out at once; past that, the one closest to silence goes.
     static constexpr int kFadingCount = 16;
-    static constexpr int kFadeFrames = 240;  // 5 ms at 48 kHz
+    static constexpr int kFadeFrames = 240;          // 5 ms at 48 kHz
+    static constexpr float kVoiceGain = 0.3981072f;  // -8 dB
 
     // One decoded sound at the mix's rate, shared by every voice that plays it.
     struct Sample {
         // Within this of silence (-78 dBFS), a tail that stays so to its end is not kept.
         static constexpr int kSilentTail = 4;
+        static constexpr size_t kPeakFrames = 1024;
 
         // One channel of interleaved 16-bit stereo, the mean of both. A silent tail is
         // left out (about 3.5 MB of the key samples), and what is kept then fades out over
         // its last 10 ms at `sampleRate`, so the cut is no step.
         static Sample fromStereo(const int16_t* stereo, size_t frames, int sampleRate);
+        static Sample fromMono(std::vector<int16_t> frames);
+
+        // The largest magnitude within kPeakFrames of `position`'s stretch.
+        int peakAt(size_t position) const;
 
         std::vector<int16_t> frames;  // mono
+        std::vector<int16_t> peaks;   // the largest magnitude of each kPeakFrames frames
     };
 
     explicit VoiceMixer(int sampleRate);
@@ -43,13 +57,19 @@ public:
     VoiceMixer& operator=(const VoiceMixer&) = delete;
 
     // Main thread. Starts `sample` (which must outlive the voice) on the voice it returns:
-    // a free one, else the one started longest ago. `inputTicks` (steady-clock ticks, 0
-    // for none) stamps the input the sound answers. -1 when the queue is full.
-    int play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks);
-    // Main thread. Fades out the sound last started on `voice` over `fadeFrames` (1 or
-    // more), then frees the voice; nothing once that sound has ended. False when the
-    // queue is full.
-    bool stop(int voice, int fadeFrames);
+    // a free one, else the quietest one nothing holds, else the quietest. `inputTicks`
+    // (steady-clock ticks, 0 for none) stamps the input the sound answers; a `lowPassHz`
+    // between 0 and half the rate dulls the sound through a one-pole low-pass (0: none).
+    // -1 when the queue is full.
+    int play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks, float lowPassHz = 0);
+    // Main thread. The sound last started on `voice` falls evenly in decibels, 60 dB in
+    // `frames` (at least 1), then frees its voice; stopped again, it goes on at the new
+    // pace from where it has got to, and an infinite `frames` holds it there. Nothing
+    // once that sound has ended. False when the queue is full.
+    bool stop(int voice, float frames);
+    // Main thread: asked which voices are held when a new sound must take one (not
+    // owned; null: none is).
+    void setHeldVoices(const HeldVoices* heldVoices) { held = heldVoices; }
     // Main thread, while nothing mixes: silences every voice at once.
     void reset();
 
@@ -66,11 +86,12 @@ private:
         int voice;
         uint32_t generation;
         int64_t inputTicks;
+        float lowPass;
     };
     struct Stop {
         int voice;
         uint32_t generation;
-        int fadeFrames;
+        float decay;
     };
     struct Voice {
         const Sample* sample = nullptr;  // null while silent
@@ -78,31 +99,43 @@ private:
         float left = 0, right = 0;
         bool loop = false;
         uint32_t generation = 0;
-        int fadeLeft = 0;              // frames of fade-out still to play; 0 when not fading
-        int fadeFrames = kFadeFrames;  // the whole fade-out's length
+        float lowPass = 1;   // the low-pass's share of the way to each new frame; 1 passes all
+        float filtered = 0;  // the low-pass's output so far
+        float level = 1;     // how far a stop has brought the voice down
+        float decay = 1;     // the level's factor each frame; 1 while not stopped
+        int fadeLeft = 0;    // frames of a stolen voice's fade still to play; 0 when not fading
+        int fadeFrames = kFadeFrames;
     };
 
-    int pickVoice();
+    int pickVoice() const;
     void startQueued(StartLatencyObserver* observer);
     void stopQueued();
     void start(const Start& start);
     void retire(Voice& voice);
-    // Makes the voice fall silent within `frames`, or sooner if it fades so already.
-    static void fadeWithin(Voice& voice, int frames);
     void mixBlock(int16_t* stereo, int frames);
     // False once the voice has nothing more to play.
     bool addVoice(Voice& voice, int frames);
+    template <typename T>
+    void addSpan(Voice& voice, const T* source, int frames, int offset);
 
+    const int sampleRate;
     AudioRing<Start> starts{1024};
     AudioRing<Stop> stops{1024};
 
-    // Main thread: the generation of the sound last started on each voice and its
-    // play order, to find the oldest.
+    // How loud a voice is heard now: its peak on the 16-bit scale, before the limiter.
+    float loudnessOf(int voice) const;
+
+    // Main thread: the generation of the sound last started on each voice, its play
+    // order, and how loud it starts, until the audio thread has heard it.
     std::array<uint32_t, kVoiceCount> startedGeneration{};
     std::array<uint64_t, kVoiceCount> startOrder{};
     uint64_t playCount = 0;
-    // Audio thread to main thread: the generation whose sound has ended on each voice.
+    std::array<float, kVoiceCount> startLoudness{};
+    const HeldVoices* held = nullptr;
+    // Audio thread to main thread: the generation whose sound has ended on each voice,
+    // and the generation heard on each with its loudness (the float's bits below).
     std::array<std::atomic<uint32_t>, kVoiceCount> endedGeneration{};
+    std::array<std::atomic<uint64_t>, kVoiceCount> heard{};
 
     // Audio thread.
     std::array<Voice, kVoiceCount> voices{};
@@ -110,6 +143,7 @@ private:
     MasterLimiter limiter;
     float left[MasterLimiter::kMaxBlockFrames];
     float right[MasterLimiter::kMaxBlockFrames];
+    float filtered[MasterLimiter::kMaxBlockFrames];
 };
 
 }  // namespace stage

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/platform/VoiceMixer.h"
 #include "tests/e2e/Picture.h"
 #include "tests/e2e/Wav.h"
 
@@ -251,16 +252,17 @@ TEST_F(KeyboardProgramTest, ZDownAndUpSoundsC3AndNothingElse) {
     ASSERT_GT(c3.size(), size_t(kRate));
     const std::vector<size_t> onsets = onsetsOf(mix);
     ASSERT_EQ(onsets.size(), 1u) << "one sound";
-    // From its first frame to the run's end the mix is C3's sample at full level, ringing
-    // on after the release (the damper is off), and nothing besides.
+    // From its first frame to the run's end the mix is C3's sample at the voice gain,
+    // ringing on after the release (the damper is off), and nothing besides.
     const size_t start = onsets[0], length = std::min(c3.size(), mix.size() - start);
     ASSERT_GT(length, size_t(kRate));
     size_t first = 0;
     while (std::abs(c3[first]) <= 30) ++first;
     double signal = 0, residual = 0;
     for (size_t i = 0; i + first < length; ++i) {
-        signal += double(c3[first + i]) * c3[first + i];
-        const double difference = mix[start + i] - c3[first + i];
+        const double expected = c3[first + i] * stage::VoiceMixer::kVoiceGain;
+        signal += expected * expected;
+        const double difference = mix[start + i] - expected;
         residual += difference * difference;
     }
     EXPECT_LT(10 * std::log10(residual / signal), -30) << "the mix differs from C3's sample";

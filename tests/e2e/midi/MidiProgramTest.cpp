@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/platform/VoiceMixer.h"
 #include "tests/e2e/Wav.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
@@ -178,7 +179,8 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     for (size_t b = 6; b < peaks.size(); ++b) {
         const float before = *std::max_element(peaks.begin() + long(b) - 6, peaks.begin() + long(b) - 1);
         const double at = double(b) / 100;
-        if (peaks[b] > 800 && peaks[b] > 2 * before && (onsets.empty() || at - onsets.back() > 0.1))
+        if (peaks[b] > 800 * stage::VoiceMixer::kVoiceGain && peaks[b] > 2 * before &&
+            (onsets.empty() || at - onsets.back() > 0.1))
             onsets.push_back(at);
     }
     ASSERT_GE(onsets.size(), 3u) << "the notes from in were not heard";

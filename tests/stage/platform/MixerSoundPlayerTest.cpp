@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +24,8 @@ using stage::MixerSoundPlayer;
 namespace {
 
 constexpr int16_t kToneLevel = 16000;
+// What the tone becomes in the mix, at the voice gain every sound plays at.
+int mixed(double level) { return static_cast<int>(std::lround(level * stage::VoiceMixer::kVoiceGain)); }
 
 class MixerSoundPlayerTest : public StageFixture {
 protected:
@@ -54,7 +57,7 @@ TEST_F(MixerSoundPlayerTest, DiskDriverReceivesTheEffect) {
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     long atFullLevel =
-        std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) == kToneLevel; });
+        std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) == mixed(kToneLevel); });
     EXPECT_GE(atFullLevel, 24000 * 2);
 }
 
@@ -98,7 +101,8 @@ TEST_F(MixerSoundPlayerTest, MissingOrUndecodableFilesAreLoggedByName) {
     }
 }
 
-TEST_F(MixerSoundPlayerTest, PastTheLastVoiceTheOldestYields) {
+// Every voice as loud as the next: the oldest yields.
+TEST_F(MixerSoundPlayerTest, PastTheLastVoiceTheOldestOfTheQuietestYields) {
     MixerSoundPlayer player;
     std::vector<int> voices;
     for (int i = 0; i < MixerSoundPlayer::kVoiceCount; ++i)
@@ -119,6 +123,7 @@ TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
     const Case cases[] = {
         {1.0f, 1.0f, 0.0f, 16000, 16000}, {0.5f, 1.0f, 0.0f, 8000, 8000}, {1.0f, 0.5f, 0.0f, 8000, 8000},
         {1.0f, 1.0f, -1.0f, 16000, 0},    {1.0f, 1.0f, 1.0f, 0, 16000},   {1.0f, 1.0f, 0.5f, 8000, 16000},
+        {0.1f, 1.0f, 0.0f, 1600, 1600},
     };
     // By bare name, as the app plays its samples.
     stage::FileLocator::getInstance().addSearchPath(dir.getPath());
@@ -131,8 +136,8 @@ TEST_F(MixerSoundPlayerTest, TheTapHearsTheEffectAtItsLevelAndSide) {
         ASSERT_GE(player.playEffect("tone.wav", false, 1.0f, c.pan, c.gain), 0);
         ASSERT_TRUE(tap.waitForSound(4800));
         player.removeMixTap(&tap);
-        EXPECT_NEAR(tap.getPeakLeft(), c.left, 2);
-        EXPECT_NEAR(tap.getPeakRight(), c.right, 2);
+        EXPECT_NEAR(tap.getPeakLeft(), mixed(c.left), 2);
+        EXPECT_NEAR(tap.getPeakRight(), mixed(c.right), 2);
     }
 }
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <set>
 #include <vector>
 
 using stage::VoiceMixer;
 
 namespace {
 
-VoiceMixer::Sample constant(int16_t level, size_t frames) { return {std::vector<int16_t>(frames, level)}; }
+VoiceMixer::Sample constant(int16_t level, size_t frames) {
+    return VoiceMixer::Sample::fromMono(std::vector<int16_t>(frames, level));
+}
 
 std::vector<int16_t> mixFrames(VoiceMixer& mixer, int frames) {
     std::vector<int16_t> stereo(static_cast<size_t>(frames) * 2, 0);
@@ -52,6 +57,10 @@ TEST(VoiceMixerTest, ASampleFromStereoLeavesOutItsSilentTailBehindAFade) {
     EXPECT_TRUE(VoiceMixer::Sample::fromStereo(silent.data(), 1000, 48000).frames.empty());
 }
 
+constexpr float kGain = VoiceMixer::kVoiceGain;
+
+int mixed(double level) { return static_cast<int>(std::lround(level * double{kGain})); }
+
 // Every voice holds a steady level, so the only change in the mix is the stolen one
 // leaving: it must ramp down, not step.
 TEST(VoiceMixerTest, TheStolenVoiceFadesOutInsteadOfStopping) {
@@ -60,14 +69,14 @@ TEST(VoiceMixerTest, TheStolenVoiceFadesOutInsteadOfStopping) {
     VoiceMixer::Sample silence = constant(0, 48000);
     for (int i = 0; i < VoiceMixer::kVoiceCount; ++i) ASSERT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), i);
     std::vector<int16_t> before = mixFrames(mixer, 256);
-    ASSERT_EQ(before.back(), 200 * VoiceMixer::kVoiceCount);
+    ASSERT_EQ(before.back(), mixed(200 * VoiceMixer::kVoiceCount));
 
     EXPECT_EQ(mixer.play(silence, 1.0f, 1.0f, true, 0), 0);
     std::vector<int16_t> after = mixFrames(mixer, 512);
     int largestStep = std::abs(after[0] - before.back());
     for (size_t i = 2; i < after.size(); i += 2) largestStep = std::max(largestStep, std::abs(after[i] - after[i - 2]));
     EXPECT_LE(largestStep, 2);
-    EXPECT_EQ(after.back(), 200 * (VoiceMixer::kVoiceCount - 1));
+    EXPECT_EQ(after.back(), mixed(200 * (VoiceMixer::kVoiceCount - 1)));
 }
 
 TEST(VoiceMixerTest, AnEndedVoiceIsFreeAgainAndTheMusicUnderneathIsKept) {
@@ -76,45 +85,115 @@ TEST(VoiceMixerTest, AnEndedVoiceIsFreeAgainAndTheMusicUnderneathIsKept) {
     ASSERT_EQ(mixer.play(blip, 0.5f, 1.0f, false, 0), 0);
     std::vector<int16_t> stereo(512, 300);  // 256 frames of music already in the stream
     mixer.mix(stereo.data(), 256);
-    EXPECT_EQ(stereo[0], 800);
-    EXPECT_EQ(stereo[1], 1300);
+    EXPECT_EQ(stereo[0], 300 + mixed(500));
+    EXPECT_EQ(stereo[1], 300 + mixed(1000));
     EXPECT_EQ(stereo[200], 300);
     EXPECT_EQ(mixer.play(blip, 1.0f, 1.0f, false, 0), 0);
 }
 
-// A stopped sound ramps down over the frames asked for, then frees its voice; a stop
-// that comes after its sound yielded the voice leaves the newer sound alone.
-TEST(VoiceMixerTest, AStoppedVoiceFadesOverItsFramesAndLeavesANewerSoundAlone) {
+// A stopped sound falls evenly in decibels, 60 dB over the frames asked for, then frees
+// its voice; stopped again it goes on at the new pace from where it got to, and an
+// endless stop holds it there. A stop that comes after its sound yielded the voice
+// leaves the newer sound alone.
+TEST(VoiceMixerTest, AStoppedVoiceFallsEvenlyInDecibelsAndLeavesANewerSoundAlone) {
     VoiceMixer mixer(48000);
-    VoiceMixer::Sample steady = constant(1000, 48000);
+    VoiceMixer::Sample steady = constant(10000, 48000);
     ASSERT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), 0);
-    mixFrames(mixer, 64);
+    const double start = mixFrames(mixer, 64).back();
     ASSERT_TRUE(mixer.stop(0, 1000));
-    std::vector<int16_t> fade = mixFrames(mixer, 1200);
-    EXPECT_NEAR(fade[0], 1000, 2);
-    EXPECT_NEAR(fade[2 * 500], 500, 2);
-    for (size_t i = 2; i < fade.size(); i += 2) EXPECT_LE(fade[i], fade[i - 2]) << i / 2;
-    EXPECT_EQ(fade[2 * 1000], 0);
+    std::vector<int16_t> fall = mixFrames(mixer, 1200);
+    EXPECT_NEAR(20 * std::log10(fall[2 * 500] / start), -30, 0.2);
+    for (size_t i = 2; i < fall.size(); i += 2) EXPECT_LE(fall[i], fall[i - 2]) << i / 2;
+    EXPECT_LE(fall[2 * 1000], mixed(10000) / 1000 + 1);
+    EXPECT_EQ(fall.back(), 0);
     EXPECT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), 0) << "free again";
 
-    // Every voice busy, one stopped: stopped half-way, then taken by a new sound, the old
-    // one goes on down from where it was, never up; a stop meant for it after that
-    // leaves the new sound alone.
+    mixFrames(mixer, 64);
+    ASSERT_TRUE(mixer.stop(0, 1000));
+    mixFrames(mixer, 200);  // 12 dB down
+    ASSERT_TRUE(mixer.stop(0, std::numeric_limits<float>::infinity()));
+    const std::vector<int16_t> held = mixFrames(mixer, 2000);
+    EXPECT_NEAR(20 * std::log10(held.back() / start), -12, 0.2);
+    EXPECT_EQ(held.front(), held.back());
+    ASSERT_TRUE(mixer.stop(0, 2000));
+    EXPECT_NEAR(20 * std::log10(mixFrames(mixer, 1000).back() / start), -42, 0.3) << "on from -12 dB";
+
+    // Every voice busy, one stopped: taken by a new sound part-way down, the old one goes
+    // on down from where it was, never up. A stop meant for the sound a new one displaces
+    // before the mix sees either leaves the new sound alone.
     VoiceMixer full(48000);
     VoiceMixer::Sample low = constant(100, 48000);
     for (int i = 0; i < VoiceMixer::kVoiceCount; ++i) ASSERT_EQ(full.play(low, 1.0f, 1.0f, true, 0), i);
     mixFrames(full, 64);
-    ASSERT_TRUE(full.stop(0, 1000));
-    const int16_t halfWay = mixFrames(full, 500).back();
-    EXPECT_NEAR(halfWay, 100 * (VoiceMixer::kVoiceCount - 1) + 50, 2);
-    ASSERT_EQ(full.play(steady, 0.0f, 0.0f, true, 0), 0);
+    ASSERT_TRUE(full.stop(0, 100000));
+    const int16_t partWay = mixFrames(full, 500).back();
+    ASSERT_EQ(full.play(steady, 0.0f, 0.0f, true, 0), 0) << "the quietest";
     std::vector<int16_t> stolen = mixFrames(full, 600);
-    for (size_t i = 0; i < stolen.size(); i += 2) EXPECT_LE(stolen[i], halfWay) << i / 2;
-    EXPECT_EQ(stolen.back(), 100 * (VoiceMixer::kVoiceCount - 1));
+    for (size_t i = 0; i < stolen.size(); i += 2) EXPECT_LE(stolen[i], partWay) << i / 2;
+    EXPECT_EQ(stolen.back(), mixed(100 * (VoiceMixer::kVoiceCount - 1)));
 
-    ASSERT_TRUE(full.stop(1, 100));
-    ASSERT_EQ(full.play(steady, 1.0f, 1.0f, true, 0), 1);
-    EXPECT_EQ(mixFrames(full, 512).back(), 100 * (VoiceMixer::kVoiceCount - 2) + 1000);
+    ASSERT_TRUE(full.stop(0, 100));
+    ASSERT_EQ(full.play(steady, 1.0f, 1.0f, true, 0), 0) << "the silent one is still the quietest";
+    EXPECT_EQ(mixFrames(full, 512).back(), mixed(100 * (VoiceMixer::kVoiceCount - 1) + 10000));
+}
+
+class HeldSet : public stage::HeldVoices {
+public:
+    bool isVoiceHeld(int voice) const override { return voices.contains(voice); }
+    std::set<int> voices;
+};
+
+// Voice v plays at level 100 + v, the odd ones held: the quietest released voice goes
+// first, however old; a held one only once every voice is held, again the quietest.
+TEST(VoiceMixerTest, ANewSoundTakesTheQuietestReleasedVoiceAndAHeldOneLast) {
+    VoiceMixer mixer(48000);
+    HeldSet held;
+    mixer.setHeldVoices(&held);
+    std::vector<VoiceMixer::Sample> samples;
+    for (int v = 0; v < VoiceMixer::kVoiceCount; ++v)
+        samples.push_back(constant(static_cast<int16_t>(1000 + 10 * v), 4800));
+    for (int v = VoiceMixer::kVoiceCount - 1; v >= 0; --v) held.voices.insert(v % 2 ? v : -1);
+    for (int v = 0; v < VoiceMixer::kVoiceCount; ++v) ASSERT_EQ(mixer.play(samples[v], 1.0f, 1.0f, false, 0), v);
+    mixFrames(mixer, 256);
+    const VoiceMixer::Sample loud = constant(30000, 4800);
+    EXPECT_EQ(mixer.play(loud, 1.0f, 1.0f, false, 0), 0);
+    EXPECT_EQ(mixer.play(loud, 1.0f, 1.0f, false, 0), 2) << "not the newly started one, not yet mixed";
+    mixFrames(mixer, 256);
+    for (int v = 0; v < VoiceMixer::kVoiceCount; ++v) held.voices.insert(v);
+    EXPECT_EQ(mixer.play(loud, 1.0f, 1.0f, false, 0), 1);
+}
+
+// A voice dulled through a low-pass keeps what lies well below its cutoff and loses what
+// lies above; one with none mixes exactly as a plain play.
+TEST(VoiceMixerTest, ALowPassDullsOnlyWhatLiesAboveItsCutoff) {
+    struct Case {
+        int halfPeriod;  // frames of a square wave at +-8000
+        float lowPassHz;
+        double lowestDb, highestDb;
+    };
+    const Case cases[] = {{240, 2000, -1, 0.5}, {2, 1000, -30, -15}, {2, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.halfPeriod << " frames, " << c.lowPassHz << " Hz");
+        std::vector<int16_t> square(48000);
+        for (size_t i = 0; i < square.size(); ++i)
+            square[i] = (i / static_cast<size_t>(c.halfPeriod)) % 2 ? 8000 : -8000;
+        const VoiceMixer::Sample sample = VoiceMixer::Sample::fromMono(square);
+        VoiceMixer plain(48000), dulled(48000);
+        plain.play(sample, 1.0f, 1.0f, false, 0);
+        dulled.play(sample, 1.0f, 1.0f, false, 0, c.lowPassHz);
+        const std::vector<int16_t> a = mixFrames(plain, 4800), b = mixFrames(dulled, 4800);
+        double sumA = 0, sumB = 0;
+        for (size_t i = 960; i < a.size(); ++i) {
+            sumA += double(a[i]) * a[i];
+            sumB += double(b[i]) * b[i];
+        }
+        const double db = 10 * std::log10(sumB / sumA);
+        EXPECT_GE(db, c.lowestDb);
+        EXPECT_LE(db, c.highestDb);
+        if (c.lowPassHz == 0) {
+            EXPECT_EQ(a, b);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -106,7 +107,8 @@ TEST_F(WavFileTapTest, RecordsTheRealMix) {
 
     WavFile written = readWav(dir / "out.wav");
     EXPECT_TRUE(written.valid);
-    long loud = std::count(written.samples.begin(), written.samples.end(), int16_t{16000});
+    const auto mixed = static_cast<int16_t>(std::lround(16000 * stage::VoiceMixer::kVoiceGain));
+    long loud = std::count(written.samples.begin(), written.samples.end(), mixed);
     EXPECT_GE(loud, 4800);
 }
 
