@@ -63,6 +63,8 @@ void lowPass(const int16_t* source, int frames, float share, float& state, float
     state = std::fabs(y) < 1e-9f ? 0.0f : y;
 }
 
+size_t at(int voice) { return static_cast<size_t>(voice); }
+
 int16_t toSample(float value) { return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L)); }
 
 uint64_t heardAs(uint32_t generation, float loudness) {
@@ -107,37 +109,37 @@ VoiceMixer::VoiceMixer(int rate) : sampleRate(rate), limiter(rate) {}
 int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks,
                      float lowPassHz) {
     const int voice = pickVoice();
-    const uint32_t generation = startedGeneration[voice] + 1;
+    const uint32_t generation = startedGeneration[at(voice)] + 1;
     const bool dulled = lowPassHz > 0 && lowPassHz < 0.5f * float(sampleRate);
     const float share =
         dulled ? static_cast<float>(1 - std::exp(-2 * std::numbers::pi * double{lowPassHz} / sampleRate)) : 1.0f;
     const float leftVoice = leftGain * kVoiceGain, rightVoice = rightGain * kVoiceGain;
     if (!starts.push({&sample, leftVoice, rightVoice, loop, voice, generation, inputTicks, share})) return -1;
-    startedGeneration[voice] = generation;
-    startOrder[voice] = ++playCount;
-    startLoudness[voice] = float(sample.peakAt(0)) * std::max(leftVoice, rightVoice);
+    startedGeneration[at(voice)] = generation;
+    startOrder[at(voice)] = ++playCount;
+    startLoudness[at(voice)] = float(sample.peakAt(0)) * std::max(leftVoice, rightVoice);
     return voice;
 }
 
 bool VoiceMixer::stop(int voice, float frames) {
     if (voice < 0 || voice >= kVoiceCount) return true;
     const float decay = static_cast<float>(std::pow(10.0, -3.0 / std::max(double{frames}, 1.0)));
-    return stops.push({voice, startedGeneration[voice], decay});
+    return stops.push({voice, startedGeneration[at(voice)], decay});
 }
 
 float VoiceMixer::loudnessOf(int voice) const {
-    const uint64_t latest = heard[voice].load(std::memory_order_relaxed);
-    if (static_cast<uint32_t>(latest >> 32) != startedGeneration[voice]) return startLoudness[voice];
+    const uint64_t latest = heard[at(voice)].load(std::memory_order_relaxed);
+    if (static_cast<uint32_t>(latest >> 32) != startedGeneration[at(voice)]) return startLoudness[at(voice)];
     return std::bit_cast<float>(static_cast<uint32_t>(latest));
 }
 
 int VoiceMixer::pickVoice() const {
     for (int voice = 0; voice < kVoiceCount; ++voice)
-        if (endedGeneration[voice].load(std::memory_order_acquire) == startedGeneration[voice]) return voice;
+        if (endedGeneration[at(voice)].load(std::memory_order_acquire) == startedGeneration[at(voice)]) return voice;
     // Of two as loud, the older.
     auto quieter = [this](int a, int b) {
         const float loudnessA = loudnessOf(a), loudnessB = loudnessOf(b);
-        return loudnessA < loudnessB || (loudnessA == loudnessB && startOrder[a] < startOrder[b]);
+        return loudnessA < loudnessB || (loudnessA == loudnessB && startOrder[at(a)] < startOrder[at(b)]);
     };
     int quietest = 0, quietestReleased = -1;
     for (int voice = 0; voice < kVoiceCount; ++voice) {
@@ -154,8 +156,8 @@ void VoiceMixer::reset() {
     Stop dropped{};
     while (stops.pop(dropped)) {}
     for (int voice = 0; voice < kVoiceCount; ++voice) {
-        voices[voice] = {};
-        endedGeneration[voice].store(startedGeneration[voice]);
+        voices[at(voice)] = {};
+        endedGeneration[at(voice)].store(startedGeneration[at(voice)]);
     }
     fading.fill({});
     limiter.reset();
@@ -184,14 +186,14 @@ void VoiceMixer::startQueued(StartLatencyObserver* observer) {
 void VoiceMixer::stopQueued() {
     Stop next{};
     while (stops.pop(next)) {
-        Voice& voice = voices[next.voice];
+        Voice& voice = voices[at(next.voice)];
         // Not a sound that has ended or yielded its voice since.
         if (voice.sample && voice.generation == next.generation) voice.decay = next.decay;
     }
 }
 
 void VoiceMixer::start(const Start& next) {
-    Voice& voice = voices[next.voice];
+    Voice& voice = voices[at(next.voice)];
     if (voice.sample) retire(voice);
     voice = {};
     voice.sample = next.sample;
@@ -220,15 +222,15 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
         right[i] = stereo[2 * i + 1];
     }
     for (int index = 0; index < kVoiceCount; ++index) {
-        Voice& voice = voices[index];
+        Voice& voice = voices[at(index)];
         if (!voice.sample) continue;
         if (!addVoice(voice, frames)) {
             voice.sample = nullptr;
-            endedGeneration[index].store(voice.generation, std::memory_order_release);
+            endedGeneration[at(index)].store(voice.generation, std::memory_order_release);
             continue;
         }
         const float loudness = float(voice.sample->peakAt(voice.position)) * std::max(voice.left, voice.right);
-        heard[index].store(heardAs(voice.generation, loudness * voice.level), std::memory_order_relaxed);
+        heard[at(index)].store(heardAs(voice.generation, loudness * voice.level), std::memory_order_relaxed);
     }
     for (Voice& voice : fading)
         if (voice.sample && !addVoice(voice, frames)) voice.sample = nullptr;
@@ -247,7 +249,7 @@ bool VoiceMixer::addVoice(Voice& voice, int frames) {
             if (!voice.loop || length == 0) return false;
             voice.position = 0;
         }
-        int n = static_cast<int>(std::min<size_t>(frames - done, length - voice.position));
+        int n = static_cast<int>(std::min(static_cast<size_t>(frames - done), length - voice.position));
         if (voice.fadeLeft > 0) n = std::min(n, voice.fadeLeft);
         const int16_t* source = data + voice.position;
         if (voice.lowPass < 1) {
