@@ -29,18 +29,18 @@ DoubleLayer* DoubleLayer::create() { return initialised(new DoubleLayer()); }
 bool DoubleLayer::init() {
     if (!Layer::init()) return false;
     setName("DoubleLayer");
-    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
+    const stage::Size shown = stage::SceneManager::getInstance().getVisibleSize();
 
     keyboard1 = createPlayedKeyboard("dou_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
     addChild(keyboard1);
-    keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
+    keyboard1->setContentSize(stage::Size(shown.width, kKeyboardHeight));
     keyboard1->setPosition(0, 0);
     stage::Node* lowerRoot = addLayoutRoot(this, "GameDouble2.csb", 112);
     if (!lowerRoot ||
         !bindArrowButtons(this, findWidget<stage::Node>(lowerRoot, "Image_1_0"), &ScrollArrows::kFirstBarNames))
         return false;
-    ZP_ControlLine* lowerBar = addScrollBar(this, "control", stage::Vec2(visible.width / 2, kLowerBarY), 0,
+    ZP_ControlLine* lowerBar = addScrollBar(this, "control", stage::Vec2(shown.width / 2, kLowerBarY), 0,
                                             [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
     if (lowerBar) {
         lowerBar->setScale(kBarScale);
@@ -50,12 +50,12 @@ bool DoubleLayer::init() {
     keyboard2 = createKeyboard("keyLayer2", "dou_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
     keyboard2->setPosition(0, kUpperKeyboardY);
-    keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
+    keyboard2->setContentSize(stage::Size(shown.width, kKeyboardHeight));
     addChild(keyboard2);
     stage::Node* root = addLayoutRoot(this, "GameDouble.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
     // Above the upper keyboard's layout, whose bar it lies on.
-    ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kUpperBarY), 1,
+    ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(shown.width / 2, kUpperBarY), 1,
                                             [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
     if (upperBar) {
         upperBar->setScale(kBarScale);
@@ -83,9 +83,9 @@ void DoubleLayer::setPianoScale(float scale) {
     UserData::getInstance()->setDbScale(scale);
 }
 
-void DoubleLayer::setTextVist(bool visible) {
-    keyboard1->setTextVist(visible);
-    keyboard2->setTextVist(visible);
+void DoubleLayer::setTextVist(bool shown) {
+    keyboard1->setTextVist(shown);
+    keyboard2->setTextVist(shown);
 }
 
 void DoubleLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }

@@ -30,12 +30,12 @@ PkLayer* PkLayer::create() { return initialised(new PkLayer()); }
 bool PkLayer::init() {
     if (!Layer::init()) return false;
     setName("PkLayer");
-    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
+    const stage::Size shown = stage::SceneManager::getInstance().getVisibleSize();
 
     keyboard1 = createPlayedKeyboard("pk_key_", kBlackKeyPosY);
     if (!keyboard1) return false;
     addChild(keyboard1);
-    keyboard1->setContentSize(stage::Size(visible.width, kKeyboardHeight));
+    keyboard1->setContentSize(stage::Size(shown.width, kKeyboardHeight));
     // Flipped about the middle of its strip, the top keyboard's front edges run along the
     // screen's top edge and its black keys face the middle; its labels read upright to the
     // player at that edge.
@@ -43,8 +43,8 @@ bool PkLayer::init() {
     if (!keyboard2) return false;
     keyboard2->setScaleY(-1);
     keyboard2->setTextFlippedX(true);
-    keyboard2->setContentSize(stage::Size(visible.width, kKeyboardHeight));
-    keyboard2->setPosition(0, visible.height - kKeyboardHeight);
+    keyboard2->setContentSize(stage::Size(shown.width, kKeyboardHeight));
+    keyboard2->setPosition(0, shown.height - kKeyboardHeight);
     addChild(keyboard2);
 
     stage::Node* root = addLayoutRoot(this, "GamePK.csb", kBarLayoutTag);
@@ -52,13 +52,13 @@ bool PkLayer::init() {
         !bindArrowButtons(this, findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
         return false;
 
-    ZP_ControlLine* bottomBar = addScrollBar(this, "control", stage::Vec2(visible.width / 2, kBottomBarY), 0,
+    ZP_ControlLine* bottomBar = addScrollBar(this, "control", stage::Vec2(shown.width / 2, kBottomBarY), 0,
                                              [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
     if (bottomBar) {
         bottomBar->setScale(kBarScale);
         bottomBar->setValue(UserData::getInstance()->getPk1());
     }
-    ZP_ControlLine* topBar = addScrollBar(this, "control2", stage::Vec2(visible.width / 2, kTopBarY), 0,
+    ZP_ControlLine* topBar = addScrollBar(this, "control2", stage::Vec2(shown.width / 2, kTopBarY), 0,
                                           [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
     if (topBar) {
         topBar->setScale(kBarScale);
@@ -86,9 +86,9 @@ void PkLayer::setPianoScale(float scale) {
     UserData::getInstance()->setPkScale(scale);
 }
 
-void PkLayer::setTextVist(bool visible) {
-    keyboard1->setTextVist(visible);
-    keyboard2->setTextVist(visible);
+void PkLayer::setTextVist(bool shown) {
+    keyboard1->setTextVist(shown);
+    keyboard2->setTextVist(shown);
 }
 
 void PkLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }

@@ -25,7 +25,7 @@ public:
     float getPianoSizeX() override;
     void setPianoScale(float scale) override;
     void setTextVist(bool visible) override;
-    void setSustainButtonVisible(bool visible) override { showSustainButton(this, visible); }
+    void setSustainButtonVisible(bool shown) override { showSustainButton(this, shown); }
 
     void menuBackCallback(stage::Ref* sender);
     void menuSetCallback(stage::Ref* sender);

@@ -22,8 +22,8 @@ PlayNotice* PlayNotice::create() { return initialised(new PlayNotice()); }
 bool PlayNotice::init() {
     setName(kName);
     setCascadeOpacityEnabled(true);
-    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
-    setPosition(visible.width / 2, visible.height / 2);
+    const stage::Size shown = stage::SceneManager::getInstance().getVisibleSize();
+    setPosition(shown.width / 2, shown.height / 2);
     backdrop = stage::ColorLayer::create(stage::Color3B{0, 0, 0}, 190);
     label = stage::Label::createWithSystemFont("", "Arial", kFontSize);
     if (!backdrop || !label) return false;

@@ -13,7 +13,7 @@
 class RecordControl {
 public:
     // `screen` owns this control and runs its per-frame update while recording.
-    explicit RecordControl(stage::Node* screen) : screen(screen) {}
+    explicit RecordControl(stage::Node* givenScreen) : screen(givenScreen) {}
     ~RecordControl();
     RecordControl(const RecordControl&) = delete;
     RecordControl& operator=(const RecordControl&) = delete;

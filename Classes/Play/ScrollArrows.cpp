@@ -24,15 +24,16 @@ double stepOf(ArrowStep step) {
 // In double, then rounded to the bar's float; held only against the bound it moves towards.
 float steppedValue(float value, ArrowStep step, float minAllowed, float maxAllowed) {
     const double delta = stepOf(step);
-    const float next = static_cast<float>(value + delta);
+    const float next = static_cast<float>(static_cast<double>(value) + delta);
     if (delta < 0) return next < minAllowed ? minAllowed : next;
     return next > maxAllowed ? maxAllowed : next;
 }
 
 }  // namespace
 
-ScrollArrows::ScrollArrows(stage::Node* screen, const Names& names, std::string namedBar, std::string otherBar)
-    : screen(screen), names(names), namedBar(std::move(namedBar)), otherBar(std::move(otherBar)) {}
+ScrollArrows::ScrollArrows(stage::Node* givenScreen, const Names& givenNames, std::string givenNamedBar,
+                           std::string givenOtherBar)
+    : screen(givenScreen), names(givenNames), namedBar(std::move(givenNamedBar)), otherBar(std::move(givenOtherBar)) {}
 
 void ScrollArrows::onTouch(stage::Ref* sender, int phase, ArrowStep step) {
     if (phase != kEndedInside) return;

@@ -24,12 +24,12 @@ bool SingleLayer::init() {
     addChild(keyboard);
     stage::Node* root = addLayoutRoot(this, "GameSingle.csb", kBarLayoutTag);
     if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
-    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
-    const stage::Vec2 centre(visible.width / 2, static_cast<float>(visible.height * 0.8167));
+    const stage::Size shown = stage::SceneManager::getInstance().getVisibleSize();
+    const stage::Vec2 centre(shown.width / 2, static_cast<float>(static_cast<double>(shown.height) * 0.8167));
     ZP_ControlLine* bar = addScrollBar(this, "control", centre, 0,
                                        [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
     const float stored = UserData::getInstance()->getSingle();
-    stage::log("%f", stored);
+    stage::log("%f", static_cast<double>(stored));
     if (bar) bar->setValue(stored);
     setPianoScale(UserData::getInstance()->getSgScale());
     return true;
@@ -50,7 +50,7 @@ void SingleLayer::setPianoScale(float scale) {
     UserData::getInstance()->setSgScale(scale);
 }
 
-void SingleLayer::setTextVist(bool visible) { keyboard->setTextVist(visible); }
+void SingleLayer::setTextVist(bool shown) { keyboard->setTextVist(shown); }
 
 void SingleLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
 void SingleLayer::menuMainCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }

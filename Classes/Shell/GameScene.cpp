@@ -51,8 +51,8 @@ bool GameScene::init() {
 }
 
 void GameScene::onKeyReleased(int keyCode) {
-    const char* name = screenName(curIndex);
-    stage::Node* screen = name ? getChildByName(name) : nullptr;
+    const char* givenName = screenName(curIndex);
+    stage::Node* screen = givenName ? getChildByName(givenName) : nullptr;
     if (!screen || !isBackKey(keyCode) || screen->getChildByName(kPanelName)) return;
     ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "KeyBackClick");
 }

@@ -50,9 +50,9 @@ LoadScene* LoadScene::create() { return initialised(new LoadScene()); }
 bool LoadScene::init() {
     if (!Layer::init()) return false;
     loadedCount = 0;
-    const stage::Size visible = stage::SceneManager::getInstance().getVisibleSize();
+    const stage::Size shown = stage::SceneManager::getInstance().getVisibleSize();
     if (stage::Sprite* picture = stage::Sprite::create(kLoadingPicture)) {
-        picture->setPosition(visible.width / 2, visible.height / 2);
+        picture->setPosition(shown.width / 2, shown.height / 2);
         addChild(picture);
     }
     scheduleUpdate();

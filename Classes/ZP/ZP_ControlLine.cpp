@@ -34,44 +34,44 @@ ZP_ControlLine* ZP_ControlLine::create(stage::Sprite* backgroundSprite, stage::S
     });
 }
 
-bool ZP_ControlLine::initWithSprites(stage::Sprite* backgroundSprite, stage::Sprite* thumbSprite) {
-    stage::Sprite* selected =
-        thumbSprite ? stage::Sprite::createWithSpriteFrame(thumbSprite->getSpriteFrame()) : nullptr;
-    if (selected) selected->setColor(kSelectedThumbTint);
-    return initWithSprites(backgroundSprite, thumbSprite, selected);
+bool ZP_ControlLine::initWithSprites(stage::Sprite* givenBackgroundSprite, stage::Sprite* givenThumbSprite) {
+    stage::Sprite* isSelected =
+        givenThumbSprite ? stage::Sprite::createWithSpriteFrame(givenThumbSprite->getSpriteFrame()) : nullptr;
+    if (isSelected) isSelected->setColor(kSelectedThumbTint);
+    return initWithSprites(givenBackgroundSprite, givenThumbSprite, isSelected);
 }
 
-bool ZP_ControlLine::initWithSprites(stage::Sprite* backgroundSprite, stage::Sprite* thumbSprite,
-                                     stage::Sprite* selectedThumbSprite) {
+bool ZP_ControlLine::initWithSprites(stage::Sprite* givenBackgroundSprite, stage::Sprite* givenThumbSprite,
+                                     stage::Sprite* givenSelectedThumbSprite) {
     if (!Control::init()) return false;
-    STAGE_ASSERT(backgroundSprite, "Background sprite must be not nil");
-    STAGE_ASSERT(thumbSprite, "Thumb sprite must be not nil");
-    STAGE_ASSERT(selectedThumbSprite, "Thumb sprite must be not nil");
-    if (!backgroundSprite || !thumbSprite || !selectedThumbSprite) return false;
+    STAGE_ASSERT(givenBackgroundSprite, "Background sprite must be not nil");
+    STAGE_ASSERT(givenThumbSprite, "Thumb sprite must be not nil");
+    STAGE_ASSERT(givenSelectedThumbSprite, "Thumb sprite must be not nil");
+    if (!givenBackgroundSprite || !givenThumbSprite || !givenSelectedThumbSprite) return false;
 
     setAnchorHonoured(true);
-    setBackgroundSprite(backgroundSprite);
-    setThumbSprite(thumbSprite);
-    setSelectedThumbSprite(selectedThumbSprite);
+    setBackgroundSprite(givenBackgroundSprite);
+    setThumbSprite(givenThumbSprite);
+    setSelectedThumbSprite(givenSelectedThumbSprite);
 
-    stage::Rect bounds = backgroundSprite->getBoundingBox().unionWithRect(thumbSprite->getBoundingBox());
+    stage::Rect bounds = givenBackgroundSprite->getBoundingBox().unionWithRect(givenThumbSprite->getBoundingBox());
     setContentSize(bounds.size);
     const stage::Size& size = getContentSize();
-    backgroundSprite->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
-    backgroundSprite->setPosition(size.width / 2, size.height / 2);
-    addChild(backgroundSprite);
-    thumbSprite->setPosition(0, size.height / 2);
-    addChild(thumbSprite);
-    selectedThumbSprite->setPosition(0, size.height / 2);
-    selectedThumbSprite->setVisible(false);
-    addChild(selectedThumbSprite);
+    givenBackgroundSprite->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+    givenBackgroundSprite->setPosition(size.width / 2, size.height / 2);
+    addChild(givenBackgroundSprite);
+    givenThumbSprite->setPosition(0, size.height / 2);
+    addChild(givenThumbSprite);
+    givenSelectedThumbSprite->setPosition(0, size.height / 2);
+    givenSelectedThumbSprite->setVisible(false);
+    addChild(givenSelectedThumbSprite);
 
     minimumValue = 0;
     maximumValue = 1;
-    double halfThumb = thumbSprite->getContentSize().width / 2.0;
-    double track = backgroundSprite->getContentSize().width;
-    minimumAllowedValue = float(minimumValue + halfThumb / track);
-    maximumAllowedValue = float(maximumValue - halfThumb / track);
+    double halfThumb = static_cast<double>(givenThumbSprite->getContentSize().width) / 2.0;
+    double track = givenBackgroundSprite->getContentSize().width;
+    minimumAllowedValue = float(static_cast<double>(minimumValue) + halfThumb / track);
+    maximumAllowedValue = float(static_cast<double>(maximumValue) - halfThumb / track);
     setValue(minimumValue);
     return true;
 }
@@ -95,18 +95,18 @@ void ZP_ControlLine::setMaximumValue(float newMaximum) {
     setValue(value);
 }
 
-void ZP_ControlLine::setEnabled(bool enabled) {
-    Control::setEnabled(enabled);
-    if (thumbSprite) thumbSprite->setOpacity(enabled ? 255 : 128);
+void ZP_ControlLine::setEnabled(bool isEnabled) {
+    Control::setEnabled(isEnabled);
+    if (thumbSprite) thumbSprite->setOpacity(isEnabled ? 255 : 128);
 }
 
 void ZP_ControlLine::needsLayout() {
     if (!thumbSprite || !selectedThumbSprite || !backgroundSprite) return;
     float fraction = (value - minimumValue) / (maximumValue - minimumValue);
-    stage::Vec2 position = thumbSprite->getPosition();
-    position.x = fraction * backgroundSprite->getContentSize().width;
-    thumbSprite->setPosition(position);
-    selectedThumbSprite->setPosition(position);
+    stage::Vec2 point = thumbSprite->getPosition();
+    point.x = fraction * backgroundSprite->getContentSize().width;
+    thumbSprite->setPosition(point);
+    selectedThumbSprite->setPosition(point);
 }
 
 bool ZP_ControlLine::isTouchInside(stage::Touch* touch) {

@@ -41,9 +41,9 @@ public:
     virtual float getMinimumValue() const { return minimumValue; }
     virtual float getMaximumValue() const { return maximumValue; }
     virtual float getMinimumAllowedValue() const { return minimumAllowedValue; }
-    virtual void setMinimumAllowedValue(float value) { minimumAllowedValue = value; }
+    virtual void setMinimumAllowedValue(float newValue) { minimumAllowedValue = newValue; }
     virtual float getMaximumAllowedValue() const { return maximumAllowedValue; }
-    virtual void setMaximumAllowedValue(float value) { maximumAllowedValue = value; }
+    virtual void setMaximumAllowedValue(float newValue) { maximumAllowedValue = newValue; }
     virtual stage::Sprite* getThumbSprite() const { return thumbSprite.get(); }
     virtual void setThumbSprite(stage::Sprite* sprite) { thumbSprite = sprite; }
     virtual stage::Sprite* getSelectedThumbSprite() const { return selectedThumbSprite.get(); }

@@ -75,7 +75,7 @@ public:
 };
 
 // Below the black keys on white key i: white key 0 is the last in hit order.
-Vec2 onWhite(int i) { return {134.0f * i + 67, 100}; }
+Vec2 onWhite(int i) { return {134.0f * static_cast<float>(i) + 67, 100}; }
 
 void touchBeganOnLastKeyScanned(benchmark::State& state) {
     Stage stage;

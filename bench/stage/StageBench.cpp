@@ -36,7 +36,7 @@ Scene* buildScene(int layers) {
         layer->setContentSize(Size(1280, 260));
         for (int k = 0; k < 88; ++k) {
             Node* key = Node::create();
-            key->setPosition(k * 24.0f, 0);
+            key->setPosition(static_cast<float>(k) * 24.0f, 0);
             layer->addChild(key, k < 52 ? 0 : 1, k);
         }
         auto* listener = TouchAllAtOnceListener::create();
@@ -65,7 +65,7 @@ void touchMoveDispatch(benchmark::State& state) {
     EventDispatcher& input = SceneManager::getInstance().getEventDispatcher();
     std::vector<TouchPoint> fingers;
     fingers.reserve(static_cast<size_t>(state.range(0)));
-    for (int i = 0; i < state.range(0); ++i) fingers.push_back({i, Vec2(100.0f * i, 100)});
+    for (int i = 0; i < state.range(0); ++i) fingers.push_back({i, Vec2(100.0f * static_cast<float>(i), 100)});
     input.dispatchTouches(TouchPhase::Began, fingers);
     float x = 0;
     for (auto _ : state) {

@@ -11,7 +11,7 @@ public:
         int height = 0;
     };
 
-    explicit WindowSizeFile(std::filesystem::path path) : path(std::move(path)) {}
+    explicit WindowSizeFile(std::filesystem::path filePath) : path(std::move(filePath)) {}
 
     // Nothing when there is no file yet; nothing, with a warning, when it holds no size.
     std::optional<Size> load() const;

@@ -6,7 +6,7 @@ CallFunction* CallFunction::create(std::function<void()> function) {
     return created(new CallFunction(std::move(function)));
 }
 
-CallFunction::CallFunction(std::function<void()> function) : FiniteTimeAction(0), function(std::move(function)) {}
+CallFunction::CallFunction(std::function<void()> call) : FiniteTimeAction(0), function(std::move(call)) {}
 
 void CallFunction::startWithTarget(Node* value) {
     FiniteTimeAction::startWithTarget(value);

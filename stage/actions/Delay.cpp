@@ -4,7 +4,7 @@ namespace stage {
 
 Delay* Delay::create(float duration) { return created(new Delay(duration)); }
 
-Delay::Delay(float duration) : FiniteTimeAction(duration) {}
+Delay::Delay(float seconds) : FiniteTimeAction(seconds) {}
 
 Action* Delay::clone() const { return create(duration); }
 

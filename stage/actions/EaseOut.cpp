@@ -14,8 +14,8 @@ EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
     return created(new EaseOut(inner, rate));
 }
 
-EaseOut::EaseOut(FiniteTimeAction* inner, float rate)
-    : FiniteTimeAction(inner->getDuration()), inner(inner), rate(rate) {}
+EaseOut::EaseOut(FiniteTimeAction* innerAction, float easeRate)
+    : FiniteTimeAction(innerAction->getDuration()), inner(innerAction), rate(easeRate) {}
 
 void EaseOut::startWithTarget(Node* value) {
     FiniteTimeAction::startWithTarget(value);

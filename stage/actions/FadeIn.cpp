@@ -4,7 +4,7 @@ namespace stage {
 
 FadeIn* FadeIn::create(float duration) { return created(new FadeIn(duration)); }
 
-FadeIn::FadeIn(float duration) : FadeTo(duration, 255) {}
+FadeIn::FadeIn(float seconds) : FadeTo(seconds, 255) {}
 
 Action* FadeIn::clone() const { return create(duration); }
 

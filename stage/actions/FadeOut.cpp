@@ -4,7 +4,7 @@ namespace stage {
 
 FadeOut* FadeOut::create(float duration) { return created(new FadeOut(duration)); }
 
-FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
+FadeOut::FadeOut(float seconds) : FadeTo(seconds, 0) {}
 
 Action* FadeOut::clone() const { return create(duration); }
 

@@ -8,7 +8,7 @@ namespace stage {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) { return created(new FadeTo(duration, opacity)); }
 
-FadeTo::FadeTo(float duration, uint8_t opacity) : FiniteTimeAction(duration), endOpacity(opacity) {}
+FadeTo::FadeTo(float seconds, uint8_t opacity) : FiniteTimeAction(seconds), endOpacity(opacity) {}
 
 void FadeTo::startWithTarget(Node* value) {
     FiniteTimeAction::startWithTarget(value);

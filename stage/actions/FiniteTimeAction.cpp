@@ -8,7 +8,7 @@ namespace {
 constexpr float kTimeEpsilon = 1e-4f;
 }  // namespace
 
-FiniteTimeAction::FiniteTimeAction(float duration) : duration(std::max(0.0f, duration)) {}
+FiniteTimeAction::FiniteTimeAction(float seconds) : duration(std::max(0.0f, seconds)) {}
 
 void FiniteTimeAction::startWithTarget(Node* value) {
     Action::startWithTarget(value);

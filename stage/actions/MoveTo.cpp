@@ -6,7 +6,7 @@ namespace stage {
 
 MoveTo* MoveTo::create(float duration, Vec2 destination) { return created(new MoveTo(duration, destination)); }
 
-MoveTo::MoveTo(float duration, Vec2 destination) : FiniteTimeAction(duration), destination(destination) {}
+MoveTo::MoveTo(float seconds, Vec2 endPoint) : FiniteTimeAction(seconds), destination(endPoint) {}
 
 void MoveTo::startWithTarget(Node* value) {
     FiniteTimeAction::startWithTarget(value);

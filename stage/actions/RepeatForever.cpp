@@ -12,7 +12,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
     return created(new RepeatForever(inner));
 }
 
-RepeatForever::RepeatForever(FiniteTimeAction* inner) : inner(inner) {}
+RepeatForever::RepeatForever(FiniteTimeAction* innerAction) : inner(innerAction) {}
 
 void RepeatForever::startWithTarget(Node* value) {
     Action::startWithTarget(value);

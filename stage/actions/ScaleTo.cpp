@@ -10,7 +10,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return created(new ScaleTo(duration, scaleX, scaleY));
 }
 
-ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : FiniteTimeAction(duration), endX(scaleX), endY(scaleY) {}
+ScaleTo::ScaleTo(float seconds, float scaleX, float scaleY) : FiniteTimeAction(seconds), endX(scaleX), endY(scaleY) {}
 
 void ScaleTo::startWithTarget(Node* value) {
     FiniteTimeAction::startWithTarget(value);

@@ -47,8 +47,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 size_t ActionManager::getNumberOfRunningActions(const Node* target) const {
-    return std::count_if(entries.begin(), entries.end(),
-                         [&](const Entry& e) { return !e.removed && e.target == target; });
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                             [&](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
 void ActionManager::handOver(Node* target, ActionManager& to) {

@@ -8,10 +8,10 @@ ColorLayer* ColorLayer::create(const Color3B& color, uint8_t opacity) {
     return created(new ColorLayer(), [&](ColorLayer* layer) { return layer->initWithColor(color, opacity); });
 }
 
-bool ColorLayer::initWithColor(const Color3B& color, uint8_t opacity) {
+bool ColorLayer::initWithColor(const Color3B& fill, uint8_t alpha) {
     if (!Layer::init()) return false;
-    setColor(color);
-    setOpacity(opacity);
+    setColor(fill);
+    setOpacity(alpha);
     return true;
 }
 

@@ -9,7 +9,7 @@ struct Rect {
     Size size;
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float width, float height) : origin(x, y), size(width, height) {}
-    constexpr Rect(Vec2 origin, Size size) : origin(origin), size(size) {}
+    constexpr Rect(Vec2 corner, Size extent) : origin(corner), size(extent) {}
 
     float getMinX() const { return origin.x; }
     float getMaxX() const { return origin.x + size.width; }

@@ -172,7 +172,7 @@ void SceneManager::step(float dt) {
     drawFrame();
     AutoreleasePool::getInstance().drain();
     ++frameCount;
-    totalTime += dt;
+    totalTime += static_cast<double>(dt);
 }
 
 void SceneManager::runOnMainThread(std::function<void()> task) {

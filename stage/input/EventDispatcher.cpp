@@ -110,7 +110,8 @@ void EventDispatcher::markRemoved(EventListener* listener) {
 }
 
 size_t EventDispatcher::getListenerCount() const {
-    return std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l->removed; });
+    return static_cast<size_t>(
+        std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return !l->removed; }));
 }
 
 std::vector<EventListener*> EventDispatcher::getListeners() const {

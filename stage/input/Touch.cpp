@@ -6,7 +6,7 @@ namespace stage {
 
 Touch* Touch::create(int id, Vec2 location) { return created(new Touch(id, location)); }
 
-Touch::Touch(int id, Vec2 location) : id(id), location(location), startLocation(location), previousLocation(location) {}
+Touch::Touch(int touchId, Vec2 at) : id(touchId), location(at), startLocation(at), previousLocation(at) {}
 
 void Touch::moveTo(Vec2 value) {
     previousLocation = location;

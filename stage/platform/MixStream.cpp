@@ -12,7 +12,8 @@ namespace {
 constexpr std::chrono::milliseconds kIdleWait{5};
 }  // namespace
 
-MixStream::MixStream(size_t ringSamples, size_t blockSamples) : ringSamples(ringSamples), blockSamples(blockSamples) {}
+MixStream::MixStream(size_t givenRingSamples, size_t givenBlockSamples)
+    : ringSamples(givenRingSamples), blockSamples(givenBlockSamples) {}
 
 MixStream::~MixStream() { stop(); }
 

@@ -25,13 +25,13 @@ struct Run {
 char32_t nextCodePoint(const std::string& text, size_t& at) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(at);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || at + length > text.size()) {
         ++at;
         return 0xFFFD;
     }
     char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
+    for (size_t i = 1; i < length; ++i) {
         if ((byte(at + i) & 0xC0) != 0x80) {
             ++at;
             return 0xFFFD;
@@ -179,13 +179,13 @@ void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t dis
     if (!glyphs) return;
     const Size& size = getContentSize();
     const Color3B& tint = getColor();
-    Color4B color{uint8_t(textColor.r * tint.r / 255), uint8_t(textColor.g * tint.g / 255),
+    Color4B shade{uint8_t(textColor.r * tint.r / 255), uint8_t(textColor.g * tint.g / 255),
                   uint8_t(textColor.b * tint.b / 255), uint8_t(textColor.a * displayedOpacity / 255)};
     const Canvas::Vertex corners[4] = {
-        {nodeToWorld.apply(Vec2(0, 0)), Vec2(0, 1), color},
-        {nodeToWorld.apply(Vec2(size.width, 0)), Vec2(1, 1), color},
-        {nodeToWorld.apply(Vec2(0, size.height)), Vec2(0, 0), color},
-        {nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(1, 0), color},
+        {nodeToWorld.apply(Vec2(0, 0)), Vec2(0, 1), shade},
+        {nodeToWorld.apply(Vec2(size.width, 0)), Vec2(1, 1), shade},
+        {nodeToWorld.apply(Vec2(0, size.height)), Vec2(0, 0), shade},
+        {nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(1, 0), shade},
     };
     canvas.drawQuad(glyphs, corners);
 }

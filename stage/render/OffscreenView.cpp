@@ -22,7 +22,7 @@ std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height) {
     return started ? std::move(view) : nullptr;
 }
 
-OffscreenView::OffscreenView(SDL_Surface* image) : image(image) {}
+OffscreenView::OffscreenView(SDL_Surface* picture_) : image(picture_) {}
 
 OffscreenView::~OffscreenView() {
     stopRenderThread();

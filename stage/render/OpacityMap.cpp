@@ -12,15 +12,16 @@ Alpha classOf(uint8_t alpha) { return alpha == 255 ? Alpha::Opaque : alpha == 0 
 
 }  // namespace
 
-OpacityMap::OpacityMap(const uint8_t* pixels, int width, int height, int pitch) : width(width), height(height) {
-    rowStarts.reserve(size_t(height) + 1);
-    for (int y = 0; y < height; ++y) {
+OpacityMap::OpacityMap(const uint8_t* pixels, int newWidth, int newHeight, int pitch)
+    : width(newWidth), height(newHeight) {
+    rowStarts.reserve(size_t(newHeight) + 1);
+    for (int y = 0; y < newHeight; ++y) {
         rowStarts.push_back(uint32_t(runs.size()));
         const uint8_t* alpha = pixels + size_t(y) * size_t(pitch) + 3;
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < newWidth;) {
             const Alpha kind = classOf(alpha[4 * x]);
             const int first = x;
-            while (x < width && classOf(alpha[4 * x]) == kind) ++x;
+            while (x < newWidth && classOf(alpha[4 * x]) == kind) ++x;
             if (kind != Alpha::Opaque) runs.push_back({uint32_t(first), uint32_t(x), kind == Alpha::Transparent});
         }
     }
@@ -42,7 +43,8 @@ const std::vector<OpacityMap::Piece>* OpacityMap::split(int x, int y, int w, int
 
 bool OpacityMap::rowPieces(int row, int x, int end, std::vector<Piece>& out) const {
     out.clear();
-    const auto first = runs.begin() + rowStarts[row], last = runs.begin() + rowStarts[row + 1];
+    const auto rowAt = static_cast<size_t>(row);
+    const auto first = runs.begin() + rowStarts[rowAt], last = runs.begin() + rowStarts[rowAt + 1];
     // The first run ending right of x, and those after it that start left of `end`.
     auto run = std::upper_bound(first, last, uint32_t(x), [](uint32_t column, const Run& r) { return column < r.end; });
     int at = x;

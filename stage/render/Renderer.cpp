@@ -133,12 +133,12 @@ struct Renderer::Batch {
     SDL_Rect appliedClip{};
 };
 
-Renderer::Renderer(SDL_Renderer* sdlRenderer)
-    : sdlRenderer(sdlRenderer), serial(enlist()), batch(std::make_unique<Batch>()) {
+Renderer::Renderer(SDL_Renderer* givenSdlRenderer)
+    : sdlRenderer(givenSdlRenderer), serial(enlist()), batch(std::make_unique<Batch>()) {
     SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software = SDL_GetRendererInfo(givenSdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A window's surface may be made anew by the window; an image in memory is only ever drawn by us.
-    keepsTarget = software && !SDL_RenderGetWindow(sdlRenderer);
+    keepsTarget = software && !SDL_RenderGetWindow(givenSdlRenderer);
 }
 
 Renderer::~Renderer() {
@@ -233,8 +233,9 @@ bool Renderer::findDamage() {
     while (growDamageOverInexactQuads()) mergeDamage();
     // Past half the frame, one pass over everything costs less than a pass per rectangle.
     long long area = 0;
-    for (const SDL_Rect& rect : damage) area += (long long)rect.w * rect.h;
-    return area * 2 <= (long long)viewport.size.width * viewport.size.height;
+    for (const SDL_Rect& rect : damage) area += static_cast<long long>(rect.w) * rect.h;
+    return static_cast<double>(area) * 2 <=
+           static_cast<double>(viewport.size.width) * static_cast<double>(viewport.size.height);
 }
 
 void Renderer::addDamage(const SDL_Rect& rect) {

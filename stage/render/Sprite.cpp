@@ -52,8 +52,9 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     }
     Rect bounds(Vec2(), texture->getContentSize());
     if (!bounds.containsPoint(rect.origin) || !bounds.containsPoint(Vec2(rect.getMaxX(), rect.getMaxY()))) {
-        logWarning("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", rect.size.width, rect.size.height,
-                   rect.origin.x, rect.origin.y, texture->getPath().c_str());
+        logWarning("Sprite: rectangle %gx%g at (%g, %g) lies outside \"%s\"", static_cast<double>(rect.size.width),
+                   static_cast<double>(rect.size.height), static_cast<double>(rect.origin.x),
+                   static_cast<double>(rect.origin.y), texture->getPath().c_str());
         return false;
     }
     return initWithSpriteFrame(SpriteFrame::create(texture, rect));
@@ -69,10 +70,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* newFrame) {
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+bool Sprite::initWithSpriteFrameName(const std::string& givenName) {
+    SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(givenName);
     if (!found) {
-        logWarning("Sprite: no sprite frame named \"%s\"", name.c_str());
+        logWarning("Sprite: no sprite frame named \"%s\"", givenName.c_str());
         return false;
     }
     return initWithSpriteFrame(found);
@@ -83,10 +84,10 @@ void Sprite::setSpriteFrame(SpriteFrame* newFrame) {
     setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 
-void Sprite::setSpriteFrame(const std::string& name) {
-    SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+void Sprite::setSpriteFrame(const std::string& givenName) {
+    SpriteFrame* found = SpriteFrameCache::getInstance().getSpriteFrameByName(givenName);
     if (!found) {
-        logWarning("Sprite: no sprite frame named \"%s\"", name.c_str());
+        logWarning("Sprite: no sprite frame named \"%s\"", givenName.c_str());
         return;
     }
     setSpriteFrame(found);
@@ -120,12 +121,12 @@ void Sprite::draw(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t di
     Vec2 uvTR = rotated ? Vec2(u1, v1) : Vec2(u1, v0);
 
     const Color3B& tint = getColor();
-    Color4B color{tint.r, tint.g, tint.b, displayedOpacity};
+    Color4B shade{tint.r, tint.g, tint.b, displayedOpacity};
     const Canvas::Vertex corners[4] = {
-        {nodeToWorld.apply(Vec2(left, bottom)), uvBL, color},
-        {nodeToWorld.apply(Vec2(right, bottom)), uvBR, color},
-        {nodeToWorld.apply(Vec2(left, top)), uvTL, color},
-        {nodeToWorld.apply(Vec2(right, top)), uvTR, color},
+        {nodeToWorld.apply(Vec2(left, bottom)), uvBL, shade},
+        {nodeToWorld.apply(Vec2(right, bottom)), uvBR, shade},
+        {nodeToWorld.apply(Vec2(left, top)), uvTL, shade},
+        {nodeToWorld.apply(Vec2(right, top)), uvTR, shade},
     };
     canvas.drawQuad(texture, corners);
 }

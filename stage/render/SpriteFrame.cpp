@@ -11,11 +11,11 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     return create(texture, Rect(Vec2(), texture->getContentSize()));
 }
 
-SpriteFrame::SpriteFrame(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
-    : texture(texture),
-      rect(rect),
-      rotated(rotated),
-      offset(offset),
-      originalSize(originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size) {}
+SpriteFrame::SpriteFrame(Texture* sheet, const Rect& area, bool givenRotated, Vec2 shift, Size givenOriginalSize)
+    : texture(sheet),
+      rect(area),
+      rotated(givenRotated),
+      offset(shift),
+      originalSize(givenOriginalSize.width > 0 && givenOriginalSize.height > 0 ? givenOriginalSize : area.size) {}
 
 }  // namespace stage

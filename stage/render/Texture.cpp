@@ -83,8 +83,8 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& pat
     return created(new Texture(surface, path));
 }
 
-Texture::Texture(SDL_Surface* surface, const std::string& path)
-    : surface(surface), path(path), width(surface->w), height(surface->h), serial(++lastSerial) {}
+Texture::Texture(SDL_Surface* pixels, const std::string& filePath)
+    : surface(pixels), path(filePath), width(pixels->w), height(pixels->h), serial(++lastSerial) {}
 
 Texture::~Texture() {
     Renderer::forgetTexture(serial);

@@ -30,7 +30,7 @@ struct Decoded {
 
 // The loader thread decodes with SDL_image, set up here on the main thread so the
 // loader never races to do it.
-TextureCache::TextureCache(SceneManager& scenes) : scenes(scenes) { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+TextureCache::TextureCache(SceneManager& givenScenes) : scenes(givenScenes) { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
 TextureCache::~TextureCache() {
     {

@@ -56,7 +56,7 @@ std::unique_ptr<WindowView> WindowView::start(std::unique_ptr<WindowView> view) 
     return started ? std::move(view) : nullptr;
 }
 
-WindowView::WindowView(SDL_Window* window, bool ownsWindow) : window(window), ownsWindow(ownsWindow) {}
+WindowView::WindowView(SDL_Window* sdlWindow, bool givenOwnsWindow) : window(sdlWindow), ownsWindow(givenOwnsWindow) {}
 
 WindowView::~WindowView() {
     stopRenderThread();

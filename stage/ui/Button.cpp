@@ -70,9 +70,9 @@ void Button::place(Sprite* sprite, bool shown) {
     sprite->setVisible(shown);
 }
 
-void Button::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
+void Button::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
     for (Sprite* sprite : {normal.sprite.get(), pressed.sprite.get(), disabled.sprite.get()})
-        if (sprite) sprite->visit(canvas, nodeToWorld, opacity);
+        if (sprite) sprite->visit(canvas, nodeToWorld, parentOpacity);
 }
 
 Widget* Button::createCloneInstance() const { return Button::create(); }

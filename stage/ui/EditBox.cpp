@@ -156,16 +156,16 @@ void EditBox::updateRenderers() {
     label->setColor(getColor());
 }
 
-void EditBox::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
+void EditBox::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
     canvas.pushClip(nodeToWorld.apply(Rect(Vec2(), getContentSize())));
-    label->visit(canvas, nodeToWorld, opacity);
+    label->visit(canvas, nodeToWorld, parentOpacity);
     if (editing) {
         bool showsText = !text.empty() || !composition.empty();
         float x = label->getPositionX() + (showsText ? label->getContentSize().width : 0);
         float height = label->getSystemFontSize();
-        Color4B color = fontColor;
-        color.a = static_cast<uint8_t>(color.a * opacity / 255);
-        fillRect(canvas, nodeToWorld, Rect(x, (getContentSize().height - height) / 2, kCaretWidth, height), color);
+        Color4B shade = fontColor;
+        shade.a = static_cast<uint8_t>(shade.a * parentOpacity / 255);
+        fillRect(canvas, nodeToWorld, Rect(x, (getContentSize().height - height) / 2, kCaretWidth, height), shade);
     }
     canvas.popClip();
 }

@@ -28,8 +28,8 @@ void ImageView::updateRenderers() {
     if (sprite) stretchOver(*sprite);
 }
 
-void ImageView::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
-    if (sprite) sprite->visit(canvas, nodeToWorld, opacity);
+void ImageView::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
+    if (sprite) sprite->visit(canvas, nodeToWorld, parentOpacity);
 }
 
 Widget* ImageView::createCloneInstance() const { return ImageView::create(); }

@@ -134,7 +134,7 @@ bool staysInside(const std::string& file) {
 // Reads a whole layout document into a node tree; `file` names it in log lines.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(const std::string& file) : file(file) {}
+    explicit TreeBuilder(const std::string& fileName) : file(fileName) {}
 
     Node* build(const json& spec, const std::string& where) {
         if (!spec.is_object()) refuse(where, "not a map");

@@ -347,16 +347,16 @@ void ListView::visit(Canvas& canvas, const AffineTransform& parentToWorld, uint8
 }
 
 // Along the right edge: its length is the visible share of the content.
-void ListView::drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
+void ListView::drawScrollBar(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
     float range = getMaxScrollOffset();
     if (!scrollBarEnabled || range <= 0) return;
     const Size& box = getContentSize();
     float length = std::max(kScrollBarMinLength, box.height * box.height / contentHeight());
     float top = box.height - (box.height - length) * offset / range;
-    Color4B color = kScrollBarColor;
-    color.a = static_cast<uint8_t>(color.a * opacity / 255);
+    Color4B shade = kScrollBarColor;
+    shade.a = static_cast<uint8_t>(shade.a * parentOpacity / 255);
     fillRect(canvas, nodeToWorld,
-             Rect(box.width - kScrollBarWidth - kScrollBarInset, top - length, kScrollBarWidth, length), color);
+             Rect(box.width - kScrollBarWidth - kScrollBarInset, top - length, kScrollBarWidth, length), shade);
 }
 
 // --- copies ----------------------------------------------------------------------------

@@ -22,9 +22,9 @@ bool Menu::init() {
 }
 
 MenuItemSprite* Menu::itemAt(Vec2 worldPoint) const {
-    const std::vector<RefPtr<Node>>& children = getChildren();
-    for (size_t i = children.size(); i-- > 0;) {
-        auto* item = dynamic_cast<MenuItemSprite*>(children[i].get());
+    const std::vector<RefPtr<Node>>& items = getChildren();
+    for (size_t i = items.size(); i-- > 0;) {
+        auto* item = dynamic_cast<MenuItemSprite*>(items[i].get());
         if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint)) return item;
     }
     return nullptr;

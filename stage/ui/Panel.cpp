@@ -20,16 +20,16 @@ void Panel::updateRenderers() {
     if (sprite) stretchOver(*sprite);
 }
 
-void Panel::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
+void Panel::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
     if (backgroundColor) {
         const Color3B& tint = getColor();
         Color4B fill{static_cast<uint8_t>(backgroundColor->r * tint.r / 255),
                      static_cast<uint8_t>(backgroundColor->g * tint.g / 255),
                      static_cast<uint8_t>(backgroundColor->b * tint.b / 255),
-                     static_cast<uint8_t>(backgroundColor->a * opacity / 255)};
+                     static_cast<uint8_t>(backgroundColor->a * parentOpacity / 255)};
         fillRect(canvas, nodeToWorld, Rect(Vec2(), getContentSize()), fill);
     }
-    if (sprite) sprite->visit(canvas, nodeToWorld, opacity);
+    if (sprite) sprite->visit(canvas, nodeToWorld, parentOpacity);
 }
 
 Widget* Panel::createCloneInstance() const { return Panel::create(); }

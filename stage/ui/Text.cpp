@@ -45,8 +45,8 @@ void Text::updateRenderers() {
     label->setColor(getColor());
 }
 
-void Text::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t opacity) {
-    label->visit(canvas, nodeToWorld, opacity);
+void Text::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
+    label->visit(canvas, nodeToWorld, parentOpacity);
 }
 
 Widget* Text::createCloneInstance() const { return Text::create(getString(), getFontName(), getFontSize()); }

@@ -65,7 +65,7 @@ stage::Node* ContentFixture::findPath(stage::Node* from, const std::vector<std::
         const std::string& name = path[depth];
         int bearers = 0;
         for (const auto& child : from->getChildren()) bearers += child->getName() == name ? 1 : 0;
-        std::vector<std::string> reached(path.begin(), path.begin() + depth);
+        std::vector<std::string> reached(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
         if (bearers != 1) {
             problem = (bearers == 0 ? "no child \"" : "several children named \"") + name + "\" under " +
                       (reached.empty() ? std::string("the root") : joinPath(reached));

@@ -56,7 +56,7 @@ int alphaAt(const SpriteFrame& frame, float x, float y) {
     float top = (original.height - rect.size.height) / 2 - frame.getOffset().y;
     int u = static_cast<int>(std::floor(x - left));
     int v = static_cast<int>(std::floor(original.height - y - top));
-    if (u < 0 || v < 0 || u >= rect.size.width || v >= rect.size.height) return 0;
+    if (u < 0 || v < 0 || float(u) >= rect.size.width || float(v) >= rect.size.height) return 0;
     int texelX = static_cast<int>(rect.origin.x) + (frame.isRotated() ? static_cast<int>(rect.size.height) - 1 - v : u);
     int texelY = static_cast<int>(rect.origin.y) + (frame.isRotated() ? u : v);
     SDL_Surface* surface = frame.getTexture()->getSurface();

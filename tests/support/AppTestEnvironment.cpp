@@ -27,7 +27,7 @@ const std::vector<std::string>& AppTestEnvironment::sheetNames() {
     return names;
 }
 
-AppTestEnvironment::AppTestEnvironment(Start start) : start(start) {}
+AppTestEnvironment::AppTestEnvironment(Start startAt) : start(startAt) {}
 
 void AppTestEnvironment::configureFileLocator() {
     const char* source = std::getenv("GLISSANDO_SOURCE_DIR");
@@ -65,7 +65,7 @@ void AppTestEnvironment::TearDown() {
 }
 
 void AppTestEnvironment::stepSeconds(double seconds) {
-    const double frames = seconds / kFrame;
+    const double frames = seconds / double(kFrame);
     const int whole = static_cast<int>(std::floor(frames + 1e-6));
     step(whole);
     const double rest = seconds - whole * static_cast<double>(kFrame);

@@ -18,7 +18,7 @@ public:
         }
     };
 
-    explicit RecordingView(stage::Size frame = {1280, 720}) : frame(frame) {}
+    explicit RecordingView(stage::Size spriteFrame = {1280, 720}) : frame(spriteFrame) {}
     stage::Size getFrameSize() const override { return frame; }
     stage::Canvas& beginFrame() override {
         canvas.quads.clear();

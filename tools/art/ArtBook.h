@@ -6,7 +6,7 @@
 
 class ArtBook {
 public:
-    ArtBook(const TextPainter& regular, const TextPainter& bold) : regular(regular), bold(bold) {}
+    ArtBook(const TextPainter& regularFace, const TextPainter& boldFace) : regular(regularFace), bold(boldFace) {}
 
     void paintAll(PictureSet& set) const;
 

@@ -6,8 +6,8 @@
 
 #include "stb_image_write.h"
 
-Canvas::Canvas(int width, int height)
-    : width(width), height(height), pixels(size_t(width) * height, Rgba{0, 0, 0, 0}) {}
+Canvas::Canvas(int newWidth, int newHeight)
+    : width(newWidth), height(newHeight), pixels(size_t(newWidth) * newHeight, Rgba{0, 0, 0, 0}) {}
 
 void Canvas::fill(const Shape& shape, const Paint& paint) { fill(shape, paint, 0, 0, width, height); }
 
@@ -50,7 +50,7 @@ Rgba Canvas::sample(float x, float y) const {
     const int ix = int(x), iy = int(y);
     const int jx = std::min(ix + 1, width - 1), jy = std::min(iy + 1, height - 1);
     const float fx = x - ix, fy = y - iy;
-    auto px = [&](int px, int py) { return pixels[size_t(py) * width + px]; };
+    auto px = [&](int pixelX, int py) { return pixels[size_t(py) * width + pixelX]; };
     return px(ix, iy).mixed(px(jx, iy), fx).mixed(px(ix, jy).mixed(px(jx, jy), fx), fy);
 }
 

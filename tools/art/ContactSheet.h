@@ -12,8 +12,8 @@
 
 class ContactSheet {
 public:
-    ContactSheet(const PictureSet& set, const TextPainter& text, std::vector<LayoutPreview::Screen> screens)
-        : set(set), text(text), screens(std::move(screens)) {}
+    ContactSheet(const PictureSet& pictureSet, const TextPainter& painter, std::vector<LayoutPreview::Screen> shots)
+        : set(pictureSet), text(painter), screens(std::move(shots)) {}
 
     Canvas paint() const;
 

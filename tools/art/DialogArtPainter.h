@@ -8,7 +8,7 @@ class DialogArtPainter {
 public:
     static constexpr int cardWidth = 640, cardHeight = 360;
 
-    explicit DialogArtPainter(const TextPainter& bold) : bold(bold) {}
+    explicit DialogArtPainter(const TextPainter& boldFace) : bold(boldFace) {}
 
     void paintAll(PictureSet& set) const;
 

@@ -24,7 +24,7 @@ public:
         return {{"nor_key_", 548, 190}, {"dou_key_", 238, 105}, {"pk_key_", 260, 114}};
     }
 
-    explicit KeyPainter(Size size) : size(std::move(size)) {}
+    explicit KeyPainter(Size extent) : size(std::move(extent)) {}
 
     // Adds w_1 … w_4, w_on_1 … w_on_4, b and b_on to `set` under `group`.
     void paintAll(PictureSet& set, const std::string& group) const;

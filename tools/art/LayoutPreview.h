@@ -20,8 +20,8 @@ public:
         Canvas canvas;
     };
 
-    LayoutPreview(const PictureSet& set, const TextPainter& regular, std::filesystem::path folder)
-        : set(set), regular(regular), folder(std::move(folder)) {}
+    LayoutPreview(const PictureSet& pictureSet, const TextPainter& regularFace, std::filesystem::path inFolder)
+        : set(pictureSet), regular(regularFace), folder(std::move(inFolder)) {}
 
     // Empty (with a message on stderr) when a layout source cannot be read.
     std::vector<Screen> paintScreens() const;

@@ -14,7 +14,7 @@ public:
     };
     using Source = std::function<Rgba(float x, float y)>;
 
-    explicit Paint(Source source) : source(std::move(source)) {}
+    explicit Paint(Source from) : source(std::move(from)) {}
     Paint(const Rgba& colour) : source([colour](float, float) { return colour; }) {}  // NOLINT: a colour is a paint
 
     // From (x0, y0) to (x1, y1), smooth between the stops.

@@ -11,7 +11,7 @@ public:
     static constexpr int listCardWidth = 776, listCardHeight = 480;
     static constexpr int shadow = 14;
 
-    explicit PanelArtPainter(const TextPainter& bold) : bold(bold) {}
+    explicit PanelArtPainter(const TextPainter& boldFace) : bold(boldFace) {}
 
     void paintAll(PictureSet& set) const;
 

@@ -9,7 +9,8 @@ public:
     static constexpr int previewWidth = 300, previewHeight = 210;
     static constexpr int captionWidth = 240, captionHeight = 64;
 
-    SceneArtPainter(const TextPainter& regular, const TextPainter& bold) : regular(regular), bold(bold) {}
+    SceneArtPainter(const TextPainter& regularFace, const TextPainter& boldFace)
+        : regular(regularFace), bold(boldFace) {}
 
     // Needs the key pictures already in `set`: the backdrops show a keyboard.
     void paintAll(PictureSet& set) const;

@@ -9,7 +9,7 @@ class Shape {
 public:
     using Distance = std::function<float(float x, float y)>;
 
-    explicit Shape(Distance distance) : distance(std::move(distance)) {}
+    explicit Shape(Distance distanceAt) : distance(std::move(distanceAt)) {}
 
     static Shape rect(float x0, float y0, float x1, float y1);
     static Shape roundedRect(float x0, float y0, float x1, float y1, float radius);

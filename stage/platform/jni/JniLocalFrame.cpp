@@ -2,9 +2,9 @@
 
 namespace stage {
 
-JniLocalFrame::JniLocalFrame(JNIEnv* env, jint capacity)
-    : env(env), pushed(env && env->PushLocalFrame(capacity) == JNI_OK) {
-    if (env && !pushed) env->ExceptionClear();  // the OutOfMemoryError of a refused frame
+JniLocalFrame::JniLocalFrame(JNIEnv* jniEnv, jint capacity)
+    : env(jniEnv), pushed(jniEnv && jniEnv->PushLocalFrame(capacity) == JNI_OK) {
+    if (jniEnv && !pushed) jniEnv->ExceptionClear();  // the OutOfMemoryError of a refused frame
 }
 
 JniLocalFrame::~JniLocalFrame() {

@@ -4,7 +4,7 @@
 
 namespace stage {
 
-JniMethod::JniMethod(JNIEnv* env, jclass cls, jmethodID id) : env(env), cls(cls), id(id) {}
+JniMethod::JniMethod(JNIEnv* jniEnv, jclass givenCls, jmethodID touchId) : env(jniEnv), cls(givenCls), id(touchId) {}
 
 JniMethod::~JniMethod() { reset(); }
 

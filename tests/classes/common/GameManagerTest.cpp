@@ -46,9 +46,9 @@ TEST_F(GameManagerTest, EachStyleFadesToItsSceneOverItsOwnTime) {
     for (const Case& c : {Case{SceneStyle::Start, 0.5, true}, Case{SceneStyle::Game, 0.3, false}}) {
         SCOPED_TRACE(c.fade);
         GameManager::getInstance()->changeScene(c.style);
-        stepSeconds(c.fade - 2 * kFrame);
+        stepSeconds(double(c.fade) - 2 * double(kFrame));
         EXPECT_TRUE(manager().isInTransition());
-        stepSeconds(2 * kFrame + 0.001);
+        stepSeconds(2 * double(kFrame) + 0.001);
         EXPECT_FALSE(manager().isInTransition());
         stage::Scene* running = manager().getRunningScene();
         EXPECT_EQ(dynamic_cast<StartScene*>(runningScreen()) != nullptr, c.startMenu);

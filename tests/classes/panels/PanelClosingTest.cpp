@@ -135,8 +135,8 @@ TEST_P(PanelClosingTest, TheDuelScreenPlacesTheCardWithoutItsPointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelClosingTest, ::testing::Values(kSettings, kList),
-                         [](const ::testing::TestParamInfo<PanelKind>& info) {
-                             return std::string(info.param.button) == "Button_set" ? "Settings" : "Recordings";
+                         [](const ::testing::TestParamInfo<PanelKind>& kind) {
+                             return std::string(kind.param.button) == "Button_set" ? "Settings" : "Recordings";
                          });
 
 }  // namespace

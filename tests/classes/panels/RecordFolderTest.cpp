@@ -64,7 +64,8 @@ TEST_F(RecordFolderTest, OddNamesAreListedPlayedSharedAndRenamedAsTheyAre) {
             EXPECT_EQ(calls, (Names{"shareRecord(🎹 take.mp3)", "initPlayerWithFile(🎹 take.mp3)", "stopMusic()"}));
         }
     }
-    const size_t quoted = std::find(sorted.begin(), sorted.end(), "\"quoted\" 'both'") - sorted.begin();
+    const auto quoted =
+        static_cast<size_t>(std::find(sorted.begin(), sorted.end(), "\"quoted\" 'both'") - sorted.begin());
     tapRowWidget(list, quoted, "Button_edit");
     MsgBoxManager* box = findDescendant<MsgBoxManager>(list);
     ASSERT_NE(box, nullptr);

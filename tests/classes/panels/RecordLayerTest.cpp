@@ -334,7 +334,7 @@ TEST_F(RecordLayerTest, AfterALongScrollEveryRowShowsAndActsOnItsOwnRecording) {
     for (int i = 100; i < 400; ++i) files.push_back("r" + std::to_string(i) + ".mp3");
     files.push_back(std::string(45, 'q') + ".mp3");  // the last row
     RecordLayer* list = openListOn(files);
-    stage::ListView* view = list->getListView();
+    stage::ListView* targetView = list->getListView();
 
     tapRowWidget(list, 250, "Button_stop");
     EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(r149.mp3)"});
@@ -343,9 +343,9 @@ TEST_F(RecordLayerTest, AfterALongScrollEveryRowShowsAndActsOnItsOwnRecording) {
     stage::TextInput::getInstance().deleteBackward();
     tapNode(findDescendant<stage::Menu>(dialogOf(list))->getChildByTag(0));
     scrollThrough(list);
-    EXPECT_LE(view->getChildrenCount(), 7u) << "rows for the view, not for every recording";
+    EXPECT_LE(targetView->getChildrenCount(), 7u) << "rows for the targetView, not for every recording";
 
-    view->setScrollOffset(0);
+    targetView->setScrollOffset(0);
     step();
     for (size_t row = 0; row < 4; ++row) EXPECT_EQ(stopTint(list, row), stage::Color3B::white) << row;
     tapRowWidget(list, 100, "Button_delect");

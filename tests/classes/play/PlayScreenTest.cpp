@@ -113,12 +113,13 @@ TEST_F(PlayScreenTest, ArrowsStepTheBarAndStopAtTheAllowedRange) {
     const float high = control->getMaximumAllowedValue();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.offset));
-        const float start = (c.fromTop ? high : low) + c.offset;
-        control->setValue(start);
+        const float startAt = (c.fromTop ? high : low) + c.offset;
+        control->setValue(startAt);
         sounds.clear();
         tapNode(findByPath({"Image_1", c.button}));
         const bool leftward = std::string(c.button).find("left") != std::string::npos;
-        const float expected = std::isnan(c.step) ? (leftward ? low : high) : static_cast<float>(start + c.step);
+        const float expected =
+            std::isnan(c.step) ? (leftward ? low : high) : static_cast<float>(double(startAt) + c.step);
         EXPECT_EQ(control->getValue(), expected);
         EXPECT_EQ(UserData::getInstance()->getSingle(), expected);
         EXPECT_EQ(sounds.getEffectNames(), std::vector<std::string>{"buttonEff.mp3"});

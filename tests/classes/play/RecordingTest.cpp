@@ -157,11 +157,11 @@ TEST_F(RecordingTest, ARecordingThatStopsOnAnErrorEndsTheClockAndTheBlinking) {
     EXPECT_EQ(notice(screen)->getLocalZOrder(), PlayNotice::kZOrder);
 
     // It stays up, then fades out and takes no touch meanwhile.
-    stepSeconds(PlayNotice::kShownSeconds - 0.1);
+    stepSeconds(double(PlayNotice::kShownSeconds) - 0.1);
     EXPECT_EQ(notice(screen)->getOpacity(), 255);
     tapNode(recordButton());
     EXPECT_EQ(TestJvm::takeCalls(), (Calls{"stopMusic()", "startRecord()"}));
-    stepSeconds(PlayNotice::kFadeSeconds + 0.2);
+    stepSeconds(double(PlayNotice::kFadeSeconds) + 0.2);
     EXPECT_EQ(notice(screen)->getOpacity(), 0);
     tapNode(recordButton());
 }

@@ -128,7 +128,7 @@ TEST_F(TwoKeyboardScreenTest, EachArrowSetStepsItsOwnKeyboard) {
             bar(screen, c.bar)->setValue(0.5f);
             const float otherValue = bar(screen, c.otherBar)->getValue();
             tapCentre(findByPath(screen->getChildByTag(c.layoutTag), {c.image, c.buttons[i]}));
-            const float expected = static_cast<float>(0.5f + steps[i]);
+            const float expected = static_cast<float>(0.5 + steps[i]);
             EXPECT_EQ(bar(screen, c.bar)->getValue(), expected);
             EXPECT_EQ(bar(screen, c.otherBar)->getValue(), otherValue);
             EXPECT_EQ(stored(c.own), expected);

@@ -29,9 +29,9 @@ std::string describe() {
     std::snprintf(text, sizeof text,
                   "isText %d\ncurIndex %d\nsingle %a\npk1 %a\npk2 %a\ndouble1 %a\ndouble2 %a\nsgScale %a\n"
                   "pkScale %a\ndbScale %a\n",
-                  data().getTextVist(), data().getCurIndex(), data().getSingle(), data().getPk1(), data().getPk2(),
-                  data().getDouble1(), data().getDouble2(), data().getSgScale(), data().getPkScale(),
-                  data().getDbScale());
+                  data().getTextVist(), data().getCurIndex(), double(data().getSingle()), double(data().getPk1()),
+                  double(data().getPk2()), double(data().getDouble1()), double(data().getDouble2()),
+                  double(data().getSgScale()), double(data().getPkScale()), double(data().getDbScale()));
     return text;
 }
 

@@ -34,7 +34,7 @@ protected:
     void reachPlayScreen() {
         step();
         stage::TextureCache::getInstance().waitForAsyncLoads();
-        stepSeconds(2.0 + 0.3 + 2 * kFrame);
+        stepSeconds(2.0 + 0.3 + 2 * double(kFrame));
     }
 };
 

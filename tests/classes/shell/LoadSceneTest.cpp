@@ -39,7 +39,7 @@ protected:
             EXPECT_EQ(cached->getTexture(), texture) << frame.name;
         }
     }
-    static stage::Texture* sheetTexture(int index) {
+    static stage::Texture* sheetTexture(size_t index) {
         return stage::TextureCache::getInstance().getTexture(sheetNames()[index] + ".png");
     }
 };
@@ -63,14 +63,14 @@ TEST_F(LoadSceneTest, SheetsArrivingOutOfOrderKeepTheirOwnFrames) {
     stage::TextureCache::getInstance().waitForAsyncLoads();
     stage::SpriteFrameCache::getInstance().removeAll();
     for (int index : {2, 0, 1}) loading->preloadPlistCallBack(sheetTexture(index), index);
-    for (int index : {0, 1, 2}) expectFramesOf(sheetNames()[index], sheetTexture(index));
+    for (size_t index : {0u, 1u, 2u}) expectFramesOf(sheetNames()[index], sheetTexture(index));
 }
 
 TEST_F(LoadSceneTest, TheBackgroundLoaderPairsEverySheetWithItsPicture) {
     startLoading();
     stage::TextureCache::getInstance().waitForAsyncLoads();
     step();
-    for (int index : {0, 1, 2}) expectFramesOf(sheetNames()[index], sheetTexture(index));
+    for (size_t index : {0u, 1u, 2u}) expectFramesOf(sheetNames()[index], sheetTexture(index));
 }
 
 TEST_F(LoadSceneTest, TwoSecondsAfterTheLastSheetTheEnterAdThenTheGameScene) {
@@ -78,7 +78,7 @@ TEST_F(LoadSceneTest, TwoSecondsAfterTheLastSheetTheEnterAdThenTheGameScene) {
     stage::TextureCache::getInstance().waitForAsyncLoads();
     step();  // the completions run: the last sheet has arrived
     // The pause counts from that frame; allow one frame either way.
-    stepSeconds(2.0 - 2 * kFrame);
+    stepSeconds(2.0 - 2 * double(kFrame));
     EXPECT_TRUE(TestJvm::takeCalls().empty());
     EXPECT_FALSE(manager().isInTransition());
 
@@ -129,7 +129,7 @@ TEST_F(LoadSceneTest, ASheetWhosePictureCannotBeLoadedStillCounts) {
     EXPECT_TRUE(logs.contains("pianoKey.plist"));
     EXPECT_EQ(stage::SpriteFrameCache::getInstance().getSpriteFrameByName("dou_key_b.png"), nullptr);
     expectFramesOf("gameLayer", sheetTexture(0));
-    stepSeconds(2.0 + kFrame);
+    stepSeconds(2.0 + double(kFrame));
     const std::vector<std::string> calls = TestJvm::takeCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "showEnterAd()");

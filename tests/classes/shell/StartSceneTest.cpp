@@ -23,7 +23,7 @@ protected:
     // The start menu as a play screen's back button reaches it.
     void openMenu() {
         GameManager::getInstance()->changeScene(SceneStyle::Start);
-        stepSeconds(0.5 + kFrame);
+        stepSeconds(0.5 + double(kFrame));
         ASSERT_NE(dynamic_cast<StartScene*>(runningScreen()), nullptr);
         TestJvm::takeCalls();
         sounds.clear();
@@ -68,7 +68,7 @@ TEST_F(StartSceneTest, ReleasingAButtonStoresItsLayoutAndOpensItsScreen) {
         EXPECT_EQ(curIndex, c.index);
         ASSERT_EQ(sounds.getEffects().size(), 1u);
         EXPECT_TRUE(isClickNote(sounds.getEffects()[0].name)) << sounds.getEffects()[0].name;
-        stepSeconds(0.3 + kFrame);
+        stepSeconds(0.3 + double(kFrame));
         EXPECT_NE(manager().getRunningScene()->getChildByName(c.screen), nullptr);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(StartSceneTest, TheBackKeyReturnsToTheStoredLayoutWithoutASound) {
         UserData::getInstance()->setCurIndex(2);
         curIndex = 0;
         clickKey(code);
-        stepSeconds(0.3 + kFrame);
+        stepSeconds(0.3 + double(kFrame));
         EXPECT_NE(manager().getRunningScene()->getChildByName("DoubleLayer"), nullptr);
         EXPECT_TRUE(sounds.getEffects().empty());
     }

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    explicit Probe(std::vector<std::string>& journal) : journal(journal) {}
+    explicit Probe(std::vector<std::string>& givenJournal) : journal(givenJournal) {}
     std::vector<std::string>& journal;
 };
 

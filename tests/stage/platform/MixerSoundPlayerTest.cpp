@@ -186,7 +186,7 @@ TEST_F(MixerSoundPlayerTest, StartLatencyRunsFromTheInputTimeOfInstrumentedPlays
     ASSERT_EQ(latencies.size(), 3u);
     EXPECT_GE(latencies[0], seconds(1));
     EXPECT_LT(latencies[0], seconds(2));
-    for (int i : {1, 2}) {
+    for (size_t i : {1u, 2u}) {
         EXPECT_GE(latencies[i], seconds(3));
         EXPECT_LT(latencies[i], seconds(4));
     }

@@ -38,10 +38,10 @@ TEST_F(LabelTest, SizeFollowsTextAndFontSize) {
 
     label->setSystemFontSize(40);
     Size large = label->getContentSize();
-    EXPECT_NEAR(large.width, 2 * small.width, small.width * 0.2);
+    EXPECT_NEAR(large.width, 2 * small.width, small.width * 0.2f);
 
     label->setString("Piano Piano");
-    EXPECT_GT(label->getContentSize().width, 1.8 * large.width);
+    EXPECT_GT(label->getContentSize().width, 1.8f * large.width);
     EXPECT_EQ(label->getString(), "Piano Piano");
 }
 

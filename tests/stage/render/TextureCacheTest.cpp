@@ -108,9 +108,10 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
     };
     std::vector<Completion> completions;
     for (int i = 0; i < 3; ++i) {
-        TextureCache::getInstance().loadTextureAsync(paths[i], [&completions, i](Texture* texture) {
-            completions.push_back({i, texture ? texture->getPixelsWide() : -1, std::this_thread::get_id()});
-        });
+        TextureCache::getInstance().loadTextureAsync(
+            paths[static_cast<size_t>(i)], [&completions, i](Texture* texture) {
+                completions.push_back({i, texture ? texture->getPixelsWide() : -1, std::this_thread::get_id()});
+            });
     }
     TextureCache::getInstance().waitForAsyncLoads();
     EXPECT_TRUE(completions.empty()) << "completions wait for the next frame";
@@ -121,7 +122,7 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadEachWithItsOwnIndex) {
     for (const Completion& c : completions) {
         EXPECT_EQ(c.width, c.index + 1) << "completion " << c.index << " got another picture";
         EXPECT_EQ(c.thread, std::this_thread::get_id());
-        seen[c.index] = true;
+        seen[static_cast<size_t>(c.index)] = true;
     }
     EXPECT_EQ(seen, std::vector<bool>(3, true));
     EXPECT_EQ(TextureCache::getInstance().getCachedTexture(paths[2])->getPixelsWide(), 3);

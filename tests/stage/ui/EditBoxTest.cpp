@@ -11,7 +11,7 @@ namespace {
 
 class RecordingDelegate : public EditBoxDelegate {
 public:
-    explicit RecordingDelegate(Journal& journal) : journal(journal) {}
+    explicit RecordingDelegate(Journal& givenJournal) : journal(givenJournal) {}
     void onEditingBegan(EditBox*) override { journal.add("began"); }
     void onEditingEnded(EditBox*) override { journal.add("ended"); }
     void onTextChanged(EditBox*, const std::string& text) override { journal.add("changed:" + text); }

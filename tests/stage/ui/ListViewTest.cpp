@@ -171,10 +171,10 @@ TEST_F(ListViewTest, AScrollGlidesOnAndStopsAtTheLastItem) {
     auto drag = [&](float from, int moves, float by) {
         input().touchDown(0, {105, from});
         for (int i = 1; i <= moves; ++i) {
-            input().touchMove(0, {105, from + by * i});
+            input().touchMove(0, {105, static_cast<float>(from + by * i)});
             step();
         }
-        input().touchUp(0, {105, from + by * moves});
+        input().touchUp(0, {105, static_cast<float>(from + by * moves)});
     };
 
     drag(150, 4, 12);
@@ -286,7 +286,7 @@ TEST_F(BoundListViewTest, EachRowShownHoldsItsItemAndOnlyTheRowsAroundTheViewExi
     list->setScrollOffset(0);
     input().touchDown(0, {105, 110});
     for (int i = 1; i <= 6; ++i) {
-        input().touchMove(0, {105, 110.0f + 45 * i});
+        input().touchMove(0, {105, 110.0f + 45 * static_cast<float>(i)});
         step();
     }
     input().touchUp(0, {105, 380});
@@ -308,7 +308,7 @@ TEST_F(BoundListViewTest, ADragFromARowFollowsTheFingerAfterTheRowLeavesTheView)
     const Vec2 start = buttonOf(0);
     input().touchDown(0, start);
     for (int i = 1; i <= 10; ++i) {
-        input().touchMove(0, start + Vec2(0, 30.0f * i));
+        input().touchMove(0, start + Vec2(0, 30.0f * static_cast<float>(i)));
         step();
     }
     EXPECT_EQ(list->getScrollOffset(), 300);
