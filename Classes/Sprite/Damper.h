@@ -21,6 +21,9 @@ public:
     // The one entry point for sustain, from each of its sources.
     void setSustain(SustainSource source, bool held);
     bool isSustainHeld() const { return sustainSources != 0; }
+    bool isSustainHeldBesides(SustainSource source) const {
+        return (sustainSources & ~(1u << static_cast<unsigned>(source))) != 0;
+    }
 
     // `key` started a sound on `voice` (what the sound player returned; -1 for none).
     // The voice is the key's until the key is let go or another sound takes the voice.

@@ -42,7 +42,8 @@ bool readCount(const std::string& text, int& count) {
 const char* LauncherOptions::getUsage() {
     return "usage: glissando [--offscreen --script FILE [--fast]] [--script FILE] [--audio-out FILE.wav]\n"
            "                 [--resources DIR] [--width N] [--height N] [--data-dir DIR] [--gift-count N]\n"
-           "                 [--latency-report FILE] [--audio-period FRAMES] [--midi [--midi-api alsa|jack]\n"
+           "                 [--latency-report FILE] [--audio-period FRAMES] [--audio sdl|jack [--no-connect]]\n"
+           "                 [--midi [--midi-api alsa|jack]\n"
            "                 [--midi-in TEXT] [--midi-out TEXT] [--midi-thru]] [--verbose] [--help] [--version]\n"
            "  --offscreen       draw into memory instead of a window (needs --script)\n"
            "  --script FILE     play timed touches and keys from FILE\n"
@@ -55,8 +56,12 @@ const char* LauncherOptions::getUsage() {
            "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
            "  --latency-report FILE  at the end, write how late key presses were heard\n"
            "  --audio-period FRAMES  frames per sound period asked of the device, 16 to 8192 (256)\n"
+           "  --audio sdl|jack  play through SDL's sound device (the default) or as the JACK client\n"
+           "                    \"Glissando\" (ports out_L, out_R) at the server's rate and period\n"
+           "  --no-connect      on JACK, leave the outputs unconnected (default: the system's playback)\n"
            "  --midi            open the MIDI client \"Glissando\" with the ports \"in\" and \"out\"\n"
-           "  --midi-api alsa|jack  the MIDI system (default: the ALSA sequencer if there is one)\n"
+           "  --midi-api alsa|jack  the MIDI system (default: JACK with --audio jack, else the ALSA\n"
+           "                    sequencer if there is one)\n"
            "  --midi-in TEXT    also take notes from the first port whose name contains TEXT\n"
            "  --midi-out TEXT   also send notes to the first port whose name contains TEXT\n"
            "  --midi-thru       send the notes that come in out again, as the keys they press\n"
@@ -73,11 +78,12 @@ bool LauncherOptions::fail(const std::string& message) {
 bool LauncherOptions::parse(int argc, const char* const* argv) {
     const std::map<std::string, bool*> flags = {
         {"--offscreen", &offscreen}, {"--fast", &fast},       {"--help", &help}, {"-h", &help},
-        {"--version", &version},     {"--verbose", &verbose}, {"--midi", &midi}, {"--midi-thru", &midiThru}};
+        {"--version", &version},     {"--verbose", &verbose}, {"--midi", &midi}, {"--midi-thru", &midiThru},
+        {"--no-connect", &noConnect}};
     const std::map<std::string, std::string*> texts = {
         {"--script", &scriptPath},      {"--audio-out", &audioOutPath}, {"--latency-report", &latencyReportPath},
         {"--resources", &resourcesDir}, {"--data-dir", &dataDir},       {"--midi-api", &midiApi},
-        {"--midi-in", &midiInput},      {"--midi-out", &midiOutput}};
+        {"--midi-in", &midiInput},      {"--midi-out", &midiOutput},    {"--audio", &audioSystem}};
     const std::map<std::string, int*> sides = {{"--width", &width}, {"--height", &height}};
 
     for (int i = 1; i < argc; ++i) {
@@ -113,6 +119,11 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
     if (fast && !offscreen) return fail("--fast works offscreen only");
     if (!midi && (midiThru || !midiApi.empty() || !midiInput.empty() || !midiOutput.empty()))
         return fail("--midi-api, --midi-in, --midi-out and --midi-thru work with --midi only");
+    if (audioSystem.empty()) audioSystem = "sdl";
+    if (audioSystem != "sdl" && audioSystem != "jack")
+        return fail("--audio takes \"sdl\" or \"jack\", not \"" + audioSystem + "\"");
+    if (noConnect && audioSystem != "jack") return fail("--no-connect works with --audio jack only");
+    if (fast && audioSystem == "jack") return fail("--fast keeps a clock of its own and cannot play on JACK");
     if (!midiApi.empty() && midiApi != "alsa" && midiApi != "jack")
         return fail("--midi-api takes \"alsa\" or \"jack\", not \"" + midiApi + "\"");
     if (resourcesDir.empty()) resourcesDir = findResources();

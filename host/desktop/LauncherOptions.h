@@ -21,6 +21,10 @@ public:
     const std::string& getLatencyReportPath() const { return latencyReportPath; }
     // The sound device's period asked for, in frames; 0 when not given (the player's own).
     int getAudioPeriod() const { return audioPeriod; }
+    // "sdl" (the default) or "jack"; on JACK, whether the outputs are wired to the
+    // system's playback ports.
+    const std::string& getAudioSystem() const { return audioSystem; }
+    bool isConnectWanted() const { return !noConnect; }
     // The folder given, or the Resources folder found for this executable.
     const std::string& getResourcesDir() const { return resourcesDir; }
     // --width or --height was given: a size kept from the last run does not apply.
@@ -52,6 +56,8 @@ private:
     std::string audioOutPath;
     std::string latencyReportPath;
     int audioPeriod = 0;
+    std::string audioSystem;
+    bool noConnect = false;
     std::string resourcesDir;
     bool sizeGiven = false;
     int width = 1280;

@@ -6,15 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "Classes/Play/PlayNotice.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/WindowSizeFile.h"
+#include "host/desktop/jack/JackAudioClient.h"
 #include "host/desktop/midi/MidiSession.h"
+#include "host/desktop/midi/MidiVoices.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/native/HostNatives.h"
 #include "host/desktop/program/DesktopProgram.h"
@@ -72,11 +76,20 @@ void usePreferencesIn(const std::filesystem::path& folder) {
     ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
 
-MidiPorts::Settings midiPortsFrom(const LauncherOptions& options) {
+// The sound on a JACK server, and the notes its callback plays at their frames.
+// The client goes first: its callback plays the voices.
+struct JackSound {
+    std::optional<MidiVoices> voices;
+    std::unique_ptr<JackAudioClient> client;
+};
+
+// On JACK's sound too, the ports join its client and notes play at their frames.
+MidiPorts::Settings midiPortsFrom(const LauncherOptions& options, JackSound& jack) {
     MidiPorts::System system = options.getMidiApi() == "alsa"   ? MidiPorts::System::Alsa
                                : options.getMidiApi() == "jack" ? MidiPorts::System::Jack
                                                                 : MidiPorts::System::Default;
-    return {system, options.getMidiInput(), options.getMidiOutput()};
+    return {system, options.getMidiInput(), options.getMidiOutput(), jack.client.get(),
+            jack.voices ? &*jack.voices : nullptr};
 }
 
 // A window's loop sleeps until its next frame or an event: an arriving note wakes it with
@@ -86,6 +99,34 @@ void wakeLoop() {
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
+}
+
+// Without a server the program says so and plays through SDL's device.
+void playOnJack(stage::MixerSoundPlayer& mixer, const LauncherOptions& options, JackSound& jack) {
+    jack.client = JackAudioClient::open(mixer, options.isConnectWanted());
+    if (!jack.client) {
+        stage::logWarning("No JACK server to play through; playing through SDL's sound device");
+        return;
+    }
+    jack.voices.emplace(mixer);
+    stage::logPrint(stage::LogPriority::Info, "JACK", "playing as \"%s\" at %d Hz, %d frames a period",
+                    JackAudioClient::kName, mixer.getSampleRate(), mixer.getDeviceFormat().periodFrames);
+}
+
+// A server that stopped, or threw the client out, took the MIDI ports with it: the
+// sound goes back to SDL's device (each sample is decoded again as it is next played),
+// and the screen says so.
+void leaveStoppedJack(stage::MixerSoundPlayer& mixer, MidiSession& midi, JackSound& jack) {
+    midi.closePorts();
+    midi.setVoices(nullptr);
+    jack.client.reset();
+    jack.voices.reset();
+    mixer.close();
+    mixer.setExternalClock("", 0);
+    mixer.open();
+    const char* notice = "The JACK server stopped: sound goes on through SDL, MIDI is off";
+    stage::logWarning("%s", notice);
+    PlayNotice::showOnRunningScreen(notice);
 }
 
 // Every recording's notes go into a MIDI file beside its MP3.
@@ -116,10 +157,10 @@ void showLoadingPictureFirst(desktop::DesktopProgram::Settings& settings, const 
 // As the Android runtime loads the app once its launch window shows: the Java host, then
 // the library, whose load hook is the app-init entry; between them the program's own MIDI
 // ports. Without a host every host call reads as missing and the app still runs.
-stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi) {
+stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi, JackSound& jack) {
     JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
     if (options.isMidiWanted())
-        midi.openPorts(midiPortsFrom(options), options.isMidiThru(),
+        midi.openPorts(midiPortsFrom(options, jack), options.isMidiThru(),
                        options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
     glissandoAppInit(env);
     return stage::Application::getInstance();
@@ -141,6 +182,8 @@ int runApp(const LauncherOptions& options) {
     // and the recordings keep the script's length.
     mixer.setOffline(options.isFast());
     if (options.getAudioPeriod() > 0) mixer.setRequestedPeriodFrames(options.getAudioPeriod());
+    JackSound jack;
+    if (options.getAudioSystem() == "jack") playOnJack(mixer, options, jack);
     // The engine's services for this run, ended when the run ends.
     stage::Stage stage;
     stage.setSoundPlayer(&mixer);
@@ -163,7 +206,11 @@ int runApp(const LauncherOptions& options) {
     showLoadingPictureFirst(settings, options);
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;
-    int result = desktop::DesktopProgram(settings).run([&options, &midi] { return loadApp(options, midi); });
+    settings.frameHook = [&] {
+        if (jack.client && jack.client->hasStopped()) leaveStoppedJack(mixer, midi, jack);
+    };
+    int result =
+        desktop::DesktopProgram(settings).run([&options, &midi, &jack] { return loadApp(options, midi, jack); });
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();
     HostJvm::shutdown();

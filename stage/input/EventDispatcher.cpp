@@ -288,6 +288,15 @@ void EventDispatcher::dispatchNote(int note, int velocity) {
     endDispatch();
 }
 
+bool EventDispatcher::takesNotes() {
+    if (inTransition) return false;
+    const std::vector<NoteListener*>& notes = beginDispatch().notes;
+    const bool heard = std::any_of(notes.begin(), notes.end(),
+                                   [this](NoteListener* listener) { return hears(*listener) && listener->onNoteOn; });
+    endDispatch();
+    return heard;
+}
+
 void EventDispatcher::dispatchControl(int controller, int value) {
     if (inTransition) return;
     for (NoteListener* listener : beginDispatch().notes) {

@@ -43,6 +43,8 @@ public:
     void dispatchNote(int note, int velocity) override;
     void dispatchControl(int controller, int value) override;
     void cancelAllTouches() override;
+    // Whether a note on dispatched now would reach a listener.
+    bool takesNotes();
 
     // Test helpers: one finger at a time.
     void touchDown(int id, Vec2 location) { dispatchTouches(TouchPhase::Began, {{id, location}}); }

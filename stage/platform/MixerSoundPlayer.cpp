@@ -10,6 +10,7 @@
 #include <ctime>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
@@ -44,13 +45,14 @@ MixerSoundPlayer::~MixerSoundPlayer() { close(); }
 bool MixerSoundPlayer::open() {
     if (state != State::Closed) return state == State::Open;
     std::string error;
-    if (!openDevice(error)) {
+    if (hasExternalClock() && !openDummyDevice(error)) {
+        logWarning("Cannot decode sounds at %d Hz (%s); sound stays off", sampleRate, error.c_str());
+        state = State::Silent;
+        return false;
+    }
+    if (!hasExternalClock() && !openDevice(error)) {
         logWarning("No audio device (%s); trying the dummy driver", error.c_str());
-        // An override beats SDL_AUDIODRIVER from the environment, which may be what failed.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        bool opened = openDevice(error);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!opened) {
+        if (!openDummyDevice(error)) {
             logWarning("No audio output at all (%s); sound stays off", error.c_str());
             state = State::Silent;
             return false;
@@ -59,10 +61,27 @@ bool MixerSoundPlayer::open() {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logWarning("No MP3 decoder: %s", Mix_GetError());
     // The effects are mixed in the post-mix; SDL_mixer's own voices stay unused.
     Mix_AllocateChannels(0);
+    if (hasExternalClock()) driverName = externalDriver;
     if (driverName == "dummy" && !offline) startPacer();
     Mix_SetPostMix(onPostMix, this);
     state = State::Open;
     return true;
+}
+
+// An override beats SDL_AUDIODRIVER from the environment, which may be what failed.
+bool MixerSoundPlayer::openDummyDevice(std::string& error) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool opened = openDevice(error);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    return opened;
+}
+
+void MixerSoundPlayer::setExternalClock(const std::string& driver, int rate) {
+    if (state != State::Closed) return;
+    externalDriver = driver;
+    sampleRate = driver.empty() ? kSampleRate : rate;
+    voiceMixer = std::make_unique<VoiceMixer>(sampleRate);
+    voiceMixer->setHeldVoices(heldVoices);
 }
 
 bool MixerSoundPlayer::openDevice(std::string& error) {
@@ -72,7 +91,7 @@ bool MixerSoundPlayer::openDevice(std::string& error) {
     }
     // Only the period may differ from what is asked: the taps and the recorder rely on
     // the mix being exactly 48 kHz stereo S16, and SDL converts if the device is not.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, requestedPeriodFrames, nullptr,
+    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, kChannels, requestedPeriodFrames, nullptr,
                             SDL_AUDIO_ALLOW_SAMPLES_CHANGE) < 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,10 +113,12 @@ void MixerSoundPlayer::close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     // Nothing mixes any more: the voices can let go of the samples.
-    voiceMixer.reset();
+    voiceMixer->reset();
+    offeredVoice = {};
     offlineFrames = 0;
     effects.clear();
     observedPeriodFrames.store(0);
+    underruns.store(0);
     driverName.clear();
     state = State::Closed;
 }
@@ -109,8 +130,13 @@ MixerSoundPlayer::DeviceFormat MixerSoundPlayer::getDeviceFormat() const {
     int observed = observedPeriodFrames.load(std::memory_order_relaxed);
     // The dummy and disk drivers take each period as it is mixed; SDL's hardware
     // backends keep a second period queued while the next one is mixed.
-    bool virtualDevice = driverName == "dummy" || driverName == "disk";
-    return {driverName, kSampleRate, kChannels, observed > 0 ? observed : requestedPeriodFrames, virtualDevice ? 1 : 2};
+    bool virtualDevice = driverName == "dummy" || driverName == "disk" || hasExternalClock();
+    return {driverName,
+            sampleRate,
+            kChannels,
+            observed > 0 ? observed : requestedPeriodFrames,
+            virtualDevice ? 1 : 2,
+            underruns.load(std::memory_order_relaxed)};
 }
 
 void MixerSoundPlayer::setEffectsVolume(float volume) { effectsVolume = std::clamp(volume, 0.0f, 1.0f); }
@@ -130,9 +156,13 @@ int MixerSoundPlayer::playFilteredEffect(const std::string& name, bool loop, flo
     }
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
+    if (offeredVoice.id >= 0 && offeredSample == sample) {
+        voiceMixer->adoptLive(offeredVoice);
+        return std::exchange(offeredVoice, {}).id;
+    }
     int64_t input = inputTicksOfNextPlay();
-    int voice = voiceMixer.play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
-                                input, lowPassHz);
+    int voice = voiceMixer->play(*sample, level * std::min(1.0f, 1.0f - pan), level * std::min(1.0f, 1.0f + pan), loop,
+                                 input, lowPassHz);
     if (voice < 0) logWarning("Cannot play sound %s: too many sounds started at once", name.c_str());
     return voice;
 }
@@ -147,12 +177,29 @@ int64_t MixerSoundPlayer::inputTicksOfNextPlay() const {
 
 void MixerSoundPlayer::stopEffect(int voice, float fadeSeconds) {
     if (state != State::Open) return;
-    if (!voiceMixer.stop(voice, fadeSeconds * float(kSampleRate)))
+    if (!voiceMixer->stop(voice, fadeSeconds * float(sampleRate)))
         logWarning("Cannot stop sound %d: too many sounds stopped at once", voice);
 }
 
 void MixerSoundPlayer::preloadEffect(const std::string& name) {
     if (ensureOpen()) loadEffect(name);
+}
+
+const VoiceMixer::Sample* MixerSoundPlayer::findEffect(const std::string& name) const {
+    auto cached = effects.find(name);
+    return cached != effects.end() ? cached->second.get() : nullptr;
+}
+
+void MixerSoundPlayer::offerLiveVoice(const VoiceMixer::Sample* sample, VoiceMixer::LiveVoice live) {
+    endLiveOffer();
+    offeredSample = sample;
+    offeredVoice = live;
+}
+
+void MixerSoundPlayer::endLiveOffer() {
+    if (offeredVoice.id < 0) return;
+    voiceMixer->adoptLive(offeredVoice);
+    voiceMixer->stop(std::exchange(offeredVoice, {}).id, VoiceMixer::kFadeFrames);
 }
 
 // SDL_mixer decodes to the device's stereo; the voices keep one channel of it, the
@@ -171,7 +218,7 @@ const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) 
         return nullptr;
     }
     auto sample = std::make_unique<VoiceMixer::Sample>(VoiceMixer::Sample::fromStereo(
-        reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / (sizeof(int16_t) * kChannels), kSampleRate));
+        reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / (sizeof(int16_t) * kChannels), sampleRate));
     Mix_FreeChunk(chunk);
     return effects.emplace(name, std::move(sample)).first->second.get();
 }
@@ -200,17 +247,15 @@ bool MixerSoundPlayer::playDecodedMusic(const std::string& path) {
         logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
-    std::lock_guard<std::mutex> lock(decodedMusicLock);
-    decodedMusic = decoded;
-    decodedMusicFrame = 0;
+    decodedMusicFrame.store(0);
+    decodedMusic.store(decoded);
     return true;
 }
 
 void MixerSoundPlayer::stopMusic() {
-    {
-        std::lock_guard<std::mutex> lock(decodedMusicLock);
-        if (decodedMusic) Mix_FreeChunk(decodedMusic);
-        decodedMusic = nullptr;
+    if (Mix_Chunk* decoded = decodedMusic.exchange(nullptr)) {
+        waitForMixesUnderway();
+        Mix_FreeChunk(decoded);
     }
     if (!music) return;
     Mix_HaltMusic();
@@ -219,35 +264,36 @@ void MixerSoundPlayer::stopMusic() {
 }
 
 bool MixerSoundPlayer::isMusicPlaying() const {
-    {
-        std::lock_guard<std::mutex> lock(decodedMusicLock);
-        if (decodedMusic) return decodedMusicFrame < decodedMusic->alen / (sizeof(int16_t) * kChannels);
-    }
+    if (const Mix_Chunk* decoded = decodedMusic.load())
+        return decodedMusicFrame.load() < decoded->alen / (sizeof(int16_t) * kChannels);
     return music && Mix_PlayingMusic() != 0;
 }
 
 void MixerSoundPlayer::renderOfflineTo(double seconds) {
     if (!offline || !ensureOpen()) return;
-    auto frames = static_cast<int>(std::llround(seconds * kSampleRate) - offlineFrames);
+    auto frames = static_cast<int>(std::llround(seconds * sampleRate) - offlineFrames);
     if (frames <= 0) return;
     offlineFrames += frames;
     mixBlock(offlineBlock, frames);
 }
 
 void MixerSoundPlayer::mixBlock(std::vector<int16_t>& block, int frames) {
-    block.assign(static_cast<size_t>(frames) * kChannels, 0);
-    {
-        std::lock_guard<std::mutex> lock(decodedMusicLock);
-        if (decodedMusic) {
-            size_t musicFrames = decodedMusic->alen / (sizeof(int16_t) * kChannels);
-            size_t n =
-                std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, decodedMusicFrame));
-            std::copy_n(reinterpret_cast<const int16_t*>(decodedMusic->abuf) + decodedMusicFrame * kChannels,
-                        n * kChannels, block.begin());
-            decodedMusicFrame += n;
-        }
+    block.resize(static_cast<size_t>(frames) * kChannels);
+    render(block.data(), frames);
+}
+
+void MixerSoundPlayer::render(int16_t* stereo, int frames) {
+    mixesStarted.fetch_add(1);
+    std::fill_n(stereo, static_cast<size_t>(frames) * kChannels, int16_t{0});
+    if (const Mix_Chunk* decoded = decodedMusic.load()) {
+        size_t musicFrames = decoded->alen / (sizeof(int16_t) * kChannels);
+        size_t at = decodedMusicFrame.load(std::memory_order_relaxed);
+        size_t n = std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, at));
+        std::copy_n(reinterpret_cast<const int16_t*>(decoded->abuf) + at * kChannels, n * kChannels, stereo);
+        decodedMusicFrame.store(at + n, std::memory_order_relaxed);
     }
-    mixEffects(block.data(), frames);
+    mixEffectsAndTaps(stereo, frames);
+    mixesFinished.fetch_add(1, std::memory_order_release);
 }
 
 void MixerSoundPlayer::startPacer() {
@@ -276,7 +322,7 @@ void MixerSoundPlayer::pace() {
     for (int64_t mixed = 0; pacing.load();) {
         mixBlock(block, period);
         mixed += period;
-        sleepUntil(start + mixed * 1'000'000'000 / kSampleRate);
+        sleepUntil(start + mixed * 1'000'000'000 / sampleRate);
     }
 }
 
@@ -312,18 +358,18 @@ void MixerSoundPlayer::waitForMixesUnderway() const {
 
 void MixerSoundPlayer::onPostMix(void* player, uint8_t* stream, int length) {
     auto* self = static_cast<MixerSoundPlayer*>(player);
-    if (self->offline || self->pacing) return;
+    if (self->offline || self->pacing || self->hasExternalClock()) return;
     int frames = length / static_cast<int>(sizeof(int16_t) * kChannels);
     self->observedPeriodFrames.store(frames, std::memory_order_relaxed);
-    self->mixEffects(reinterpret_cast<int16_t*>(stream), frames);
+    self->mixesStarted.fetch_add(1);
+    self->mixEffectsAndTaps(reinterpret_cast<int16_t*>(stream), frames);
+    self->mixesFinished.fetch_add(1, std::memory_order_release);
 }
 
-void MixerSoundPlayer::mixEffects(int16_t* samples, int frames) {
-    mixesStarted.fetch_add(1);
-    voiceMixer.mix(samples, frames, startLatencyObserver.load());
+void MixerSoundPlayer::mixEffectsAndTaps(int16_t* samples, int frames) {
+    voiceMixer->mix(samples, frames, startLatencyObserver.load());
     for (auto& slot : taps)
-        if (MixTap* tap = slot.load()) tap->onMix(samples, frames, kChannels, kSampleRate);
-    mixesFinished.fetch_add(1, std::memory_order_release);
+        if (MixTap* tap = slot.load()) tap->onMix(samples, frames, kChannels, sampleRate);
 }
 
 }  // namespace stage

@@ -12,11 +12,14 @@
 // mixed by a VoiceMixer of the player's own in SDL_mixer's post-mix, on top of the
 // music, so what is heard, what the taps receive and what is recorded is one limited
 // mix. Every method but the audio-thread callbacks runs on the main thread.
+//
+// Driven by an outside clock (a JACK server's process callback, say), the player opens
+// SDL's dummy device at that clock's rate only to decode, and the outside thread renders
+// each period through render(), which neither locks nor allocates.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -45,8 +48,9 @@ public:
         std::string driver;  // SDL's name for it, "" while closed or silent
         int sampleRate = 0;
         int channels = 0;
-        int periodFrames = 0;   // frames per mixing callback, as observed once mixing runs
-        int queuedPeriods = 0;  // periods between the mix and the speaker
+        int periodFrames = 0;    // frames per mixing callback, as observed once mixing runs
+        int queuedPeriods = 0;   // periods between the mix and the speaker
+        uint64_t underruns = 0;  // periods the outside clock missed (countUnderrun())
     };
 
     // The player SoundPlayer::getInstance() falls back on, alive until the process
@@ -66,6 +70,18 @@ public:
     // The period asked of the device, in frames (kRequestedPeriodFrames unless set);
     // chosen while the player is closed. The device may grant another.
     void setRequestedPeriodFrames(int frames) { requestedPeriodFrames = frames; }
+    // An outside clock named `driver` renders the mix at `sampleRate` through render();
+    // "" for SDL's device again. Chosen while the player is closed.
+    void setExternalClock(const std::string& driver, int rate);
+    bool hasExternalClock() const { return !externalDriver.empty(); }
+    // The outside clock's thread: mixes the next `frames` into `stereo` and hands them to
+    // the taps. Neither locks nor allocates.
+    void render(int16_t* stereo, int frames);
+    // Any thread: the outside clock's period, in frames.
+    void setExternalPeriod(int frames) { observedPeriodFrames.store(frames, std::memory_order_relaxed); }
+    // Any thread: the outside clock missed a period.
+    void countUnderrun() { underruns.fetch_add(1, std::memory_order_relaxed); }
+    int getSampleRate() const { return sampleRate; }
     // Offline: mixes the sound up to `seconds` on the offline clock, which starts at 0
     // with the first mix, and hands it to the taps. An earlier time mixes nothing.
     void renderOfflineTo(double seconds);
@@ -87,7 +103,10 @@ public:
     int playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
                            float lowPassHz) override;
     void stopEffect(int voice, float fadeSeconds) override;
-    void setHeldVoices(const HeldVoices* heldVoices) override { voiceMixer.setHeldVoices(heldVoices); }
+    void setHeldVoices(const HeldVoices* voices) override {
+        heldVoices = voices;
+        voiceMixer->setHeldVoices(voices);
+    }
     void preloadEffect(const std::string& name) override;
 
     bool playMusic(const std::string& path) override;
@@ -103,21 +122,34 @@ public:
     // thread no longer calls the observer set before.
     void setStartLatencyObserver(StartLatencyObserver* observer);
 
+    // Sounds the outside clock's thread starts itself, at their own frame (see
+    // VoiceMixer::startLive). The main thread finds a sample decoded already (null while
+    // it is not), kept until close().
+    const VoiceMixer::Sample* findEffect(const std::string& name) const;
+    VoiceMixer& getVoiceMixer() { return *voiceMixer; }
+    // Main thread: the next playEffect() of `sample` takes `live`, which the audio thread
+    // started already, instead of starting the sound again; endLiveOffer() fades it out
+    // when no play took it.
+    void offerLiveVoice(const VoiceMixer::Sample* sample, VoiceMixer::LiveVoice live);
+    void endLiveOffer();
+
 private:
     enum class State { Closed, Open, Silent };
 
     bool ensureOpen();
     bool openDevice(std::string& error);
+    bool openDummyDevice(std::string& error);
     const VoiceMixer::Sample* loadEffect(const std::string& name);
     int64_t inputTicksOfNextPlay() const;
     bool playDecodedMusic(const std::string& path);
-    bool mixesOwnClock() const { return offline || pacer.joinable(); }
+    bool mixesOwnClock() const { return offline || pacer.joinable() || hasExternalClock(); }
     void mixBlock(std::vector<int16_t>& block, int frames);
     void startPacer();
     void stopPacer();
     void pace();
-    // Mixes the effects into what `samples` holds and hands the result to the taps.
-    void mixEffects(int16_t* samples, int frames);
+    // Mixes the effects into what `samples` holds and hands the result to the taps;
+    // within the counts of mixes started and finished.
+    void mixEffectsAndTaps(int16_t* samples, int frames);
     // Returns once every mix that began before the call has finished.
     void waitForMixesUnderway() const;
 
@@ -131,13 +163,18 @@ private:
     _Mix_Music* music = nullptr;  // owned
     // Offline and paced, the music is decoded whole (owned); the pacer reads it while
     // the main thread starts and stops it.
-    mutable std::mutex decodedMusicLock;
-    Mix_Chunk* decodedMusic = nullptr;
-    size_t decodedMusicFrame = 0;
+    // Lock-free: a chunk taken away is freed once no mix may still read it.
+    std::atomic<Mix_Chunk*> decodedMusic{nullptr};
+    std::atomic<size_t> decodedMusicFrame{0};
     // Offline: the clock.
     int64_t offlineFrames = 0;
     std::vector<int16_t> offlineBlock;
-    VoiceMixer voiceMixer{kSampleRate};
+    int sampleRate = kSampleRate;
+    std::string externalDriver;
+    std::unique_ptr<VoiceMixer> voiceMixer = std::make_unique<VoiceMixer>(kSampleRate);
+    const HeldVoices* heldVoices = nullptr;
+    const VoiceMixer::Sample* offeredSample = nullptr;
+    VoiceMixer::LiveVoice offeredVoice;
 
     // Shared with the audio thread.
     std::atomic<bool> offline{false};
@@ -148,6 +185,7 @@ private:
     std::atomic<uint64_t> mixesStarted{0};
     std::atomic<uint64_t> mixesFinished{0};
     std::atomic<int> observedPeriodFrames{0};
+    std::atomic<uint64_t> underruns{0};
     // The dummy driver's pacer: its thread runs while `pacing` holds.
     std::thread pacer;
     std::atomic<bool> pacing{false};

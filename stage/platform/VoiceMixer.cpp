@@ -65,6 +65,9 @@ void lowPass(const int16_t* source, int frames, float share, float& state, float
 
 size_t at(int voice) { return static_cast<size_t>(voice); }
 
+// The level's factor each frame that makes it fall 60 dB in `frames` (at least 1).
+float decayOver(float frames) { return static_cast<float>(std::pow(10.0, -3.0 / std::max(double{frames}, 1.0))); }
+
 int16_t toSample(float value) { return static_cast<int16_t>(std::clamp(std::lrintf(value), -32767L, 32767L)); }
 
 uint64_t heardAs(uint32_t generation, float loudness) {
@@ -122,9 +125,45 @@ int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool
 }
 
 bool VoiceMixer::stop(int voice, float frames) {
+    if (voice >= kLiveVoiceBase && voice < kLiveVoiceBase + kVoiceCount)
+        return stops.push({voice, adoptedLiveGeneration[at(voice - kLiveVoiceBase)], decayOver(frames)});
     if (voice < 0 || voice >= kVoiceCount) return true;
-    const float decay = static_cast<float>(std::pow(10.0, -3.0 / std::max(double{frames}, 1.0)));
-    return stops.push({voice, startedGeneration[at(voice)], decay});
+    return stops.push({voice, startedGeneration[at(voice)], decayOver(frames)});
+}
+
+VoiceMixer::LiveVoice VoiceMixer::startLive(const Sample& sample, float leftGain, float rightGain) {
+    const int index = pickLiveVoice();
+    Voice& voice = liveVoices[at(index)];
+    if (voice.sample) retire(voice);
+    const uint32_t generation = voice.generation + 1;
+    voice = {};
+    voice.sample = &sample;
+    voice.left = leftGain * kVoiceGain;
+    voice.right = rightGain * kVoiceGain;
+    voice.generation = generation;
+    liveStartOrder[at(index)] = ++liveCount;
+    return {kLiveVoiceBase + index, generation};
+}
+
+void VoiceMixer::stopLive(LiveVoice live, float frames) {
+    if (live.id < kLiveVoiceBase || live.id >= kLiveVoiceBase + kVoiceCount) return;
+    Voice& voice = liveVoices[at(live.id - kLiveVoiceBase)];
+    if (voice.sample && voice.generation == live.generation) voice.decay = decayOver(frames);
+}
+
+void VoiceMixer::adoptLive(LiveVoice live) {
+    if (live.id >= kLiveVoiceBase && live.id < kLiveVoiceBase + kVoiceCount)
+        adoptedLiveGeneration[at(live.id - kLiveVoiceBase)] = live.generation;
+}
+
+int VoiceMixer::pickLiveVoice() const {
+    for (int index = 0; index < kVoiceCount; ++index)
+        if (!liveVoices[at(index)].sample) return index;
+    return static_cast<int>(std::min_element(liveStartOrder.begin(), liveStartOrder.end()) - liveStartOrder.begin());
+}
+
+VoiceMixer::Voice& VoiceMixer::voiceOf(int id) {
+    return id >= kLiveVoiceBase ? liveVoices[at(id - kLiveVoiceBase)] : voices[at(id)];
 }
 
 float VoiceMixer::loudnessOf(int voice) const {
@@ -159,6 +198,8 @@ void VoiceMixer::reset() {
         voices[at(voice)] = {};
         endedGeneration[at(voice)].store(startedGeneration[at(voice)]);
     }
+    // Kept apart, so a live voice adopted before is not stopped in a later one's place.
+    for (Voice& voice : liveVoices) voice.sample = nullptr;
     fading.fill({});
     limiter.reset();
 }
@@ -186,7 +227,7 @@ void VoiceMixer::startQueued(StartLatencyObserver* observer) {
 void VoiceMixer::stopQueued() {
     Stop next{};
     while (stops.pop(next)) {
-        Voice& voice = voices[at(next.voice)];
+        Voice& voice = voiceOf(next.voice);
         // Not a sound that has ended or yielded its voice since.
         if (voice.sample && voice.generation == next.generation) voice.decay = next.decay;
     }
@@ -232,6 +273,8 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
         const float loudness = float(voice.sample->peakAt(voice.position)) * std::max(voice.left, voice.right);
         heard[at(index)].store(heardAs(voice.generation, loudness * voice.level), std::memory_order_relaxed);
     }
+    for (Voice& voice : liveVoices)
+        if (voice.sample && !addVoice(voice, frames)) voice.sample = nullptr;
     for (Voice& voice : fading)
         if (voice.sample && !addVoice(voice, frames)) voice.sample = nullptr;
     limiter.process(left, right, frames);

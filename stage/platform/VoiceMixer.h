@@ -73,6 +73,21 @@ public:
     // Main thread, while nothing mixes: silences every voice at once.
     void reset();
 
+    // Voices the audio thread starts itself, between two mixes (a note read in the audio
+    // callback, started at its own frame), beside and independent of those the main
+    // thread plays: their ids, from kLiveVoiceBase up, never collide with play()'s.
+    static constexpr int kLiveVoiceBase = kVoiceCount;
+    struct LiveVoice {
+        int id = -1;  // -1 for none
+        uint32_t generation = 0;
+    };
+    // Audio thread: starts `sample` on a free live voice, else the one started longest ago.
+    LiveVoice startLive(const Sample& sample, float leftGain, float rightGain);
+    // Audio thread: stops the live voice as stop() does; nothing once it has ended.
+    void stopLive(LiveVoice voice, float frames);
+    // Main thread: stop() of the live voice's id reaches that voice from now on.
+    void adoptLive(LiveVoice voice);
+
     // Audio thread (or the one thread that both plays and mixes). Adds the voices to
     // interleaved 16-bit stereo in place; `observer` (may be null) hears the first
     // frame of each voice whose start was stamped with an input.
@@ -108,6 +123,9 @@ private:
     };
 
     int pickVoice() const;
+    int pickLiveVoice() const;
+    // The voice an id names: one of play()'s or a live one.
+    Voice& voiceOf(int id);
     void startQueued(StartLatencyObserver* observer);
     void stopQueued();
     void start(const Start& start);
@@ -137,8 +155,14 @@ private:
     std::array<std::atomic<uint32_t>, kVoiceCount> endedGeneration{};
     std::array<std::atomic<uint64_t>, kVoiceCount> heard{};
 
+    // Main thread: the generation of each live voice as adopted, for stop().
+    std::array<uint32_t, kVoiceCount> adoptedLiveGeneration{};
+
     // Audio thread.
     std::array<Voice, kVoiceCount> voices{};
+    std::array<Voice, kVoiceCount> liveVoices{};
+    std::array<uint64_t, kVoiceCount> liveStartOrder{};
+    uint64_t liveCount = 0;
     std::array<Voice, kFadingCount> fading{};
     MasterLimiter limiter;
     float left[MasterLimiter::kMaxBlockFrames];

@@ -2,6 +2,7 @@
 
 #include "host/desktop/midi/AlsaMidiClient.h"
 #include "host/desktop/midi/JackMidiClient.h"
+#include "host/desktop/midi/MidiVoices.h"
 #include "stage/platform/Log.h"
 
 namespace {
@@ -27,8 +28,11 @@ bool MidiPorts::open(const Settings& settings, ArrivalHook onArrival) {
     close();
     arrivalHook = std::move(onArrival);
     auto receiver = [this](const uint8_t* bytes, size_t size) { receive(bytes, size); };
-    if (settings.system != System::Jack) client = AlsaMidiClient::open(receiver);
-    if (!client && settings.system != System::Alsa) client = JackMidiClient::open(receiver);
+    const bool jackFirst =
+        settings.system == System::Jack || (settings.jackAudio && settings.system == System::Default);
+    if (jackFirst) client = openJack(settings, receiver);
+    if (!client && settings.system != System::Jack) client = AlsaMidiClient::open(receiver);
+    if (!client && !jackFirst && settings.system != System::Alsa) client = openJack(settings, receiver);
     if (!client) {
         stage::logPrint(stage::LogPriority::Warn, "MIDI", "found no %s; playing on without MIDI",
                         systemsTried(settings.system));
@@ -38,6 +42,11 @@ bool MidiPorts::open(const Settings& settings, ArrivalHook onArrival) {
                     MidiClient::kName);
     client->connectMatching(settings.inputMatch, settings.outputMatch);
     return true;
+}
+
+std::unique_ptr<MidiClient> MidiPorts::openJack(const Settings& settings, const MidiClient::Receiver& receiver) {
+    if (settings.jackAudio) return JackMidiClient::attach(*settings.jackAudio, receiver, settings.voices);
+    return JackMidiClient::open(receiver);
 }
 
 void MidiPorts::close() {

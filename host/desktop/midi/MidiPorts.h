@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "host/desktop/midi/HeldNotes.h"
+#include "host/desktop/midi/MidiClient.h"
 #include "host/desktop/midi/MidiMessage.h"
 #include "host/desktop/midi/MidiParser.h"
 
-class MidiClient;
+class JackAudioClient;
+class MidiVoices;
 
 class MidiPorts {
 public:
@@ -26,6 +28,11 @@ public:
         System system = System::Default;
         std::string inputMatch;   // also take input from the first port whose name contains this; "" for none
         std::string outputMatch;  // also send to the first port whose name contains this; "" for none
+        // With the sound on JACK: the client the ports join, which makes JACK the default
+        // system, and what plays the notes read there at their frames (not owned; null
+        // for none).
+        JackAudioClient* jackAudio = nullptr;
+        MidiVoices* voices = nullptr;
     };
 
     // Runs on the MIDI system's thread after each arrival, e.g. to wake the main loop.
@@ -51,6 +58,7 @@ public:
     void sendNoteOff(int note);
 
 private:
+    static std::unique_ptr<MidiClient> openJack(const Settings& settings, const MidiClient::Receiver& receiver);
     void receive(const uint8_t* bytes, size_t size);
     void send(uint8_t status, int note, int velocity);
 

@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyNotes.h"
 #include "Classes/Sprite/NoteVelocity.h"
+#include "host/desktop/midi/MidiVoices.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
 #include "stage/input/InputSink.h"
 
 MidiSession::MidiSession() { KeyPressListener::set(this); }
@@ -21,6 +25,10 @@ bool MidiSession::openPorts(const MidiPorts::Settings& settings, bool sendThru, 
 }
 
 void MidiSession::deliverPending(stage::InputSink& sink) {
+    if (voices)
+        voices->publish(stage::SceneManager::getInstance().getEventDispatcher().takesNotes(),
+                        ProgramSettings::getInstance()->getDamper(),
+                        Damper::getInstance()->isSustainHeldBesides(Damper::SustainSource::Midi));
     arrived.clear();
     ports.takeMessages(arrived);
     for (const MidiMessage& message : arrived) {
@@ -29,7 +37,9 @@ void MidiSession::deliverPending(stage::InputSink& sink) {
             continue;
         }
         deliveringVelocity = message.kind == MidiMessage::Kind::NoteOn ? message.data2 : 0;
+        if (voices && deliveringVelocity > 0) voices->beginNoteOn(message.data1);
         sink.dispatchNote(message.data1, deliveringVelocity);
+        if (voices && deliveringVelocity > 0) voices->endNoteOn();
         deliveringVelocity = 0;
     }
 }

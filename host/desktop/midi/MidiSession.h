@@ -12,6 +12,8 @@
 #include "host/desktop/midi/MidiTakeRecorder.h"
 #include "stage/input/InputSource.h"
 
+class MidiVoices;
+
 class MidiSession : public stage::InputSource, public KeyPressListener {
 public:
     static constexpr int kSentVelocity = 100;
@@ -25,6 +27,12 @@ public:
 
     // False (with the ports' one warning) when there is no MIDI system: the rest works on.
     bool openPorts(const MidiPorts::Settings& settings, bool thru, MidiPorts::ArrivalHook onArrival);
+    // Leaves the MIDI system (the notes sent on are sent off); takes keep being recorded.
+    void closePorts() { ports.close(); }
+
+    // Each note on from "in" takes over the voice `voices` (not owned; null for none)
+    // started for it on the audio thread.
+    void setVoices(MidiVoices* played) { voices = played; }
 
     void deliverPending(stage::InputSink& sink) override;
     void keyPressed(int keyIndex, float gain) override;
@@ -39,6 +47,7 @@ private:
     MidiPorts ports;
     MidiTakeRecorder takeRecorder;
     bool thru = false;
+    MidiVoices* voices = nullptr;
     // While a note from "in" is being delivered: its velocity; 0 otherwise.
     int deliveringVelocity = 0;
     std::vector<MidiMessage> arrived;  // kept for its storage

@@ -209,6 +209,7 @@ private:
         loop.emplace(window ? DesktopLoop(*window, *input) : DesktopLoop(!settings.fast));
         for (stage::InputSource* source : settings.inputSources) loop->addInputSource(*source);
         loop->setFrameHook([this](double dt) {
+            if (settings.frameHook) settings.frameHook();
             if (latency) latency->collect();
             // Frames as fast as they go would outrun the picture loader's wall-clock
             // decodes: each is ready by the next frame, so a script meets every screen

@@ -34,6 +34,8 @@ public:
         // through another. It measures the latency and, offline, keeps the script's clock.
         stage::MixerSoundPlayer* mixer = nullptr;
         std::string title = "Glissando";
+        // Runs on the main thread before each frame, e.g. to watch a sound server.
+        std::function<void()> frameHook;
         // Input beside the surface's own, such as MIDI, polled by the loop; not owned.
         std::vector<stage::InputSource*> inputSources;
         // With a window: hears its size once the loop has ended (the size it had before

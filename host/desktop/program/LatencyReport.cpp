@@ -46,7 +46,8 @@ bool LatencyReport::write(const std::string& path, const stage::MixerSoundPlayer
         << "FIGURE audio.sample_rate " << device.sampleRate << " Hz\n"
         << "FIGURE audio.period " << device.periodFrames << " frames\n"
         << "FIGURE audio.period_ms " << periodMs << " ms\n"
-        << "FIGURE audio.queued_periods " << device.queuedPeriods << " periods\n";
+        << "FIGURE audio.queued_periods " << device.queuedPeriods << " periods\n"
+        << "FIGURE audio.underruns " << device.underruns << " periods\n";
     out.close();
     return static_cast<bool>(out);
 }

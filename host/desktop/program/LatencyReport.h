@@ -3,7 +3,8 @@
 // handled, the delay from that input's arrival to the sound's first frame mixed, as
 // the sound player tells it from inside the mixer. The report holds one figure a line,
 // "FIGURE name value unit": the count, median, 99th percentile and worst of the delays,
-// and the period and queue the sound device was opened with.
+// the period and queue the sound device was opened with, and the periods it missed
+// (underruns, counted on JACK).
 #include <optional>
 #include <string>
 #include <vector>

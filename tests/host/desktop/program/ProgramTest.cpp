@@ -198,6 +198,10 @@ TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
         {"--midi-in keys", 2, "--midi-api, --midi-in, --midi-out and --midi-thru work with --midi only"},
         {"--midi --midi-api coreaudio", 2, "--midi-api takes \"alsa\" or \"jack\", not \"coreaudio\""},
         {"--midi --midi-out", 2, "--midi-out needs a value"},
+        {"--audio pulse", 2, "--audio takes \"sdl\" or \"jack\", not \"pulse\""},
+        {"--no-connect", 2, "--no-connect works with --audio jack only"},
+        {"--offscreen --fast --audio jack --script " + (folder / "none.txt").string(), 2,
+         "--fast keeps a clock of its own"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), c.exitCode) << c.arguments;
@@ -235,9 +239,10 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     std::stringstream text;
     text << in.rdbuf();
     for (const char* option :
-         {"--offscreen", "--script", "--fast", "--audio-out", "--resources", "--width", "--height", "--data-dir",
-          "--gift-count", "--latency-report", "--audio-period", "--midi", "--midi-api", "--midi-in", "--midi-out",
-          "--midi-thru", "--verbose", "--help", "--version"})
+         {"--offscreen",  "--script",   "--fast",       "--audio-out",      "--resources",    "--width",
+          "--height",     "--data-dir", "--gift-count", "--latency-report", "--audio-period", "--audio",
+          "--no-connect", "--midi",     "--midi-api",   "--midi-in",        "--midi-out",     "--midi-thru",
+          "--verbose",    "--help",     "--version"})
         EXPECT_NE(text.str().find(std::string("\n  ") + option), std::string::npos) << option;
 
     ASSERT_EQ(std::system((std::string(GLISSANDO_PROGRAM) + " --version >" + (folder / help).string()).c_str()), 0);
