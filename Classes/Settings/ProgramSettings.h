@@ -2,7 +2,9 @@
 // The program's own settings, for what it offers beyond the app's preferences. They live
 // in a file of their own beside the preference file, so that one keeps exactly its keys.
 // Each is off (or at today's level) while absent, so nothing changes until the person
-// turns it on. Like UserData, every setter writes its key and saves at once. Main thread.
+// turns it on. Like UserData, every setter writes its key and saves at once, and a stored
+// value of the wrong type or out of range reads, with a warning, as its first-run value.
+// Main thread.
 #include <string>
 
 #include "stage/platform/PreferenceStore.h"
@@ -27,12 +29,13 @@ public:
     // A press is louder towards the key's front edge (and harder where touch reports it).
     bool getTouchVelocity() const;
     void setTouchVelocity(bool value);
-    // 0..kKeyboardLevelSteps; out-of-range values read back clamped.
+    // 0..kKeyboardLevelSteps; a value set out of range is clamped.
     int getKeyboardLevel() const;
     void setKeyboardLevel(int value);
 
 private:
     ProgramSettings() = default;
 
-    stage::PreferenceStore store;
+    // A getter puts the first-run value in place of a stored one it cannot use.
+    mutable stage::PreferenceStore store;
 };

@@ -57,6 +57,17 @@ float getFloat(const char* key, float firstRun, float least, float most) {
 float getPosition(const char* key) { return getFloat(key, kFirstRunPosition, 0.0f, 1.0f); }
 float getScale(const char* key) { return getFloat(key, kFirstRunScale, kLeastScale, kMostScale); }
 
+// The marker lost or garbled beside stored values: they stay (one no screen can use gives
+// way when it is read), and only missing keys take their first-run values.
+void warnOfLostMarker() {
+    for (const char* key : {kTextKey, kCurIndexKey, kSingleKey, kPk1Key, kPk2Key, kDouble1Key, kDouble2Key, kSgScaleKey,
+                            kPkScaleKey, kDbScaleKey})
+        if (store().contains(key)) {
+            warnUnusable(kSavedKey, "true, keeping the values stored beside it");
+            return;
+        }
+}
+
 void setFloat(const char* key, float value) {
     store().setFloat(key, value);
     store().save();
@@ -71,17 +82,14 @@ UserData* UserData::getInstance() {
 
 bool UserData::isHaveSaveFile() {
     if (store().getBool(kSavedKey)) return true;
+    warnOfLostMarker();
     store().setBool(kSavedKey, true);
-    store().setBool(kTextKey, false);
-    store().setFloat(kSingleKey, kFirstRunPosition);
-    store().setFloat(kPk1Key, kFirstRunPosition);
-    store().setFloat(kPk2Key, kFirstRunPosition);
-    store().setFloat(kDouble1Key, kFirstRunPosition);
-    store().setFloat(kDouble2Key, kFirstRunPosition);
-    store().setFloat(kSgScaleKey, kFirstRunScale);
-    store().setFloat(kPkScaleKey, kFirstRunScale);
-    store().setFloat(kDbScaleKey, kFirstRunScale);
-    store().setInt(kCurIndexKey, kFirstRunIndex);
+    if (!store().contains(kTextKey)) store().setBool(kTextKey, false);
+    for (const char* key : {kSingleKey, kPk1Key, kPk2Key, kDouble1Key, kDouble2Key})
+        if (!store().contains(key)) store().setFloat(key, kFirstRunPosition);
+    for (const char* key : {kSgScaleKey, kPkScaleKey, kDbScaleKey})
+        if (!store().contains(key)) store().setFloat(key, kFirstRunScale);
+    if (!store().contains(kCurIndexKey)) store().setInt(kCurIndexKey, kFirstRunIndex);
     store().save();
     return false;
 }

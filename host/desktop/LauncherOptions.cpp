@@ -15,6 +15,17 @@ constexpr int kMaxSide = WindowSizeFile::kMaxSide;
 // Periods SDL and the sound servers can be asked for without starving or stalling.
 constexpr int kMinPeriod = 16;
 constexpr int kMaxPeriod = 8192;
+// Some of the app's files. A folder with part of them missing still runs (and says what
+// it misses); one with none of them would sit on an empty window.
+constexpr const char* kAppFiles[] = {"res/picture/loading.jpg", "res/StartScene.csb", "res/GameSingle.csb",
+                                     "res/sounds/w_1.mp3"};
+
+bool holdsAppFiles(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (const char* file : kAppFiles)
+        if (std::filesystem::is_regular_file(folder / file, ignored)) return true;
+    return false;
+}
 
 // Beside the executable, then the installed share folder, then the source tree it was
 // built from.
@@ -130,5 +141,7 @@ bool LauncherOptions::parse(int argc, const char* const* argv) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(resourcesDir, ignored))
         return fail("no resources folder \"" + resourcesDir + "\"");
+    if (!holdsAppFiles(resourcesDir))
+        return fail("\"" + resourcesDir + "\" holds none of the app's files (such as " + kAppFiles[0] + ")");
     return true;
 }

@@ -152,22 +152,22 @@ std::optional<std::string> FileLocator::readFile(const std::string& path) const 
         logWarning("FileLocator: \"%s\" not found", path.c_str());
         return std::nullopt;
     }
-    std::FILE* file = std::fopen(full.c_str(), "rb");
-    if (!file) {
-        logWarning("FileLocator: cannot open \"%s\": %s", full.c_str(), describeSystemError(errno).c_str());
-        return std::nullopt;
-    }
+    int error = 0;
+    std::optional<std::string> bytes = readBytes(full, error);
+    if (!bytes) logWarning("FileLocator: cannot read \"%s\": %s", full.c_str(), describeSystemError(error).c_str());
+    return bytes;
+}
+
+std::optional<std::string> FileLocator::readBytes(const std::string& path, int& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        logWarning("FileLocator: cannot read \"%s\"", full.c_str());
-        return std::nullopt;
-    }
-    return bytes;
+    size_t count = 0;
+    while (file && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+    const bool read = file && !std::ferror(file);
+    error = errno;
+    if (file) std::fclose(file);
+    return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
 bool FileLocator::writeFileAtomically(const std::string& path, const std::string& bytes) {

@@ -39,6 +39,9 @@ public:
     bool isDirectory(const std::string& path) const;
     // The whole file's bytes; nothing (logged) when it cannot be read.
     std::optional<std::string> readFile(const std::string& path) const;
+    // The whole file at `path` as it is named, without a search or a log line; nothing,
+    // with `error` set to errno's value, when it cannot be read. Any thread.
+    static std::optional<std::string> readBytes(const std::string& path, int& error);
 
     // Paths below are used as given (relative to the working directory if relative).
     // Writes a temporary file in the same folder, syncs it and renames it over `path`,

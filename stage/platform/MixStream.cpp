@@ -10,6 +10,7 @@ namespace stage {
 namespace {
 // An empty ring is looked at again this much later: a period is a few milliseconds.
 constexpr std::chrono::milliseconds kIdleWait{5};
+constexpr std::chrono::milliseconds kRoomWait{1};
 }  // namespace
 
 MixStream::MixStream(size_t givenRingSamples, size_t givenBlockSamples)
@@ -44,7 +45,12 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
         sampleRate.store(rate, std::memory_order_relaxed);
         channels.store(frameChannels, std::memory_order_relaxed);
     }
-    ring->write(samples, static_cast<size_t>(frames) * static_cast<size_t>(frameChannels));
+    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(frameChannels);
+    // Offline the mix comes as fast as the caller makes it, faster than a busy machine
+    // may encode: the caller waits, where a dropped period would shorten the file.
+    while (player->isOffline() && count <= ring->getCapacity() && ring->getCapacity() - ring->getAvailable() < count)
+        std::this_thread::sleep_for(kRoomWait);
+    ring->write(samples, count);
     framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 

@@ -66,7 +66,7 @@ public:
     // run faster than real time needs: the device stays silent, and the effects, the
     // music and the taps move on only by renderOfflineTo(). Chosen while the player is closed.
     void setOffline(bool value) { offline.store(value); }
-    bool isOffline() const { return offline.load(); }
+    bool isOffline() const override { return offline.load(); }
     // The period asked of the device, in frames (kRequestedPeriodFrames unless set);
     // chosen while the player is closed. The device may grant another.
     void setRequestedPeriodFrames(int frames) { requestedPeriodFrames = frames; }

@@ -1,5 +1,9 @@
 #include "stage/platform/PreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +51,46 @@ bool parseNumber(const std::string& text, Parse parse, T& out) {
     return true;
 }
 
+// Under a name no earlier corrupt file has, so none is lost.
+std::optional<std::string> moveAside(const std::string& path) {
+    for (int n = 1;; ++n) {
+        const std::string aside = path + ".corrupt" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) return std::nullopt;
+    }
+}
+
+void setAside(const std::string& path, size_t kept) {
+    const std::optional<std::string> aside = moveAside(path);
+    const int error = errno;
+    const std::string keeping =
+        kept > 0 ? "keeping the " + std::to_string(kept) + " entries that read well" : std::string("starting empty");
+    if (aside)
+        logWarning("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; %s", path.c_str(), aside->c_str(),
+                   keeping.c_str());
+    else
+        logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); %s", path.c_str(),
+                   describeSystemError(error).c_str(), keeping.c_str());
+}
+
+// Two programs' writes of the same folder's files, one at a time. The lock is the
+// folder's own, so it leaves no file behind; it ends with the object.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd >= 0) ::flock(fd, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd;
+};
+
 std::string format(const char* pattern, auto value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -71,26 +115,31 @@ void PreferenceStore::setFilePath(const std::string& path) {
     std::error_code error;
     filePath = path.empty() ? path : std::filesystem::absolute(path, error).string();
     entries.clear();
-    dirty = false;
+    changed.clear();
     if (filePath.empty()) return;
     removeLeftoverTemporaries();
-    if (!FileLocator::getInstance().isFileExist(filePath)) return;
-    std::optional<std::string> bytes = FileLocator::getInstance().readFile(filePath);
-    if (bytes && load(*bytes)) return;
-    entries.clear();
-    std::string aside = filePath + ".corrupt";
-    if (std::rename(filePath.c_str(), aside.c_str()) == 0)
-        logWarning("PreferenceStore: \"%s\" is corrupt, moved aside to \"%s\"; starting empty", filePath.c_str(),
-                   aside.c_str());
-    else
-        logWarning("PreferenceStore: \"%s\" is corrupt and cannot be moved aside (%s); starting empty",
-                   filePath.c_str(), describeSystemError(errno).c_str());
+    load();
+}
+
+void PreferenceStore::load() {
+    int error = 0;
+    const std::optional<std::string> bytes = FileLocator::readBytes(filePath, error);
+    if (!bytes && (error == ENOENT || error == ENOTDIR)) return;
+    bool whole = false;
+    if (std::optional<Entries> read = bytes ? parse(*bytes, whole) : std::nullopt) entries = std::move(*read);
+    if (whole) return;
+    setAside(filePath, entries.size());
+    if (entries.empty()) return;
+    changed = entries;
+    flush();
 }
 
 // A writer killed between creating its temporary file and renaming it over the store
-// leaves that file behind; nothing else would ever remove it.
+// leaves that file behind; nothing else would ever remove it. Another program's writer
+// holds the lock while its own is there.
 void PreferenceStore::removeLeftoverTemporaries() const {
     const std::filesystem::path store(filePath);
+    const FolderLock lock(store.parent_path());
     const std::string prefix = store.filename().string() + ".tmp-";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(store.parent_path(), error)) {
@@ -101,24 +150,29 @@ void PreferenceStore::removeLeftoverTemporaries() const {
     }
 }
 
-bool PreferenceStore::load(const std::string& bytes) {
+std::optional<PreferenceStore::Entries> PreferenceStore::parse(const std::string& bytes, bool& whole) {
     // By default the parser drops a value made only of spaces and turns "\r\n" into
     // "\n": a string must read back as it was set.
     constexpr unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    whole = false;
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size(), options)) return false;
+    if (!document.load_buffer(bytes.data(), bytes.size(), options)) return std::nullopt;
     pugi::xml_node root = document.child("preferences");
-    if (!root) return false;
+    if (!root) return std::nullopt;
+    Entries read;
+    whole = true;
     for (pugi::xml_node node : root.children()) {
         if (isBlankText(node)) continue;  // what an empty store laid out over lines holds
         std::string type = node.attribute("type").value();
-        if (std::strcmp(node.name(), "entry") != 0 || !node.attribute("key") || !isKnownType(type)) return false;
-        entries[node.attribute("key").value()] = {type, node.child_value()};
+        if (std::strcmp(node.name(), "entry") == 0 && node.attribute("key") && isKnownType(type))
+            read[node.attribute("key").value()] = {type, node.child_value()};
+        else
+            whole = false;
     }
-    return true;
+    return read;
 }
 
-std::string PreferenceStore::serialise() const {
+std::string PreferenceStore::serialise(const Entries& entries) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("preferences");
     for (const auto& [key, entry] : entries) {
@@ -132,62 +186,85 @@ std::string PreferenceStore::serialise() const {
     return out.str();
 }
 
+// Under the folder's lock, so that another program's write between reading the file and
+// replacing it cannot be lost. A file that holds no preferences (none yet, or a corrupt
+// one, set aside) gives way to what this store holds.
+bool PreferenceStore::write(const Write& write) {
+    const FolderLock lock(std::filesystem::path(write.path).parent_path());
+    int error = 0;
+    const std::optional<std::string> bytes = FileLocator::readBytes(write.path, error);
+    bool whole = false;
+    std::optional<Entries> merged = bytes ? parse(*bytes, whole) : std::nullopt;
+    if (bytes && !whole) setAside(write.path, 0);
+    if (!whole) merged = write.held;
+    for (const auto& [key, entry] : write.changes) (*merged)[key] = entry;
+    if (write.locator->writeFileAtomically(write.path, serialise(*merged))) return true;
+    logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", write.path.c_str());
+    return false;
+}
+
+PreferenceStore::Write PreferenceStore::writeOfChanges() {
+    return Write{&FileLocator::getInstance(), filePath, changed, entries};
+}
+
 bool PreferenceStore::flush() {
-    if (waitForWriter()) dirty = true;
-    if (!dirty || filePath.empty()) return true;
-    if (!FileLocator::getInstance().writeFileAtomically(filePath, serialise())) {
-        logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", filePath.c_str());
-        return false;
-    }
-    dirty = false;
+    waitForWriter();
+    if (changed.empty() || filePath.empty()) return true;
+    if (!write(writeOfChanges())) return false;
+    changed.clear();
     return true;
 }
 
 void PreferenceStore::save() {
     std::unique_lock lock(writerMutex);
-    if (writeFailed) dirty = true;
-    writeFailed = false;
-    if (!dirty || filePath.empty()) return;
-    pending = Write{&FileLocator::getInstance(), filePath, serialise()};
-    dirty = false;
+    changed.merge(failed);
+    failed.clear();
+    if (changed.empty() || filePath.empty()) return;
+    if (pending) {
+        for (auto& [key, entry] : changed) pending->changes[key] = std::move(entry);
+        pending->held = entries;
+    } else {
+        pending = writeOfChanges();
+    }
+    changed.clear();
     if (!writer.joinable()) writer = std::thread([this] { writeHandedOn(); });
     lock.unlock();
     writerSignal.notify_all();
 }
 
-// The writer thread: one write at a time, the newest save first.
+// The writer thread: one write at a time, of every change handed on meanwhile.
 void PreferenceStore::writeHandedOn() {
     std::unique_lock lock(writerMutex);
     for (;;) {
         writerSignal.wait(lock, [this] { return pending || stopping; });
         if (!pending) return;
-        Write write = std::move(*pending);
+        Write handedOn = std::move(*pending);
         pending.reset();
         writing = true;
         lock.unlock();
-        const bool written = write.locator->writeFileAtomically(write.path, write.bytes);
-        if (!written) logWarning("PreferenceStore: cannot save \"%s\"; the values stay in memory", write.path.c_str());
+        const bool written = write(handedOn);
         lock.lock();
         writing = false;
-        // A newer save carries these values too.
-        writeFailed = !written && !pending;
+        // A newer save carries them on; its own changes of a key are newer still.
+        if (!written) (pending ? pending->changes : failed).merge(handedOn.changes);
         writerSignal.notify_all();
     }
 }
 
-bool PreferenceStore::waitForWriter() {
+void PreferenceStore::waitForWriter() {
     std::unique_lock lock(writerMutex);
     writerSignal.wait(lock, [this] { return !pending && !writing; });
-    return std::exchange(writeFailed, false);
+    changed.merge(failed);
+    failed.clear();
 }
 
 // --- typed access ----------------------------------------------------------------------
 
+// Even a value this store holds already is written: another program may have changed
+// the file since, and this is the newer choice.
 void PreferenceStore::set(const std::string& key, Entry entry) {
-    auto it = entries.find(key);
-    if (it != entries.end() && it->second == entry) return;
+    changed[key] = entry;
     entries[key] = std::move(entry);
-    dirty = true;
 }
 
 const std::string* PreferenceStore::find(const std::string& key) const {

@@ -2,7 +2,11 @@
 // The app's persistent key-value preferences, typed on the way in and out, kept in one
 // XML file: <preferences><entry key="k" type="float">0.5</entry>...</preferences>.
 // Every write replaces the file atomically, so a crash leaves the old file or the new.
-// A corrupt file is moved aside to "<file>.corrupt" and the store starts empty.
+// Two programs may share the file: a write takes the folder's lock, reads the file again
+// and changes only the keys this store changed since its last write, so neither loses
+// what the other wrote. A corrupt file is moved aside under a name no earlier one has
+// ("<file>.corrupt", then "<file>.corrupt-2"...); the store keeps the entries that read
+// well, and writes them back at once.
 // Main thread only; the store's own writer thread does the writes save() hands it.
 #include <condition_variable>
 #include <map>
@@ -62,32 +66,41 @@ private:
         std::string text;
         bool operator==(const Entry&) const = default;
     };
+    using Entries = std::map<std::string, Entry>;
     void set(const std::string& key, Entry entry);
     const std::string* find(const std::string& key) const;
-    bool load(const std::string& bytes);
+    void load();
     void removeLeftoverTemporaries() const;
-    std::string serialise() const;
+    // The entries that read well, nothing when the bytes hold no preferences at all;
+    // `whole` tells whether every entry read.
+    static std::optional<Entries> parse(const std::string& bytes, bool& whole);
+    static std::string serialise(const Entries& entries);
 
     // The locator is the saving stage's, taken on the main thread: the writer must not
-    // ask for the current stage's, which another stage may have become by then.
+    // ask for the current stage's, which another stage may have become by then. What the
+    // store holds stands for the file when there is none to merge with.
     struct Write {
         FileLocator* locator;
         std::string path;
-        std::string bytes;
+        Entries changes;
+        Entries held;
     };
+    static bool write(const Write& write);
     void writeHandedOn();
-    // Until the writer has nothing left; true when its last write failed (forgotten then).
-    bool waitForWriter();
+    // Until the writer has nothing left; the changes of its last write if that failed
+    // are taken back into `changed`, where a newer change of a key wins.
+    void waitForWriter();
+    Write writeOfChanges();
 
     std::string filePath;
-    std::map<std::string, Entry> entries;
-    bool dirty = false;  // changed since the last load, or the last write handed on
+    Entries entries;
+    Entries changed;  // since the last load, or the last write handed on
 
     std::mutex writerMutex;
     std::condition_variable writerSignal;
-    std::optional<Write> pending;  // the newest save, not yet started
+    std::optional<Write> pending;  // the changes of the saves not yet started
     bool writing = false;
-    bool writeFailed = false;
+    Entries failed;  // the changes of the last write, when it failed
     bool stopping = false;
     std::thread writer;  // started by the first save
 };

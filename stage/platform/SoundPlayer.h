@@ -44,6 +44,9 @@ public:
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
 
+    // The mix is made on the caller's clock, on its thread, rather than on the device's:
+    // a listener may make it wait instead of dropping what it cannot take yet.
+    virtual bool isOffline() const { return false; }
     // Listeners to the final mix (not owned; remove before destroying one).
     virtual void addMixTap(MixTap* tap) = 0;
     virtual void removeMixTap(MixTap* tap) = 0;

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "host/desktop/program/DesktopLoop.h"
@@ -23,7 +21,9 @@
 #include "stage/core/RefPtr.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/platform/FileLocator.h"
 #include "stage/platform/MixerSoundPlayer.h"
+#include "stage/platform/SystemError.h"
 #include "stage/render/OffscreenView.h"
 #include "stage/render/Sprite.h"
 #include "stage/render/Texture.h"
@@ -51,14 +51,16 @@ void sayNoDisplay() {
 
 std::optional<std::vector<ScriptCommand>> readScript(const std::string& path) {
     // As given on the command line, relative to the working folder, not a resource.
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "glissando: cannot read the script \"%s\"\n", path.c_str());
+    // A folder opens like a file: read as an empty script it would run nothing and end
+    // as a success.
+    int error = 0;
+    const std::optional<std::string> text = stage::FileLocator::readBytes(path, error);
+    if (!text) {
+        std::fprintf(stderr, "glissando: cannot read the script \"%s\": %s\n", path.c_str(),
+                     stage::describeSystemError(error).c_str());
         return std::nullopt;
     }
-    ScriptReader::Result script = ScriptReader::parse(text.str());
+    ScriptReader::Result script = ScriptReader::parse(*text);
     if (!script.error.empty()) {
         std::fprintf(stderr, "glissando: %s: %s\n", path.c_str(), script.error.c_str());
         return std::nullopt;

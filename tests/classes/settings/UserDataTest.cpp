@@ -184,6 +184,71 @@ TEST_F(UserDataTest, AStoredValueNoScreenCanUseGivesWayToItsFirstRunValue) {
     }
 }
 
+// A marker lost or garbled costs no value beside it: each stored value stays, a missing
+// key gets its first-run value, and a warning says so.
+TEST_F(UserDataTest, ALostMarkerKeepsEveryOtherStoredValue) {
+    const char* markers[] = {nullptr, "maybe", ""};
+    for (const char* marker : markers) {
+        SCOPED_TRACE(marker ? std::string("\"") + marker + "\"" : "missing");
+        write(file,
+              std::string("<preferences>") +
+                  (marker ? std::string("<entry key=\"isHaveSaveFileXml\" type=\"bool\">") + marker + "</entry>" : "") +
+                  "<entry key=\"isText\" type=\"bool\">true</entry><entry key=\"curIndex\" type=\"int\">2</entry>"
+                  "<entry key=\"single\" type=\"float\">0.25</entry><entry key=\"sgScale\" "
+                  "type=\"float\">1.25</entry></preferences>");
+        store().setFilePath(file);
+        stage::LogCapture log(true);
+        data().isHaveSaveFile();
+        EXPECT_TRUE(log.contains("\"isHaveSaveFileXml\"")) << "a warning";
+        store().setFilePath(file);  // what reached the disk
+        EXPECT_TRUE(store().getBool("isHaveSaveFileXml"));
+        EXPECT_EQ(describe(),
+                  "isText 1\ncurIndex 2\nsingle 0x1p-2\npk1 0x1p-1\npk2 0x1p-1\ndouble1 0x1p-1\n"
+                  "double2 0x1p-1\nsgScale 0x1.4p+0\npkScale 0x1p+0\ndbScale 0x1p+0\n");
+    }
+}
+
+// The program's own settings: a value of the wrong type or out of range reads as the
+// setting's first-run value, with one warning, and the repair goes with the next save.
+TEST_F(UserDataTest, AProgramSettingThatCannotBeUsedReadsAsItsFirstRunValue) {
+    ProgramSettings& settings = *ProgramSettings::getInstance();
+    const std::string own = folder / ProgramSettings::kFileName;
+    struct Case {
+        const char* key;
+        const char* type;
+        const char* text;
+        std::function<int()> read;
+        int firstRun;
+    };
+    const auto level = [&] { return settings.getKeyboardLevel(); };
+    const Case cases[] = {
+        {"damper", "int", "1", [&] { return int{settings.getDamper()}; }, 0},
+        {"touchVelocity", "bool", "yes", [&] { return int{settings.getTouchVelocity()}; }, 0},
+        {"keyboardLevel", "int", "11", level, ProgramSettings::kKeyboardLevelSteps},
+        {"keyboardLevel", "int", "-1", level, ProgramSettings::kKeyboardLevelSteps},
+        {"keyboardLevel", "float", "2.5", level, ProgramSettings::kKeyboardLevelSteps},
+        {"keyboardLevel", "bool", "true", level, ProgramSettings::kKeyboardLevelSteps},
+    };
+    stage::LogCapture log(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        write(own, std::string("<preferences><entry key=\"") + c.key + "\" type=\"" + c.type + "\">" + c.text +
+                       "</entry><entry key=\"note\" type=\"string\">kept</entry></preferences>");
+        settings.setFilePath(own);
+        log.clear();
+        EXPECT_EQ(c.read(), c.firstRun);
+        EXPECT_EQ(c.read(), c.firstRun);
+        EXPECT_EQ(log.count(std::string("\"") + c.key + "\" holds \"" + c.text + "\""), 1u) << "one warning";
+        settings.setDamper(false);  // the next save
+        settings.setFilePath(own);
+        log.clear();
+        EXPECT_EQ(c.read(), c.firstRun);
+        EXPECT_TRUE(log.getLines().empty()) << "the repair reached the file";
+        EXPECT_NE(read(own).find("kept"), std::string::npos);
+    }
+    settings.setFilePath("");
+}
+
 // The program's own settings are off until set, and live beside the preferences in a
 // file of their own: the preference file keeps exactly its keys.
 TEST_F(UserDataTest, ProgramSettingsKeepAFileOfTheirOwn) {

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
@@ -33,15 +35,22 @@ bool sameBits(T a, T b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-int runHelper(const std::string& path) {
-    std::string helper = PREFERENCE_STORE_HELPER;
-    char* argv[] = {helper.data(), const_cast<char*>(path.c_str()), nullptr};
+pid_t startHelper(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), PREFERENCE_STORE_HELPER);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+int waitForHelper(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int runHelper(const std::string& path) { return waitForHelper(startHelper({path})); }
 
 TEST_F(PreferenceStoreTest, TypedValuesWithDefaultsInMemory) {
     EXPECT_EQ(store().getInt("missing", 7), 7);
@@ -90,6 +99,32 @@ TEST_F(PreferenceStoreTest, ValuesSurviveIntoAFreshProcessBitExact) {
     EXPECT_EQ(store().getInt("lowest"), kLowest);
     EXPECT_EQ(store().getBool("flag"), kFlag);
     EXPECT_EQ(store().getString("text"), kText);
+}
+
+// Programs sharing the file each change their own keys: what one wrote after another
+// loaded the file, or while it writes, is never lost to it.
+TEST_F(PreferenceStoreTest, ProgramsSharingTheFileKeepEachOthersChanges) {
+    store().setFilePath(file);
+    store().setInt("mine", 1);
+    ASSERT_TRUE(store().flush());
+    ASSERT_EQ(waitForHelper(startHelper({file, "theirs", "3"})), 0);
+    store().setInt("mine", 2);  // this store has not seen "theirs"
+    ASSERT_TRUE(store().flush());
+    store().setFilePath(file);
+    EXPECT_EQ(store().getInt("mine"), 2);
+    EXPECT_EQ(store().getInt("theirs"), 3);
+
+    std::vector<pid_t> writers;
+    for (const char* key : {"a", "b", "c", "d"}) writers.push_back(startHelper({file, key, "200"}));
+    for (int i = 1; i <= 200; ++i) {
+        store().setInt("mine", i);
+        store().save();
+    }
+    ASSERT_TRUE(store().flush());
+    for (pid_t writer : writers) EXPECT_EQ(waitForHelper(writer), 0);
+    store().setFilePath(file);
+    for (const char* key : {"mine", "a", "b", "c", "d"}) EXPECT_EQ(store().getInt(key), 200) << key;
+    EXPECT_EQ(store().getInt("theirs"), 3);
 }
 
 TEST_F(PreferenceStoreTest, FlushThatCannotWriteKeepsTheOldFileAndTheValues) {
@@ -151,38 +186,49 @@ TEST_F(PreferenceStoreTest, FlushOrSaveIntoAnImpossiblePlaceFailsWithALogLine) {
     EXPECT_EQ(store().getInt("curIndex"), 1);
 }
 
-TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+// Each corrupt file goes aside under a name of its own, none over an earlier one; the
+// entries that read well stay, and are in the file again at once.
+TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideKeepingTheEntriesThatReadWell) {
+    const std::string good = "<entry key=\"b\" type=\"int\">2</entry>";
     struct Case {
         const char* what;
         std::string content;
+        int kept;  // "b", or -1 when nothing reads
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"not xml", "garbage \x01\x02"},
-        {"cut short", "<preferences><entry key=\"a\" type=\"int\">1</entry>"},
-        {"another root", "<settings><entry key=\"a\" type=\"int\">1</entry></settings>"},
-        {"entry without key", "<preferences><entry type=\"int\">1</entry></preferences>"},
-        {"unknown type", "<preferences><entry key=\"a\" type=\"colour\">red</entry></preferences>"},
-        {"foreign element", "<preferences><item key=\"a\" type=\"int\">1</item></preferences>"},
+        {"empty", "", -1},
+        {"not xml", "garbage \x01\x02", -1},
+        {"cut short", "<preferences>" + good + "<entry key=\"a\" type=\"int\">1</entry>", -1},
+        {"another root", "<settings>" + good + "</settings>", -1},
+        {"entry without key", "<preferences><entry type=\"int\">1</entry>" + good + "</preferences>", 2},
+        {"unknown type", "<preferences><entry key=\"a\" type=\"colour\">red</entry>" + good + "</preferences>", 2},
+        {"foreign element", "<preferences><item key=\"a\" type=\"int\">1</item>" + good + "</preferences>", 2},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string aside = file + ".corrupt" + (++n == 1 ? "" : "-" + std::to_string(n));
         folder.write("prefs.xml", c.content);
         store().setInt("stale", 1);
         LogCapture log(true);
         store().setFilePath(file);
-        EXPECT_TRUE(log.contains("is corrupt, moved aside to \"" + file + ".corrupt\""));
-        EXPECT_EQ(TempFolder::read(file + ".corrupt"), c.content);
-        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(log.contains("is corrupt, moved aside to \"" + aside + "\"")) << aside;
+        EXPECT_TRUE(log.contains(c.kept < 0 ? "starting empty" : "keeping the 1 entries that read well"));
+        EXPECT_EQ(TempFolder::read(aside), c.content);
+        EXPECT_EQ(std::filesystem::exists(file), c.kept >= 0);
         EXPECT_EQ(store().getInt("a", -1), -1);
+        EXPECT_EQ(store().getInt("b", -1), c.kept);
         EXPECT_EQ(store().getInt("stale", -1), -1);
 
         store().setInt("a", 5);
         ASSERT_TRUE(store().flush());
         store().setFilePath(file);
         EXPECT_EQ(store().getInt("a"), 5);
+        EXPECT_EQ(store().getInt("b", -1), c.kept);
         std::filesystem::remove(file);
     }
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt" + (i == 1 ? "" : "-" + std::to_string(i))));
 }
 
 // What a writer killed mid-save leaves: its temporary goes, the store and its

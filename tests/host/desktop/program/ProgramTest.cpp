@@ -202,7 +202,13 @@ TEST_F(ProgramTest, BadScriptsAndOptionsStopWithAMessage) {
         {"--no-connect", 2, "--no-connect works with --audio jack only"},
         {"--offscreen --fast --audio jack --script " + (folder / "none.txt").string(), 2,
          "--fast keeps a clock of its own"},
+        // A folder opens as a file that reads as nothing: no script would run and all be well.
+        {"--offscreen --fast --script " + folder.string(), 2,
+         "cannot read the script \"" + folder.string() + "\": Is a directory"},
+        {"--resources " + (folder / "empty").string(), 2,
+         "\"" + (folder / "empty").string() + "\" holds none of the app's files (such as res/picture/loading.jpg)"},
     };
+    fs::create_directories(folder / "empty");
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), c.exitCode) << c.arguments;
         EXPECT_NE(errors().find(c.message), std::string::npos) << c.arguments << " said: " << errors();
