@@ -47,7 +47,7 @@ double peakOfRun(const fs::path& folder, bool window) {
         std::fprintf(stderr, "the program failed; its log is %s\n", bench::programLogIn(folder).c_str());
         return -1;
     }
-    return usage.ru_maxrss * 1024.0 / 1e6;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
 }
 
 }  // namespace

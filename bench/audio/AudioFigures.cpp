@@ -59,7 +59,7 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         int64_t cpu = now.tv_sec * 1'000'000'000LL + now.tv_nsec;
         int n = count.load(std::memory_order_relaxed);
-        if (n > 0 && n <= kCostPeriods) costs[n - 1] = cpu - previous;
+        if (n > 0 && n <= kCostPeriods) costs[static_cast<size_t>(n - 1)] = cpu - previous;
         previous = cpu;
         if (n <= kCostPeriods) count.store(n + 1, std::memory_order_release);
     }

@@ -36,8 +36,9 @@ std::string tenMinuteRecording(bool infoHeader) {
     std::vector<short> pcm(kRate * 2);
     std::vector<unsigned char> mp3(kRate * 5 / 4 + 7200);
     for (int second = 0; second < kSeconds; ++second) {
-        for (int i = 0; i < kRate; ++i)
-            pcm[2 * i] = pcm[2 * i + 1] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * 440 * i / kRate));
+        for (size_t i = 0; i < kRate; ++i)
+            pcm[2 * i] = pcm[2 * i + 1] =
+                static_cast<short>(8000 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(i) / kRate));
         int n = lame_encode_buffer_interleaved(lame, pcm.data(), kRate, mp3.data(), static_cast<int>(mp3.size()));
         std::fwrite(mp3.data(), 1, static_cast<size_t>(n), f);
     }

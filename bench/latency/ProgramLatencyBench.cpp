@@ -41,7 +41,7 @@ std::string pressScript() {
     std::ostringstream script;
     script << "wait " << kLoadingSeconds << "\n";
     for (int i = 0; i < kPresses; ++i) {
-        const float* key = kKeys[i % std::size(kKeys)];
+        const float* key = kKeys[static_cast<size_t>(i) % std::size(kKeys)];
         script << "down 0 " << key[0] << ' ' << key[1] << "\nwait " << hold(random) << "\nup 0 " << key[0] << ' '
                << key[1] << "\nwait " << gap(random) << "\n";
     }

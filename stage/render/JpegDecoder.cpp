@@ -48,7 +48,8 @@ SDL_Surface* decodeOpened(FILE* file) {
                                              static_cast<int>(info.output_height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) std::longjmp(errors.escape, 1);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + info.output_scanline * surface->pitch;
+        JSAMPROW row =
+            static_cast<JSAMPROW>(surface->pixels) + info.output_scanline * static_cast<JDIMENSION>(surface->pitch);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

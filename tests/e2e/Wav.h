@@ -41,7 +41,7 @@ inline double bandLevel(const std::vector<float>& mono, size_t start, size_t len
     double s1 = 0, s2 = 0;
     for (size_t i = 0; i < length; ++i) {
         double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length - 1));
-        double s0 = mono[start + i] * hann + k * s1 - s2;
+        double s0 = double(mono[start + i]) * hann + k * s1 - s2;
         s2 = s1;
         s1 = s0;
     }

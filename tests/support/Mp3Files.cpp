@@ -26,12 +26,13 @@ bool writeMp3(const std::string& path, const Mp3Encoding& e) {
         return false;
     }
     int frames = static_cast<int>(e.seconds * e.sampleRate);
-    std::vector<short> pcm(static_cast<size_t>(frames) * e.channels);
+    const auto channels = static_cast<size_t>(e.channels);
+    std::vector<short> pcm(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i) {
         // A tone that swells and fades keeps a VBR encoder changing its bitrate.
         double envelope = 0.2 + 0.8 * std::fabs(std::sin(i * std::numbers::pi / e.sampleRate));
         auto s = static_cast<short>(12000 * envelope * std::sin(2 * std::numbers::pi * 440.0 * i / e.sampleRate));
-        for (int c = 0; c < e.channels; ++c) pcm[static_cast<size_t>(i) * e.channels + c] = s;
+        for (size_t c = 0; c < channels; ++c) pcm[static_cast<size_t>(i) * channels + c] = s;
     }
     std::vector<unsigned char> out(static_cast<size_t>(frames) * 5 / 4 + 7200);
     int n = e.channels == 2
@@ -88,7 +89,7 @@ DecodedMp3 decodeMp3(const std::string& path) {
     mpg123_close(mh);
     mpg123_delete(mh);
     if (rate > 0 && channels > 0 && frames > 0) {
-        result.seconds = static_cast<double>(frames) / rate;
+        result.seconds = static_cast<double>(frames) / static_cast<double>(rate);
         result.rms = std::sqrt(sumSquares / (static_cast<double>(frames) * channels)) / 32768.0;
     }
     return result;

@@ -10,10 +10,19 @@
 
 #include "stb_image_write.h"
 
+namespace {
+
+// Where pixel (x, y) of a picture `width` pixels wide starts in its RGBA bytes.
+size_t rgbaOffset(int x, int y, int width) {
+    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+}
+
+}  // namespace
+
 std::vector<unsigned char> SheetWriter::compose(const std::vector<Picture>& pictures, const SheetLayout& layout,
                                                 int border) {
     const int sheetWidth = layout.getWidth();
-    std::vector<unsigned char> sheet(size_t(sheetWidth) * layout.getHeight() * 4, 0);
+    std::vector<unsigned char> sheet(rgbaOffset(0, layout.getHeight(), sheetWidth), 0);
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Picture& p = pictures[i];
         const SheetLayout::Place at = layout.getPlaces()[i];
@@ -23,8 +32,8 @@ std::vector<unsigned char> SheetWriter::compose(const std::vector<Picture>& pict
             const int sy = std::clamp(y, 0, p.height - 1);
             for (int x = -border; x < p.width + border; ++x) {
                 const int sx = std::clamp(x, 0, p.width - 1);
-                std::memcpy(&sheet[(size_t(at.y + y) * sheetWidth + at.x + x) * 4],
-                            &p.rgba[(size_t(sy) * p.width + sx) * 4], 4);
+                std::memcpy(&sheet[rgbaOffset(at.x + x, at.y + y, sheetWidth)], &p.rgba[rgbaOffset(sx, sy, p.width)],
+                            4);
             }
         }
     }

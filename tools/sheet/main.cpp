@@ -25,7 +25,7 @@ bool readPicture(const std::filesystem::path& path, Picture& picture) {
         return false;
     }
     picture.name = path.filename().string();
-    picture.rgba.assign(data, data + size_t(picture.width) * picture.height * 4);
+    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
     stbi_image_free(data);
     return true;
 }

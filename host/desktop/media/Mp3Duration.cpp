@@ -56,7 +56,8 @@ std::optional<StreamTag> parseXing(const uint8_t* p, const uint8_t* end) {
     if (end - p < 8 || (std::memcmp(p, "Xing", 4) != 0 && std::memcmp(p, "Info", 4) != 0)) return std::nullopt;
     uint32_t flags = be32(p + 4);
     const uint8_t* field = p + 8;
-    size_t fieldBytes = ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+    size_t fieldBytes =
+        ((flags & 1) ? 4U : 0U) + ((flags & 2) ? 4U : 0U) + ((flags & 4) ? 100U : 0U) + ((flags & 8) ? 4U : 0U);
     if (end - field < static_cast<std::ptrdiff_t>(fieldBytes)) return std::nullopt;
     StreamTag tag;
     if (flags & 1) tag.frames = be32(field), field += 4;

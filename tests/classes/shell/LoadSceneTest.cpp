@@ -62,7 +62,7 @@ TEST_F(LoadSceneTest, SheetsArrivingOutOfOrderKeepTheirOwnFrames) {
     // The real requests are in flight too; let them land first so only ours decide.
     stage::TextureCache::getInstance().waitForAsyncLoads();
     stage::SpriteFrameCache::getInstance().removeAll();
-    for (int index : {2, 0, 1}) loading->preloadPlistCallBack(sheetTexture(index), index);
+    for (int index : {2, 0, 1}) loading->preloadPlistCallBack(sheetTexture(static_cast<size_t>(index)), index);
     for (size_t index : {0u, 1u, 2u}) expectFramesOf(sheetNames()[index], sheetTexture(index));
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int16_t kToneLevel = 16000;
 // What the tone becomes in the mix, at the voice gain every sound plays at.
-int mixed(double level) { return static_cast<int>(std::lround(level * stage::VoiceMixer::kVoiceGain)); }
+int mixed(double level) { return static_cast<int>(std::lround(level * double(stage::VoiceMixer::kVoiceGain))); }
 
 class MixerSoundPlayerTest : public StageFixture {
 protected:

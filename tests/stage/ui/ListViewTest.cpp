@@ -171,10 +171,10 @@ TEST_F(ListViewTest, AScrollGlidesOnAndStopsAtTheLastItem) {
     auto drag = [&](float from, int moves, float by) {
         input().touchDown(0, {105, from});
         for (int i = 1; i <= moves; ++i) {
-            input().touchMove(0, {105, static_cast<float>(from + by * i)});
+            input().touchMove(0, {105, from + by * static_cast<float>(i)});
             step();
         }
-        input().touchUp(0, {105, static_cast<float>(from + by * moves)});
+        input().touchUp(0, {105, from + by * static_cast<float>(moves)});
     };
 
     drag(150, 4, 12);

@@ -58,7 +58,7 @@ TEST_F(Mp3DurationTest, AgreesWithAFullDecode) {
         std::string path = dir / std::string(c.name) + ".mp3";
         ASSERT_TRUE(writeMp3(path, c.encoding));
         std::vector<char> bytes = readBytes(path);
-        bytes.resize(static_cast<size_t>(bytes.size() * c.keepFraction));
+        bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * c.keepFraction));
         if (c.id3v2Bytes) {
             std::vector<char> tag = id3v2Tag(c.id3v2Bytes, c.id3v2Bytes);
             bytes.insert(bytes.begin(), tag.begin(), tag.end());
@@ -85,7 +85,7 @@ TEST_F(Mp3DurationTest, ReadsTheFrameCountOfAVbriHeader) {
     ASSERT_GT(bytes.size(), 400u);
     std::fill(bytes.begin() + 4, bytes.begin() + 384, 0);
     auto be32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+        for (unsigned i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
     };
     std::copy_n("VBRI", 4, bytes.begin() + 36);
     be32(36 + 10, static_cast<uint32_t>(bytes.size()));
