@@ -48,6 +48,20 @@ test: build-tests
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory fuzz-smoke
 
+# The Debian package, checked by the tool that owns each part of it: lintian the package,
+# appstreamcli its AppStream metadata, desktop-file-validate its menu entry, each as the
+# package installs them. Any error or warning fails (desktop-file-validate says either
+# with exit code 0).
+PACKAGE_DIR := $(BUILD)/package-check
+package-check: build-tests
+	rm -rf $(PACKAGE_DIR) && mkdir -p $(PACKAGE_DIR)
+	cd $(BUILD) && cpack -G DEB -B $(abspath $(PACKAGE_DIR))
+	dpkg-deb -x $(PACKAGE_DIR)/glissando_*.deb $(PACKAGE_DIR)/root
+	lintian --fail-on error,warning --display-info $(PACKAGE_DIR)/glissando_*.deb
+	appstreamcli validate --no-net --strict $(PACKAGE_DIR)/root/usr/share/metainfo/org.glissando.Glissando.metainfo.xml
+	@said=$$(desktop-file-validate $(PACKAGE_DIR)/root/usr/share/applications/org.glissando.Glissando.desktop 2>&1); \
+		echo "$${said:-desktop-file-validate: no error or warning}"; [ -z "$$said" ]
+
 sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)

@@ -47,10 +47,10 @@ protected:
 TEST_F(InstallTest, PutsTheProgramItsFilesTheDesktopEntryIconsAndManPageInPlace) {
     for (const char* file :
          {"bin/glissando", "share/glissando/glissando-host.jar", "share/glissando/res/sounds/w_1.mp3",
-          "share/glissando/res/GameSingle.csb", "share/man/man1/glissando.1"})
+          "share/glissando/res/GameSingle.csb", "share/man/man1/glissando.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
 
-    const std::string entry = readAll(prefix() / "share/applications/glissando.desktop");
+    const std::string entry = readAll(prefix() / "share/applications/org.glissando.Glissando.desktop");
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=glissando\n", "\nIcon=glissando\n",
                              "\nCategories=AudioVideo;Audio;Music;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
@@ -63,7 +63,14 @@ TEST_F(InstallTest, PutsTheProgramItsFilesTheDesktopEntryIconsAndManPageInPlace)
         EXPECT_EQ(icon->h, side);
         SDL_FreeSurface(icon);
     }
-    EXPECT_NE(readAll(prefix() / "share/man/man1/glissando.1").find("glissando " GLISSANDO_VERSION), std::string::npos);
+    const fs::path manPage = folder / "glissando.1";
+    ASSERT_EQ(exitCodeOf("gzip -dc '" + (prefix() / "share/man/man1/glissando.1.gz").string() + "' >'" +
+                         manPage.string() + "'"),
+              0);
+    EXPECT_NE(readAll(manPage).find("glissando " GLISSANDO_VERSION), std::string::npos);
+    for (const char* file : {"share/doc/glissando/copyright", "share/doc/glissando/changelog.gz",
+                             "share/metainfo/org.glissando.Glissando.metainfo.xml"})
+        EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
 }
 
 // From a folder that is neither the build nor the prefix, the installed program finds
