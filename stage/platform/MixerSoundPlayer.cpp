@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "stage/platform/AlsaMessages.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/MixTap.h"
@@ -85,6 +86,7 @@ void MixerSoundPlayer::setExternalClock(const std::string& driver, int rate) {
 }
 
 bool MixerSoundPlayer::openDevice(std::string& error) {
+    AlsaMessages::sendToDebugLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         error = SDL_GetError();
         return false;

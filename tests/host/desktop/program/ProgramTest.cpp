@@ -349,4 +349,24 @@ TEST_F(ProgramTest, WithoutAJavaRuntimeOneLineNamesWhatToInstall) {
     EXPECT_TRUE(fs::exists(folder / "played.png"));
 }
 
+// Looking for a sound card that is not there, ALSA writes lines of its own; they go to
+// the debug log, and the person reads one warning at most, offscreen or in a window.
+TEST_F(ProgramTest, AStartWithoutASoundCardSaysOneLineAtMost) {
+    const std::string path = script("wait 0.2\nquit\n");
+    for (const std::string mode : {"--offscreen", "--width 640 --height 360"}) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa " +
+                                    std::string(GLISSANDO_PROGRAM) + " " + mode + " --script " + path + " --data-dir " +
+                                    (folder / "data").string() + " 2>" + (folder / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << mode << errors();
+        std::istringstream said(errors());
+        size_t lines = 0;
+        for (std::string line; std::getline(said, line);) {
+            EXPECT_EQ(line.rfind("W/", 0), 0u) << mode << ": " << line;
+            ++lines;
+        }
+        EXPECT_LE(lines, 1u) << mode << errors();
+    }
+}
+
 }  // namespace
