@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +23,33 @@ constexpr double kAudiblePeakDb = -20;
 // A peak this close to full scale has been clipped on the way.
 constexpr double kHighestPeakDb = -0.5;
 constexpr double kLatestOnsetMilliseconds = 0.5;
-constexpr double kMostCentsOffEqualTemperament = 5;
 constexpr double kLargestNeighbourStepDb = 1.5;
 // The keyboard's loudness stays this close to one straight line through all keys ...
 constexpr double kFarthestFromTheLineDb = 1.5;
 // ... which may fall towards the treble, gently, but not rise.
 constexpr double kSteepestFallDb = 10;
+// Tuned as a tuner tunes a grand: A4 at 440 Hz, the middle close to equal temperament,
+// the ends stretched, all of it one smooth curve.
+constexpr double kMostCentsOffA4 = 0.5;
+constexpr double kMostCentsInTheMiddle = 3;  // from C3 to C6
+constexpr int kC3 = 48, kA4 = 69, kC6 = 84, kA0 = 21, kC8 = 108;
+constexpr double kLargestCentsStep = 2;
+// A note rings out: it has fallen this far below its peak where its file ends, ...
+constexpr double kHighestTailDb = -45;
+// ... the lowest octave (below A1) rings this long at least, ...
+constexpr int kA1 = 33;
+constexpr double kLeastBassSeconds = 20;
+// ... and no damper stops it: over its last second it falls at most this much faster than
+// over the second before (a damper's release falls some 50 dB a second faster).
+constexpr double kMostFallSpeedUpDbPerSecond = 15;
+// Folding the recording's two channels into one loses at most this against the louder
+// channel's level and fundamental.
+constexpr double kMostChannelLossDb = 1.5;
+
+struct MeasuredKey {
+    KeySample key;
+    KeySampleMeter::Measurement measurement;
+};
 
 class SampleContentTest : public ContentFixture {
 protected:
@@ -43,18 +68,22 @@ protected:
         return sound;
     }
 
-    struct KeyLevel {
-        KeySample key;
-        double levelDb;
-    };
+    // Every key that decodes, from A0 up, measured once for the whole suite.
+    static const std::vector<MeasuredKey>& measuredKeys() {
+        static const std::vector<MeasuredKey> keys = [] {
+            std::vector<MeasuredKey> measured;
+            for (const KeySample& key : KeySample::byPitch())
+                if (auto sound = decode(key.fileName))
+                    measured.push_back({key, KeySampleMeter::measure(*sound, key.getEqualTemperedHz())});
+            return measured;
+        }();
+        return keys;
+    }
 
-    // Every key that decodes, from A0 up.
-    static std::vector<KeyLevel> keyLevels() {
-        std::vector<KeyLevel> levels;
-        for (const KeySample& key : KeySample::byPitch())
-            if (auto sound = decode(key.fileName))
-                levels.push_back({key, KeySampleMeter::measureEnvelope(*sound).levelDb});
-        return levels;
+    static const MeasuredKey* findKey(const std::vector<MeasuredKey>& keys, int midiNote) {
+        for (const MeasuredKey& key : keys)
+            if (key.key.midiNote == midiNote) return &key;
+        return nullptr;
     }
 };
 
@@ -81,44 +110,99 @@ TEST_F(SampleContentTest, EverySampleIsASoundThatStartsAtOnce) {
     }
 }
 
-TEST_F(SampleContentTest, EveryKeySoundsItsNoteInEqualTemperament) {
-    for (const KeySample& key : KeySample::byPitch()) {
-        std::optional<MonoSound> sound = decode(key.fileName);
-        if (!sound) continue;
-        const auto pitch =
-            KeySampleMeter::measurePitch(*sound, KeySampleMeter::measureEnvelope(*sound), key.getEqualTemperedHz());
-        if (pitch.partials == 0) {
-            ADD_FAILURE() << key.fileName << " (" << key.getNoteName() << ") has no partial near its note";
-            continue;
-        }
-        EXPECT_LE(std::fabs(pitch.cents), kMostCentsOffEqualTemperament)
-            << key.fileName << " (" << key.getNoteName() << ") is " << pitch.cents << " cents off "
-            << key.getEqualTemperedHz() << " Hz";
-    }
+TEST_F(SampleContentTest, KeysAreTunedToOneStretchedCurveAroundA4) {
+    const std::vector<MeasuredKey>& keys = measuredKeys();
+    ASSERT_EQ(keys.size(), KeySample::all().size());
+    for (const MeasuredKey& k : keys)
+        ASSERT_GT(k.measurement.pitch.partials, 0)
+            << k.key.fileName << " (" << k.key.getNoteName() << ") has no partial near its note";
+    const auto centsAt = [&](int note) { return findKey(keys, note)->measurement.pitch.cents; };
+    EXPECT_LE(std::fabs(centsAt(kA4)), kMostCentsOffA4) << "A4 is off 440 Hz";
+    for (int note = kC3; note <= kC6; ++note)
+        EXPECT_LE(std::fabs(centsAt(note)), kMostCentsInTheMiddle)
+            << findKey(keys, note)->key.getNoteName() << " is " << centsAt(note) << " cents off equal temperament";
+    // Octaves tuned to the strings' own partials stretch the ends this far.
+    EXPECT_GE(centsAt(kA0), -30) << "A0 is stretched too far";
+    EXPECT_LE(centsAt(kA0), -10) << "A0 is hardly stretched";
+    EXPECT_GE(centsAt(kC8), 15) << "C8 is hardly stretched";
+    EXPECT_LE(centsAt(kC8), 40) << "C8 is stretched too far";
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        EXPECT_LE(std::fabs(keys[i].measurement.pitch.cents - keys[i - 1].measurement.pitch.cents), kLargestCentsStep)
+            << keys[i - 1].key.getNoteName() << " → " << keys[i].key.getNoteName() << ": "
+            << keys[i - 1].measurement.pitch.cents << " → " << keys[i].measurement.pitch.cents << " cents";
 }
 
 // An evenly played scale sounds even: no key stands out from its neighbours, and no
 // register from the rest.
 TEST_F(SampleContentTest, KeyLoudnessFollowsOneSmoothCurve) {
-    const std::vector<KeyLevel> levels = keyLevels();
-    ASSERT_EQ(levels.size(), KeySample::all().size());
+    const std::vector<MeasuredKey>& keys = measuredKeys();
+    ASSERT_EQ(keys.size(), KeySample::all().size());
     std::vector<double> notes, decibels;
-    for (const KeyLevel& level : levels) {
-        notes.push_back(level.key.midiNote);
-        decibels.push_back(level.levelDb);
+    for (const MeasuredKey& k : keys) {
+        notes.push_back(k.key.midiNote);
+        decibels.push_back(k.measurement.envelope.levelDb);
     }
-    for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t i = 1; i < keys.size(); ++i)
         EXPECT_LE(std::fabs(decibels[i] - decibels[i - 1]), kLargestNeighbourStepDb)
-            << levels[i - 1].key.getNoteName() << " → " << levels[i].key.getNoteName() << ": " << decibels[i - 1]
-            << " → " << decibels[i] << " dB";
+            << keys[i - 1].key.getNoteName() << " → " << keys[i].key.getNoteName() << ": " << decibels[i - 1] << " → "
+            << decibels[i] << " dB";
     const StraightLine line = StraightLine::fit(notes, decibels);
-    for (size_t i = 0; i < levels.size(); ++i)
+    for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_LE(std::fabs(decibels[i] - line.at(notes[i])), kFarthestFromTheLineDb)
-            << levels[i].key.getNoteName() << " at " << decibels[i] << " dB, the keyboard's line at "
+            << keys[i].key.getNoteName() << " at " << decibels[i] << " dB, the keyboard's line at "
             << line.at(notes[i]);
     const double fall = line.at(notes.front()) - line.at(notes.back());
     EXPECT_GE(fall, 0) << "the treble is louder than the bass";
     EXPECT_LE(fall, kSteepestFallDb) << "the treble is far softer than the bass";
+}
+
+TEST_F(SampleContentTest, EveryKeyRingsOutToItsEnd) {
+    for (const MeasuredKey& k : measuredKeys()) {
+        const KeySampleMeter::Decay& decay = k.measurement.decay;
+        const std::string name = k.key.fileName + " (" + k.key.getNoteName() + ")";
+        EXPECT_LE(decay.tailDb, kHighestTailDb) << name << " ends while its note still sounds";
+        EXPECT_LE(decay.lateFallDbPerSecond, decay.earlierFallDbPerSecond + kMostFallSpeedUpDbPerSecond)
+            << name << " is damped before its end: it falls " << decay.lateFallDbPerSecond
+            << " dB/s over its last second, " << decay.earlierFallDbPerSecond << " dB/s before";
+        if (k.key.midiNote < kA1) {
+            EXPECT_GE(k.measurement.seconds, kLeastBassSeconds) << name << " stops before a grand's bass would";
+        }
+    }
+}
+
+// The render writes, beside the samples, what the louder of the recording's two channels
+// held at each sample's own gain (assets/samples/channels.txt): file name, MIDI note, the
+// fold's blend and shift and losses, then that channel's level and fundamental.
+TEST_F(SampleContentTest, EveryMonoSampleKeepsWhatItsLouderChannelHeld) {
+    const std::string path = std::string(std::getenv("GLISSANDO_SOURCE_DIR")) + "/assets/samples/channels.txt";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path << " cannot be read";
+    struct Louder {
+        double levelDb, fundamentalDb;
+    };
+    std::map<std::string, Louder> louder;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string file;
+        double ignored = 0;
+        Louder figures{};
+        ASSERT_TRUE(fields >> file >> ignored >> ignored >> ignored >> ignored >> ignored >> ignored >>
+                    figures.levelDb >> figures.fundamentalDb)
+            << "cannot read the line \"" << line << "\"";
+        ASSERT_TRUE(louder.emplace(file, figures).second) << file << " is listed twice";
+    }
+    const std::vector<MeasuredKey>& keys = measuredKeys();
+    ASSERT_EQ(louder.size(), keys.size());
+    for (const MeasuredKey& k : keys) {
+        const auto found = louder.find(k.key.fileName);
+        ASSERT_NE(found, louder.end()) << k.key.fileName << " is not listed";
+        const KeySampleMeter::Colour& colour = k.measurement.colour;
+        EXPECT_GE(colour.levelDb, found->second.levelDb - kMostChannelLossDb)
+            << k.key.fileName << " (" << k.key.getNoteName() << ") lost level in the fold";
+        EXPECT_GE(colour.fundamentalDb, found->second.fundamentalDb - kMostChannelLossDb)
+            << k.key.fileName << " (" << k.key.getNoteName() << ") lost its fundamental in the fold";
+    }
 }
 
 }  // namespace

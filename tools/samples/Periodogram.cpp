@@ -81,3 +81,18 @@ std::optional<Periodogram::Peak> Periodogram::strongestPeak(double centre, doubl
     peak.prominence = 10 * std::log10(powers[best] / std::max(surround[surround.size() / 2], 1e-30));
     return peak;
 }
+
+double Periodogram::bandPower(double lowHz, double highHz) const {
+    double power = 0;
+    for (std::size_t i = binAt(lowHz); i <= binAt(highHz); ++i) power += powers[i];
+    return power;
+}
+
+double Periodogram::centroid(double highestHz) const {
+    double power = 0, moment = 0;
+    for (std::size_t i = 1; i <= binAt(highestHz); ++i) {
+        power += powers[i];
+        moment += powers[i] * double(i) * binHz;
+    }
+    return power > 0 ? moment / power : 0;
+}

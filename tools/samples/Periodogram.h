@@ -26,6 +26,11 @@ public:
     std::optional<Peak> strongestPeak(double centre, double searchHalfWidth, double surroundHalfWidth,
                                       double clusterHalfWidth) const;
 
+    // The power of every bin from `lowHz` to `highHz`.
+    double bandPower(double lowHz, double highHz) const;
+    // The centre of power of the spectrum from 0 to `highestHz`.
+    double centroid(double highestHz) const;
+
     // Half the width of a pure tone's main lobe: the finest cluster there is.
     double getMainLobeHalfWidth() const { return mainLobeHalfWidth; }
 

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/samples/StretchTuning.h"
+
 namespace {
 
-constexpr double kSettledCents = 1.5;
+constexpr double kSettledCents = 0.3;
 constexpr double kSettledLevelDb = 0.5;
 
 double fallAt(int midiNote) { return RenderPlan::kTrebleFallDb * (midiNote - 21) / 87.0; }
@@ -25,7 +27,7 @@ std::optional<RenderPlan> RenderPlan::read(const std::string& path, std::string&
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         Key key;
-        if (!(fields >> key.fileName >> key.midiNote >> key.bendCents >> key.peakDb)) {
+        if (!(fields >> key.fileName >> key.midiNote >> key.retuneCents >> key.peakDb)) {
             problem = "cannot read the line \"" + line + "\"";
             return std::nullopt;
         }
@@ -36,7 +38,7 @@ std::optional<RenderPlan> RenderPlan::read(const std::string& path, std::string&
 
 void RenderPlan::write(std::FILE* file) const {
     for (const Key& key : keys)
-        std::fprintf(file, "%s %d %.3f %.3f\n", key.fileName.c_str(), key.midiNote, key.bendCents, key.peakDb);
+        std::fprintf(file, "%s %d %.3f %.3f\n", key.fileName.c_str(), key.midiNote, key.retuneCents, key.peakDb);
 }
 
 std::vector<double> RenderPlan::targetLevels(const std::vector<int>& midiNotes, const std::vector<double>& crestsDb) {
@@ -65,9 +67,10 @@ RenderPlan RenderPlan::corrected(const std::vector<KeySampleMeter::Measurement>&
     for (size_t i = 0; i < keys.size(); ++i) {
         const double levelError = measured[i].envelope.levelDb - targets[i];
         miss.unpitched += measured[i].pitch.partials > 0 ? 0 : 1;
-        miss.cents = std::max(miss.cents, std::fabs(measured[i].pitch.cents));
+        const double centsError = measured[i].pitch.cents - StretchTuning::centsAt(keys[i].midiNote);
+        miss.cents = std::max(miss.cents, std::fabs(centsError));
         miss.levelDb = std::max(miss.levelDb, std::fabs(levelError));
-        next.keys[i].bendCents -= measured[i].pitch.cents;
+        next.keys[i].retuneCents -= centsError;
         next.keys[i].peakDb -= levelError;
     }
     return next;

@@ -1,6 +1,6 @@
 #pragma once
-// What a render pass asks of each key: a pitch bend and a peak level. A plan file holds
-// one key a line: file name, MIDI note, bend in cents, peak in dB of full scale.
+// What a render pass asks of each key: a retuning and a peak level. A plan file holds
+// one key a line: file name, MIDI note, retuning in cents, peak in dB of full scale.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ public:
     struct Key {
         std::string fileName;
         int midiNote = 0;
-        double bendCents = 0;
+        double retuneCents = 0;
         double peakDb = 0;
     };
 

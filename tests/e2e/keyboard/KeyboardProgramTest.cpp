@@ -257,7 +257,7 @@ TEST_F(KeyboardProgramTest, ZDownAndUpSoundsC3AndNothingElse) {
     const size_t start = onsets[0], length = std::min(c3.size(), mix.size() - start);
     ASSERT_GT(length, size_t(kRate));
     size_t first = 0;
-    while (std::abs(c3[first]) <= 30) ++first;
+    while (std::abs(c3[first] * stage::VoiceMixer::kVoiceGain) <= 30) ++first;
     double signal = 0, residual = 0;
     for (size_t i = 0; i + first < length; ++i) {
         const double expected = c3[first + i] * stage::VoiceMixer::kVoiceGain;

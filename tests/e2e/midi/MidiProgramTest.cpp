@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "stage/platform/VoiceMixer.h"
 #include "tests/e2e/Wav.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
@@ -166,8 +165,9 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
 
     const std::vector<float> mix = wav::read(folder / "mix.wav");
     ASSERT_GT(mix.size(), size_t(2 * wav::kRate));
-    // Onsets: where 10 ms of the mix is twice as loud as the 50 ms before the block ahead
-    // of it (which may hold the onset's start), while the E4 before rings on beneath.
+    // Onsets: where 10 ms of the mix, at least 40 % as loud as its loudest, is 1.6 times as
+    // loud as the 50 ms before the block ahead of it (which may hold the onset's start),
+    // while the E4 before rings on beneath (a recorded hammer's attack builds over 20 ms).
     const size_t block = wav::kRate / 100;
     std::vector<double> onsets;
     std::vector<float> peaks;
@@ -176,11 +176,11 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
         for (size_t i = start; i < start + block; ++i) peak = std::max(peak, std::abs(mix[i]));
         peaks.push_back(peak);
     }
+    const float loudest = *std::max_element(peaks.begin(), peaks.end());
     for (size_t b = 6; b < peaks.size(); ++b) {
         const float before = *std::max_element(peaks.begin() + long(b) - 6, peaks.begin() + long(b) - 1);
         const double at = double(b) / 100;
-        if (peaks[b] > 800 * stage::VoiceMixer::kVoiceGain && peaks[b] > 2 * before &&
-            (onsets.empty() || at - onsets.back() > 0.1))
+        if (peaks[b] > 0.4f * loudest && peaks[b] > 1.6f * before && (onsets.empty() || at - onsets.back() > 0.1))
             onsets.push_back(at);
     }
     ASSERT_GE(onsets.size(), 3u) << "the notes from in were not heard";
