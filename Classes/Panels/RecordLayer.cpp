@@ -204,12 +204,12 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
     tagRow(row, tag);
 }
 
-void RecordLayer::tagRow(stage::Widget* row, int tag) {
+void RecordLayer::tagRow(stage::Widget* row, int index) {
     auto* image = childNamed<stage::Widget>(row, "Image");
     if (!image) return;
-    image->setTag(tag);
-    for (const char* name : {"Button_stop", "Button_edit", "Button_share", "Button_delect"})
-        if (auto* widget = childNamed<stage::Widget>(image, name)) widget->setTag(tag);
+    image->setTag(index);
+    for (const char* button : {"Button_stop", "Button_edit", "Button_share", "Button_delect"})
+        if (auto* widget = childNamed<stage::Widget>(image, button)) widget->setTag(index);
 }
 
 void RecordLayer::resetListViewTag() {
@@ -359,14 +359,14 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
     refillRow(static_cast<size_t>(row));
 }
 
-bool RecordLayer::renameFiles(const std::string& name) {
-    if (!stage::FileLocator::getInstance().renameFile(savePath(), fileNameOf(selectedName), fileNameOf(name))) {
+bool RecordLayer::renameFiles(const std::string& newName) {
+    if (!stage::FileLocator::getInstance().renameFile(savePath(), fileNameOf(selectedName), fileNameOf(newName))) {
         showNotice("Could not rename \"" + selectedName + "\"");
         return false;
     }
     // The take follows its recording; one that cannot stays under the old name (logged).
     if (hasTake(selectedName))
-        stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(name));
+        stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(newName));
     return true;
 }
 

@@ -64,7 +64,7 @@ private:
     bool loadLayout();
     void bindRow(stage::Widget* row, int tag);
     // "Image" and its four buttons carry the row's index.
-    static void tagRow(stage::Widget* row, int tag);
+    static void tagRow(stage::Widget* row, int index);
     // Shows recording `index` on the row: its name, its length if known, its play tint.
     void fillRow(stage::Widget* row, size_t index);
     void refillRow(size_t row);
@@ -76,8 +76,8 @@ private:
     void stopPlaying();
     // Whether `newName` may replace the name being changed; tells the user why not.
     bool acceptName(const std::string& newName);
-    // Moves the recording being renamed (and its take) to `name`; false, told, if it cannot.
-    bool renameFiles(const std::string& name);
+    // Moves the recording being renamed (and its take) to `newName`; false, told, if it cannot.
+    bool renameFiles(const std::string& newName);
     // A short line on the card that fades away.
     void showNotice(const std::string& text);
 

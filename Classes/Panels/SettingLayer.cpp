@@ -1,14 +1,12 @@
 #include "Classes/Panels/SettingLayer.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "Classes/Common/GameManager.h"
 #include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/PanelMotion.h"
 #include "Classes/Panels/SettingsTarget.h"
-#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
@@ -66,10 +64,6 @@ bool SettingLayer::init() {
         return false;
     }
     showTick(labelTick, UserData::getInstance()->getTextVist());
-    damperTick = bindSettingRow("Panel_1_2", &SettingLayer::menuDamperCallback);
-    touchVelocityTick = bindSettingRow("Panel_1_3", &SettingLayer::menuTouchVelocityCallback);
-    showTick(damperTick, ProgramSettings::getInstance()->getDamper());
-    showTick(touchVelocityTick, ProgramSettings::getInstance()->getTouchVelocity());
 
     listenForClosing(this, kCardArea, [this] { removeLayerAtion(); });
     runPanelOpening(dim, panelNode);
@@ -106,19 +100,6 @@ bool SettingLayer::bindRows() {
     rateRow->addTouchEventListener(rating);
     rate->addTouchEventListener(rating);
     return true;
-}
-
-stage::Button* SettingLayer::bindSettingRow(const char* panel, void (SettingLayer::*handler)(stage::Ref*, int)) {
-    auto* row = childNamed<stage::Widget>(childNamed<stage::Node>(listView, panel), "Image_2");
-    auto* tick = childNamed<stage::Button>(row, "Button_tick");
-    if (!tick) {
-        stage::logWarning("SettingLayer: SetLayer.csb has no row %s; the panel goes on without it", panel);
-        return nullptr;
-    }
-    auto touched = [this, handler](stage::Ref* sender, int phase) { (this->*handler)(sender, phase); };
-    row->addTouchEventListener(touched);
-    tick->addTouchEventListener(touched);
-    return tick;
 }
 
 void SettingLayer::onEnter() {
@@ -189,30 +170,6 @@ void SettingLayer::menuScoreCallback(stage::Ref* sender, int phase) {
     if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return;
     GameManager::getInstance()->playBtnEffect2();
     ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "RateForUS");
-}
-
-// --- the program's own settings ----------------------------------------------------
-
-std::optional<bool> SettingLayer::toggleSetting(stage::Ref* sender, int phase, bool (ProgramSettings::*get)() const,
-                                                void (ProgramSettings::*set)(bool), stage::Button* tick) {
-    dimRowImage(sender, phase);
-    if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return std::nullopt;
-    GameManager::getInstance()->playBtnEffect2();
-    ProgramSettings& settings = *ProgramSettings::getInstance();
-    const bool on = !(settings.*get)();
-    (settings.*set)(on);
-    showTick(tick, on);
-    return on;
-}
-
-void SettingLayer::menuDamperCallback(stage::Ref* sender, int phase) {
-    if (auto on = toggleSetting(sender, phase, &ProgramSettings::getDamper, &ProgramSettings::setDamper, damperTick))
-        callPlayScreen(getParent(), [on](auto& screen) { screen.setSustainButtonVisible(*on); });
-}
-
-void SettingLayer::menuTouchVelocityCallback(stage::Ref* sender, int phase) {
-    toggleSetting(sender, phase, &ProgramSettings::getTouchVelocity, &ProgramSettings::setTouchVelocity,
-                  touchVelocityTick);
 }
 
 // --- closing ---------------------------------------------------------------------------

@@ -1,13 +1,10 @@
 #pragma once
-// The settings panel a play screen opens over itself at z-order 999: the keyboard zoom
-// as the number of white keys across the screen, the note labels on or off, the rating
-// page, and below them (the list scrolls) two of the program's own settings, "Damper"
-// and "Touch velocity". It takes every touch while it is shown and closes on a tap
-// outside its card or on the back key. It talks back to the screen it lies on, which it tells
-// apart by the screen's node name ("SingleLayer", "DoubleLayer" or "PkLayer").
-#include <optional>
-
-#include "Classes/Settings/ProgramSettings.h"
+// The settings panel a play screen opens over itself at z-order 999, a card of three
+// rows: the keyboard zoom as the number of white keys across the screen, the note
+// labels on or off, and the rating page. It takes every touch while it is shown and
+// closes on a tap outside its card or on the back key. It talks back to the screen it
+// lies on, which it tells apart by the screen's node name ("SingleLayer", "DoubleLayer"
+// or "PkLayer").
 #include "stage/core/ColorLayer.h"
 #include "stage/core/Layer.h"
 #include "stage/ui/Button.h"
@@ -33,9 +30,6 @@ public:
     // 2 ended inside, 3 cancelled.
     void menuTextCallback(stage::Ref* sender, int phase);
     void menuScoreCallback(stage::Ref* sender, int phase);
-    // The same for the rows of the program's own settings.
-    void menuDamperCallback(stage::Ref* sender, int phase);
-    void menuTouchVelocityCallback(stage::Ref* sender, int phase);
 
     void removeLayerAtion();
     void removeNode(stage::Node* node);
@@ -44,8 +38,6 @@ public:
     stage::Node* getPanelNode() const { return panelNode; }
     stage::Text* getCountText() const { return countText; }
     stage::Button* getLabelTick() const { return labelTick; }
-    stage::Button* getDamperTick() const { return damperTick; }
-    stage::Button* getTouchVelocityTick() const { return touchVelocityTick; }
 
 private:
     SettingLayer() = default;
@@ -58,12 +50,6 @@ private:
     void stepZoom(int keysMore);
     void showCount();
     static void showTick(stage::Button* tick, bool on);
-    // The tick of an own setting's row under `panel`, bound to `handler`; null (logged)
-    // when the layout lacks the row, which is then left out.
-    stage::Button* bindSettingRow(const char* panel, void (SettingLayer::*handler)(stage::Ref*, int));
-    // Flips an own setting when a press of its row ends inside it; the new value then.
-    std::optional<bool> toggleSetting(stage::Ref* sender, int phase, bool (ProgramSettings::*get)() const,
-                                      void (ProgramSettings::*set)(bool), stage::Button* tick);
     // A row image dims while pressed; the buttons on it do not.
     static void dimRowImage(stage::Ref* sender, int phase);
 
@@ -72,6 +58,4 @@ private:
     stage::ColorLayer* dim = nullptr;
     stage::Text* countText = nullptr;
     stage::Button* labelTick = nullptr;
-    stage::Button* damperTick = nullptr;
-    stage::Button* touchVelocityTick = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// What the settings panel changes on the play screen it lies on. The three play
-// screens are one, so the panel needs none of them.
+// What the settings panels change on the play screen they lie on. The three play
+// screens are one, so the panels need none of them.
 
 class SettingsTarget {
 public:

@@ -1,5 +1,6 @@
 #include "Classes/Sprite/ComputerKeyMap.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Classes/Sprite/KeyNotes.h"
@@ -30,6 +31,8 @@ using Kind = ComputerKeyMap::Effect::Kind;
 }  // namespace
 
 ComputerKeyMap::ComputerKeyMap(int levelStep, int levelSteps) : levelStep(levelStep), levelSteps(levelSteps) {}
+
+void ComputerKeyMap::setLevelStep(int step) { levelStep = std::clamp(step, 0, levelSteps); }
 
 float ComputerKeyMap::getLevel() const { return levelSteps > 0 ? float(levelStep) / float(levelSteps) : 1.0f; }
 

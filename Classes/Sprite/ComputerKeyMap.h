@@ -35,6 +35,8 @@ public:
 
     int getOctave() const { return octave; }
     int getLevelStep() const { return levelStep; }
+    // The level set elsewhere (the program's settings panel); clamped to 0..levelSteps.
+    void setLevelStep(int step);
     // The level the keys play at: 0 (softest) to 1 (full).
     float getLevel() const;
 

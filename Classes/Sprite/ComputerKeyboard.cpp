@@ -19,7 +19,11 @@ ComputerKeyboard* ComputerKeyboard::create(PianoKeyLayer* keyboard) {
 bool ComputerKeyboard::init() {
     if (!Node::init()) return false;
     stage::KeyboardListener* listener = stage::KeyboardListener::create();
-    listener->onKeyPressed = [this](int keyCode) { apply(map.keyDown(keyCode)); };
+    listener->onKeyPressed = [this](int keyCode) {
+        // The program's settings panel may have set the level since the last key.
+        map.setLevelStep(ProgramSettings::getInstance()->getKeyboardLevel());
+        apply(map.keyDown(keyCode));
+    };
     listener->onKeyReleased = [this](int keyCode) { apply(map.keyUp(keyCode)); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
     return true;

@@ -78,7 +78,9 @@ const char* LauncherOptions::getUsage() {
            "  --midi-thru       send the notes that come in out again, as the keys they press\n"
            "  --verbose         print the debug log too (as GLISSANDO_LOG=debug does)\n"
            "  --help, -h        print this list and stop\n"
-           "  --version         print the version and stop\n";
+           "  --version         print the version and stop\n"
+           "keys: F1 lists the keys, F2 the program's settings (damper, touch velocity, keyboard\n"
+           "      level), F11 full screen, Escape back, Ctrl+Q quit\n";
 }
 
 bool LauncherOptions::fail(const std::string& message) {

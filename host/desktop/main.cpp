@@ -11,12 +11,14 @@
 #include <string>
 #include <system_error>
 
+#include "Classes/Panels/ProgramSettingsPanel.h"
 #include "Classes/Play/PlayNotice.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
 #include "host/desktop/WindowSizeFile.h"
 #include "host/desktop/jack/JackAudioClient.h"
+#include "host/desktop/midi/MidiClient.h"
 #include "host/desktop/midi/MidiSession.h"
 #include "host/desktop/midi/MidiVoices.h"
 #include "host/desktop/native/HostJvm.h"
@@ -154,14 +156,33 @@ void showLoadingPictureFirst(desktop::DesktopProgram::Settings& settings, const 
     settings.launchDesignSize = stage::Size(1280, 720);
 }
 
+// What F1 lists: the desktop's own keys, then the piano's (the README has them all).
+const desktop::KeyHelpOverlay::Lines kKeyHelp = {
+    {"F1", "these keys"},
+    {"F2", "the program's settings"},
+    {"Escape", "back; twice on a play screen quits"},
+    {"Ctrl+Q", "quit at once"},
+    {"F11", "full screen on and off"},
+    {"Z to M, Q to U, I to P", "play C3 to E5"},
+    {"PageDown, PageUp", "an octave down, up"},
+    {"Down, Up", "the keys' level softer, louder"},
+    {"Space", "sustain, while held"},
+};
+
+// The program's own MIDI ports, once they are open, for its settings panel to show.
+void showMidiPorts() {
+    ProgramSettingsPanel::setMidiPorts(std::string(MidiClient::kName) + ":in, " + MidiClient::kName + ":out");
+}
+
 // As the Android runtime loads the app once its launch window shows: the Java host, then
 // the library, whose load hook is the app-init entry; between them the program's own MIDI
 // ports. Without a host every host call reads as missing and the app still runs.
 stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi, JackSound& jack) {
     JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
-    if (options.isMidiWanted())
+    if (options.isMidiWanted() &&
         midi.openPorts(midiPortsFrom(options, jack), options.isMidiThru(),
-                       options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop));
+                       options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop)))
+        showMidiPorts();
     glissandoAppInit(env);
     return stage::Application::getInstance();
 }
@@ -204,6 +225,8 @@ int runApp(const LauncherOptions& options) {
     keepTakesWith(midi);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     showLoadingPictureFirst(settings, options);
+    settings.keyHelp = kKeyHelp;
+    settings.programSettingsKey = [] { ProgramSettingsPanel::toggleOnRunningScreen(); };
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;
     settings.frameHook = [&] {

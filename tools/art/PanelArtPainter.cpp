@@ -15,6 +15,7 @@ enum Symbol { plusSymbol, minusSymbol, starSymbol };
 
 void PanelArtPainter::paintAll(PictureSet& set) const {
     set.add(group, "set_card.png", card(settingsCardWidth, settingsCardHeight, "Settings"));
+    set.add(group, "program_card.png", card(settingsCardWidth, programCardHeight, "Program settings"));
     set.add(group, "list_card.png", card(listCardWidth, listCardHeight, "Recordings"));
     set.add(group, "card_pointer.png", pointer());
     set.add(group, "set_row_zoom.png", row(520, 76, keysIcon));
@@ -22,6 +23,7 @@ void PanelArtPainter::paintAll(PictureSet& set) const {
     set.add(group, "set_row_rate.png", row(520, 76, starIcon));
     set.add(group, "set_row_damper.png", row(520, 76, pedalIcon));
     set.add(group, "set_row_velocity.png", row(520, 76, hairpinIcon));
+    set.add(group, "set_row_plain.png", row(520, 76, noIcon));
     set.add(group, "list_row.png", row(736, 104, noIcon));
     set.add(group, "tick_box.png", tickBox(false));
     set.add(group, "tick_box_on.png", tickBox(true));

@@ -1,13 +1,15 @@
 #pragma once
-// The panels' pictures: the settings and recordings cards with their pointer, the
-// row backgrounds, the tick, the zoom and rating buttons and the row buttons.
+// The panels' pictures: the settings, program settings and recordings cards, the
+// settings card's pointer, the row backgrounds, the tick, the zoom and rating buttons and the row buttons.
 #include "tools/art/PictureSet.h"
 #include "tools/art/TextPainter.h"
 
 class PanelArtPainter {
 public:
     // Card sizes without their shadow margin, which the layouts place by.
-    static constexpr int settingsCardWidth = 560, settingsCardHeight = 372;
+    static constexpr int settingsCardWidth = 560, settingsCardHeight = 330;
+    // Room for five rows of the settings card's kind.
+    static constexpr int programCardHeight = 502;
     static constexpr int listCardWidth = 776, listCardHeight = 480;
     static constexpr int shadow = 14;
 

@@ -200,6 +200,8 @@ private:
         input.emplace(*view, manager.getEventDispatcher());
         if (window) input->setWindowSize(window->getWindowSize());
         connectTextEntry(*input, window != nullptr);
+        input->setDesktopKeys([this] { KeyHelpOverlay::toggleOnRunningScene(settings.keyHelp); },
+                              settings.programSettingsKey);
         if (app->applicationDidFinishLaunching()) return true;
         std::fprintf(stderr, "glissando: the app did not start\n");
         manager.setView(nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/program/KeyHelpOverlay.h"
 #include "stage/core/Size.h"
 
 namespace stage {
@@ -46,6 +47,9 @@ public:
         // the design area, which is shown whole. Empty: the window waits for the app.
         std::string launchPicture;
         stage::Size launchDesignSize{1280, 720};
+        // What F1 lists over the screen; and what F2 does (the program's settings).
+        KeyHelpOverlay::Lines keyHelp;
+        std::function<void()> programSettingsKey;
     };
 
     // What run() returns.

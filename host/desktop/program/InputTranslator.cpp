@@ -114,6 +114,12 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
             if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
             if (!backspaceTaken) sink.dispatchKey(stage::KeyCode::Backspace, down);
             return;
+        case SDLK_F1:
+            if (down && helpKey) helpKey();
+            return;
+        case SDLK_F2:
+            if (down && programSettingsKey) programSettingsKey();
+            return;
         default: handlePlacedKey(key.keysym.scancode, down); return;
     }
 }

@@ -32,6 +32,12 @@ public:
     // this size; the view's frame size until set.
     void setWindowSize(const stage::Size& size) { windowSize = size; }
     void setTextInputHandler(TextInputHandler handler) { textInputHandler = std::move(handler); }
+    // The desktop's own keys, which the app never hears: F1 (key help) and F2 (the
+    // program's settings) run these when pressed.
+    void setDesktopKeys(std::function<void()> help, std::function<void()> programSettings) {
+        helpKey = std::move(help);
+        programSettingsKey = std::move(programSettings);
+    }
     // Hands text to the handler; false when there is none or no entry took it.
     bool sendText(const TextInputEvent& event);
 
@@ -57,6 +63,8 @@ private:
     stage::Size windowSize;
     TouchIdAllocator ids;
     TextInputHandler textInputHandler;
+    std::function<void()> helpKey;
+    std::function<void()> programSettingsKey;
     bool returnTaken = false;      // the text entry took the last Return press, so not its release
     bool backspaceTaken = false;   // likewise for Backspace
     std::set<int> placedKeysDown;  // engine codes of keys matched by place, pressed and not yet released

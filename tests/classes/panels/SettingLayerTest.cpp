@@ -5,13 +5,10 @@
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
 #include "Classes/Play/PkLayer.h"
-#include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/SingleLayer.h"
-#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "stage/input/EventDispatcher.h"
-#include "stage/platform/PreferenceStore.h"
 #include "stage/ui/ListView.h"
 #include "tests/classes/panels/PanelFixture.h"
 #include "tests/support/TestJvm.h"
@@ -150,58 +147,39 @@ TEST_F(SettingLayerTest, TheRatingRowOpensTheRatingPage) {
     EXPECT_EQ(openPanel(), panel);
 }
 
-// The rows of the program's own settings, below the others: off by default, each tick
-// switches its setting (kept in the program's own settings, not the preferences), the next
-// panel agrees, and the damper shows the screen's sustain button.
-TEST_F(SettingLayerTest, TheDamperAndTouchVelocityRowsSwitchTheProgramsOwnSettings) {
-    struct Case {
-        const char* row;
-        stage::Button* (SettingLayer::*tick)() const;
-        bool (ProgramSettings::*setting)() const;
-    };
-    const Case cases[] = {
-        {"Panel_1_2", &SettingLayer::getDamperTick, &ProgramSettings::getDamper},
-        {"Panel_1_3", &SettingLayer::getTouchVelocityTick, &ProgramSettings::getTouchVelocity},
-    };
-    ProgramSettings& settings = *ProgramSettings::getInstance();
-    settings.setFilePath("");
-    SettingLayer* panel = openSettings();
-    auto* sustain = findByPath(runningScreen()->getChildByTag(kBarLayoutTag), {"Image_1", "Button_sustain"});
-    ASSERT_NE(sustain, nullptr);
-    EXPECT_FALSE(sustain->isVisible());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        auto ticked = [&] {
-            stage::Button* tick = (panel->*c.tick)();
-            return tick->isPressedImageVisible() && !tick->isNormalImageVisible();
-        };
-        EXPECT_FALSE(ticked());
-        EXPECT_FALSE((settings.*c.setting)());
-        auto* list = dynamic_cast<stage::ListView*>(panel->getPanelNode()->getChildByName("ListView"));
-        list->setScrollOffset(list->getMaxScrollOffset());
-        tapNode((panel->*c.tick)());
-        EXPECT_TRUE(ticked());
-        EXPECT_TRUE((settings.*c.setting)());
-        EXPECT_EQ(sounds.getEffectNames(), Names{"buttonEff.mp3"});
-
-        panel->removeLayerAtion();
+// Opened from each screen's own button: a card of exactly three rows that all show and
+// never scroll, lying wholly inside the card's touch area, so a tap on its frame, by any
+// corner, keeps the panel open.
+TEST_F(SettingLayerTest, TheCardHoldsThreeRowsAndLiesInsideItsTouchAreaOnEveryScreen) {
+    const stage::Rect touchArea(0, 220, 770, 720);
+    constexpr float kShadow = 14;  // the card picture's soft margin, no part of the card
+    for (int layout : {0, 1, 2}) {
+        SCOPED_TRACE(layout);
+        stage::Node* screen = runScreen(layout);
+        if (auto* single = dynamic_cast<SingleLayer*>(screen)) single->menuSetCallback(nullptr);
+        if (auto* twin = dynamic_cast<DoubleLayer*>(screen)) twin->menuSetCallback(nullptr);
+        if (auto* duel = dynamic_cast<PkLayer*>(screen)) duel->menuSetCallback(nullptr);
         stepSeconds(0.5);
-        panel = reopenSettings();
-        EXPECT_TRUE(ticked());
-        list = dynamic_cast<stage::ListView*>(panel->getPanelNode()->getChildByName("ListView"));
-        list->setScrollOffset(list->getMaxScrollOffset());
-        tapNode(rowImage(panel, c.row));
-        EXPECT_FALSE(ticked());
-        EXPECT_FALSE((settings.*c.setting)());
-        tapNode(rowImage(panel, c.row));
-        EXPECT_TRUE((settings.*c.setting)());
-        sounds.clear();
+        auto* panel = dynamic_cast<SettingLayer*>(openPanel());
+        ASSERT_NE(panel, nullptr);
+        auto* list = dynamic_cast<stage::ListView*>(panel->getPanelNode()->getChildByName("ListView"));
+        EXPECT_EQ(list->getItems().size(), 3u);
+        EXPECT_EQ(list->getMaxScrollOffset(), 0.0f) << "nothing to scroll to";
+
+        stage::Node* card = panel->getPanelNode()->getChildByName("Image_card");
+        const stage::Rect box = card->getBoundingBox();
+        const stage::Vec2 low =
+            panel->getPanelNode()->convertToWorldSpace({box.getMinX() + kShadow + 1, box.getMinY() + kShadow + 1});
+        const stage::Vec2 high =
+            panel->getPanelNode()->convertToWorldSpace({box.getMaxX() - kShadow - 1, box.getMaxY() - kShadow - 1});
+        TestJvm::takeCalls();
+        for (const stage::Vec2& corner : {low, high, stage::Vec2(low.x, high.y), stage::Vec2(high.x, low.y)}) {
+            EXPECT_TRUE(touchArea.containsPoint(corner)) << corner.x << ", " << corner.y;
+            tapAt(corner);
+        }
+        EXPECT_TRUE(TestJvm::takeCalls().empty()) << "a tap on the card closed it";
+        EXPECT_EQ(openPanel(), panel);
     }
-    EXPECT_TRUE(sustain->isVisible());
-    // The preferences keep exactly their own keys.
-    for (const char* key : {"damper", "touchVelocity"})
-        EXPECT_FALSE(stage::PreferenceStore::getInstance().getBool(key)) << key;
-    settings.setFilePath("");
 }
 
 }  // namespace

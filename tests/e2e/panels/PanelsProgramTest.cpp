@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -31,18 +32,19 @@ constexpr const char* kDialogOk = "503 225";
 
 std::string tapAt(const char* point) { return std::string("down 0 ") + point + "\nup 0 " + point + "\nwait 0.3\n"; }
 
-const std::string kScript = std::string("waitfor SingleLayer\nwait 0.5\n") +
-                            "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.3\n"
-                            "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.5\n"
-                            "tap Button_list\nwait 0.7\nscreenshot recordings.png\n" +
-                            tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kRenameRow0) +
-                            "type !\nwait 0.2\nscreenshot rename.png\n" + tapAt(kDialogOk) + tapAt(kShareRow0) +
-                            tapAt(kDeleteRow1) +
-                            "key back\nwait 0.6\n"
-                            "tap Button_list\nwait 0.7\n" +
-                            tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kPlayRow1) +
-                            "key back\nwait 0.6\n"
-                            "tap Button_set\nwait 0.7\nscreenshot settings.png\nkey back\nwait 0.6\nquit\n";
+const std::string kScript =
+    std::string("waitfor SingleLayer\nwait 0.5\n") +
+    "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.3\n"
+    "tap Button_record\nwait 1.2\ntap Button_record\nwait 0.5\n"
+    "tap Button_list\nwait 0.7\nscreenshot recordings.png\n" +
+    tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kRenameRow0) + "type !\nwait 0.2\nscreenshot rename.png\n" +
+    tapAt(kDialogOk) + tapAt(kShareRow0) + tapAt(kDeleteRow1) +
+    "key back\nwait 0.6\n"
+    "tap Button_list\nwait 0.7\n" +
+    tapAt(kPlayRow0) + tapAt(kPlayRow0) + tapAt(kPlayRow1) +
+    "key back\nwait 0.6\n"
+    "tap Button_set\nwait 0.7\nscreenshot settings.png\nkey back\nwait 0.6\n"
+    "keydown F2\nkeyup F2\nwaitfor Damper\nwait 0.5\ntap Damper\nwait 0.3\nkey back\nwait 0.6\nquit\n";
 
 class PanelsProgramTest : public ::testing::Test {
 protected:
@@ -115,6 +117,11 @@ TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheLis
     // First opening: the newer take played, then shared under its new name; second
     // opening: only the renamed one is there to play, and the place of a second row is empty.
     EXPECT_EQ(played(lines, {newer, older, renamed}), (std::vector<std::string>{newer, renamed, renamed}));
+
+    // F2 opened the program's settings, where the damper went on, kept in their own file.
+    std::ifstream settings(folder / "data" / "settings.xml");
+    const std::string kept((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("<entry key=\"damper\" type=\"bool\">true</entry>"), std::string::npos) << kept;
 
     for (const char* shot : {"recordings.png", "rename.png", "settings.png"}) {
         SDL_Surface* picture = IMG_Load((folder / shot).c_str());

@@ -122,6 +122,16 @@ TEST_F(InputTranslatorTest, BackKeysAndReturnBecomeEngineKeys) {
     EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_a)}), V{});
 }
 
+// F1 and F2 are the desktop's: each press runs its hook once, and the app hears nothing.
+TEST_F(InputTranslatorTest, TheDesktopsOwnKeysRunTheirHooksAndReachNoApp) {
+    std::vector<std::string> heard;
+    input.setDesktopKeys([&heard] { heard.push_back("help"); }, [&heard] { heard.push_back("settings"); });
+    EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_F1), key(SDL_KEYDOWN, SDLK_F1, 1), key(SDL_KEYUP, SDLK_F1),
+                    key(SDL_KEYDOWN, SDLK_F2), key(SDL_KEYUP, SDLK_F2)}),
+              std::vector<std::string>{});
+    EXPECT_EQ(heard, (std::vector<std::string>{"help", "settings"}));
+}
+
 // The piano's keys go by their place on the keyboard, whatever is printed on them.
 TEST_F(InputTranslatorTest, KeysOfThePianoGoByTheirPlaceOnTheKeyboard) {
     using V = std::vector<std::string>;
