@@ -222,6 +222,7 @@ int runApp(const LauncherOptions& options) {
     usePreferencesIn(folder);
     const WindowSizeFile windowSize(folder / "window-size.txt");
     MidiSession midi;
+    if (jack.voices) midi.setVoices(&*jack.voices);
     keepTakesWith(midi);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     showLoadingPictureFirst(settings, options);

@@ -34,10 +34,11 @@ inline std::vector<float> read(const std::filesystem::path& path) {
     return mono;
 }
 
-// The level in dB of a narrow band around `hertz` over `length` samples from `start`:
-// the Goertzel filter on a Hann window, which leaves a semitone's neighbour out.
-inline double bandLevel(const std::vector<float>& mono, size_t start, size_t length, double hertz) {
-    const double k = 2 * std::cos(2 * std::numbers::pi * hertz / kRate);
+// The level in dB of a narrow band around `hertz` over `length` samples from `start`
+// (at `rate`): the Goertzel filter on a Hann window, which leaves a semitone's neighbour out.
+inline double bandLevel(const std::vector<float>& mono, size_t start, size_t length, double hertz,
+                        double rate = kRate) {
+    const double k = 2 * std::cos(2 * std::numbers::pi * hertz / rate);
     double s1 = 0, s2 = 0;
     for (size_t i = 0; i < length; ++i) {
         double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(length - 1));

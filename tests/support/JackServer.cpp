@@ -21,12 +21,15 @@ bool isServing(const std::string& name) {
 
 }  // namespace
 
-bool JackServer::start(const std::string& logFolder) {
+bool JackServer::start(const std::string& logFolder, int rate, int period) {
     for (int number = 0; number < kNameCount; ++number) {
         name = "glissando-test-" + std::to_string(number);
         if (isServing(name)) continue;
         logPath = logFolder + "/jackd-" + name + ".log";
-        if (!server.start({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"}, logPath)) return false;
+        if (!server.start(
+                {"jackd", "-n", name, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)},
+                logPath))
+            return false;
         if (waitUntilServing()) {
             setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
             return true;

@@ -9,10 +9,10 @@
 
 class JackServer {
 public:
-    // Starts "jackd -n NAME -d dummy -r 48000 -p 256" under the first of a few fixed names
-    // that no server runs under, and waits until it takes clients; false when it does not
-    // (its log then says why: getLog()).
-    bool start(const std::string& logFolder);
+    // Starts "jackd -n NAME -d dummy -r RATE -p PERIOD" under the first of a few fixed
+    // names that no server runs under, and waits until it takes clients; false when it
+    // does not (its log then says why: getLog()).
+    bool start(const std::string& logFolder, int rate = 48000, int period = 256);
     ~JackServer();
 
     const std::string& getName() const { return name; }
