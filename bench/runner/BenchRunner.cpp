@@ -233,6 +233,16 @@ std::vector<Row> tableRows() {
         rows.push_back(
             {what, "us", name + "p50_ns", name + "p99_ns", false, atMost(2), text("median ≤ 2 µs"), text("—")});
     }
+    Row mutedLog{"a debug line while debug lines are off (what a key's \"break\" line costs)",
+                 "ns",
+                 "stage_bench:mutedLogLine.cpu_time",
+                 "",
+                 false,
+                 atMost(10),
+                 text("≤ 10 ns: the level check alone"),
+                 text("—")};
+    mutedLog.typicalNote = " (mean)";
+    rows.push_back(mutedLog);
     const std::pair<const char*, const char*> screens[] = {{"duel", "0"}, {"single", "1"}, {"double", "2"}};
     for (auto [screen, index] : screens) {
         const std::string name = std::string(kPlay) + index + "/drawn:1.";

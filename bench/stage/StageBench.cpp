@@ -7,6 +7,7 @@
 #include "stage/core/Canvas.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
+#include "stage/platform/Log.h"
 #include "stage/platform/PreferenceStore.h"
 
 using namespace stage;
@@ -95,3 +96,13 @@ void preferenceSetAndFlush(benchmark::State& state) {
 BENCHMARK(preferenceSetAndFlush)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A debug line while only warnings reach the console and nothing captures, as every key
+// that takes a touch writes one: it should cost the level check alone.
+void mutedLogLine(benchmark::State& state) {
+    stage::setLogThreshold(stage::LogPriority::Info);
+    int key = 0;
+    for (auto _ : state) stage::log("key %d takes touch %d at (%g, %g)", ++key, 3, 180.5, 400.0);
+    benchmark::DoNotOptimize(key);
+}
+BENCHMARK(mutedLogLine);

@@ -2,6 +2,7 @@
 #include "stage/platform/Assert.h"
 #include "stage/platform/LogCapture.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,13 @@ struct LogState {
     int captureDepth = 0;
     int muteDepth = 0;
     LogPriority threshold = LogPriority::Info;
+    // The lowest priority anything reads: the threshold, or every line while a capture
+    // runs. Kept beside the mutex so a line nobody reads is dropped before it is
+    // formatted, at the cost of one load.
+    std::atomic<LogPriority> lowestRead{LogPriority::Info};
+
+    // Called with the mutex held, after the threshold or the captures changed.
+    void updateLowestRead() { lowestRead.store(captureDepth > 0 ? LogPriority::Verbose : threshold); }
 };
 
 LogState& state() {
@@ -28,9 +36,12 @@ char priorityLetter(LogPriority p) {
     return letters[static_cast<int>(p)];
 }
 
+bool isRead(LogPriority priority) { return priority >= state().lowestRead.load(std::memory_order_relaxed); }
+
 }  // namespace
 
 void logWrite(LogPriority priority, const char* tag, const char* message) {
+    if (!isRead(priority)) return;
     std::string line;
     line += priorityLetter(priority);
     line += '/';
@@ -47,6 +58,7 @@ void logWrite(LogPriority priority, const char* tag, const char* message) {
 }
 
 void logPrintV(LogPriority priority, const char* tag, const char* format, va_list args) {
+    if (!isRead(priority)) return;
     char small[512];
     va_list copy;
     va_copy(copy, args);
@@ -71,6 +83,7 @@ void setLogThreshold(LogPriority lowest) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.threshold = lowest;
+    s.updateLowestRead();
 }
 
 void log(const char* format, ...) {
@@ -111,6 +124,7 @@ LogCapture::LogCapture(bool muteStderr) {
     std::lock_guard lock(s.mutex);
     if (s.captureDepth++ == 0) s.captured.clear();
     if (muteStderr) ++s.muteDepth;
+    s.updateLowestRead();
     muted = muteStderr;
 }
 
@@ -119,6 +133,7 @@ LogCapture::~LogCapture() {
     std::lock_guard lock(s.mutex);
     --s.captureDepth;
     if (muted) --s.muteDepth;
+    s.updateLowestRead();
 }
 
 std::vector<std::string> LogCapture::getLines() const {
