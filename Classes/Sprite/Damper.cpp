@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/KeyPressListener.h"
 #include "stage/platform/SoundPlayer.h"
 
 Damper* Damper::getInstance() {
@@ -13,7 +14,10 @@ Damper* Damper::getInstance() {
 
 void Damper::setSustain(SustainSource source, bool held) {
     const unsigned bit = 1u << static_cast<unsigned>(source);
+    const bool wasHeld = isSustainHeld();
     sustainSources = held ? sustainSources | bit : sustainSources & ~bit;
+    if (wasHeld != isSustainHeld())
+        if (KeyPressListener* listener = KeyPressListener::get()) listener->sustainChanged(isSustainHeld());
     if (isSustainHeld()) return;
     for (int voice : std::exchange(sustained, {})) stop(voice);
 }

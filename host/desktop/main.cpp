@@ -23,6 +23,7 @@
 #include "host/desktop/midi/MidiVoices.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/native/HostNatives.h"
+#include "host/desktop/native/TakeRepair.h"
 #include "host/desktop/program/DesktopProgram.h"
 #include "host/desktop/program/QuitSignals.h"
 #include "stage/core/Application.h"
@@ -131,8 +132,12 @@ void leaveStoppedJack(stage::MixerSoundPlayer& mixer, MidiSession& midi, JackSou
     PlayNotice::showOnRunningScreen(notice);
 }
 
-// Every recording's notes go into a MIDI file beside its MP3.
+// Every recording's notes go into a MIDI file beside its MP3; one that cannot be kept
+// says so on screen.
 void keepTakesWith(MidiSession& midi) {
+    midi.setTakeFailureHandler([](const std::string& why) {
+        PlayNotice::showOnRunningScreen("The notes of this take are not saved: " + why);
+    });
     HostNatives::setRecordingHooks(
         [&midi](const std::string& mp3, HostNatives::RecordingClock clock) {
             midi.recordingStarted(mp3, std::move(clock));
@@ -220,6 +225,7 @@ int runApp(const LauncherOptions& options) {
     }
     const std::filesystem::path folder = dataFolder(options.getDataDir());
     usePreferencesIn(folder);
+    TakeRepair::repairFolder((folder / "recordings").string());
     const WindowSizeFile windowSize(folder / "window-size.txt");
     MidiSession midi;
     if (jack.voices) midi.setVoices(&*jack.voices);

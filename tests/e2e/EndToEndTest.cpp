@@ -226,7 +226,7 @@ TEST_F(EndToEndTest, TheRecordingIsAPlayableMp3OfItsLengthWithItsNotesBesideIt) 
     std::string notes;
     std::istringstream read(readMidiFile(take.string()));
     for (std::string line; std::getline(read, line);) notes += line.substr(0, line.rfind(' ')) + "; ";
-    EXPECT_EQ(notes, "format 0 tracks; note_on 62 100; note_off 62 0; note_on 65 100; note_off 65 0; ");
+    EXPECT_EQ(notes, "format 0 tracks; note_on 62 100; note_off 62 0; note_on 65 100; note_off 65 0; length; ");
 }
 
 TEST_F(EndToEndTest, TheStartMenuLeadsToTheDoubleAndTheDuelScreens) {

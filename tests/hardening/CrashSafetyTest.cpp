@@ -1,7 +1,8 @@
 // The real program killed with SIGKILL at random moments: ten times during a drag of
 // the scroll bar, which writes the preferences on every move, and ten times during a
 // recording. Afterwards the preference file still reads, with a value the drag wrote
-// or the one from before it, and every recording in the folder decodes.
+// or the one from before it, and once the program has started again every recording in
+// the folder decodes, its notes beside it read, every note ended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "tests/hardening/Dice.h"
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
+#include "tests/support/MidiTools.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,6 +74,12 @@ std::string recordingScript() {
 int killPoint(Dice& dice, int run, int writes) {
     const int slice = writes / kKills;
     return 1 + run * slice + dice.below(slice);
+}
+
+size_t countOf(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
 }
 
 uint64_t seedFromEnvironment() {
@@ -165,20 +173,44 @@ TEST_F(CrashSafetyTest, KilledMidRecordingEveryRecordingStillDecodes) {
     for (const auto& run : runs) all.push_back(run.get());
     KilledRun::finishAll(all);
 
-    // A recording killed before its first frame of sound leaves no file at all.
-    size_t recordings = 0;
+    // The next start completes what each killed take left: a take killed before its
+    // first frame of sound leaves no file at all.
+    std::vector<std::unique_ptr<KilledRun>> restarts;
     for (int i = 0; i < kKills; ++i) {
         const std::string name = "record" + std::to_string(i);
         EXPECT_TRUE(runs[i]->wasKilled()) << name << " ended on its own:\n" << runs[i]->getLog();
+        std::ofstream(scratch / name + "/script.txt") << "quit\n";
+        restarts.push_back(std::make_unique<KilledRun>(scratch / name, scratch / name, "", 0));
+        EXPECT_TRUE(restarts.back()->start(GLISSANDO_PROGRAM)) << name;
+    }
+    std::vector<KilledRun*> again;
+    for (const auto& run : restarts) again.push_back(run.get());
+    KilledRun::finishAll(again);
+
+    size_t recordings = 0;
+    size_t notesKept = 0;
+    for (int i = 0; i < kKills; ++i) {
+        const std::string name = "record" + std::to_string(i);
         for (const fs::directory_entry& entry : fs::directory_iterator(data(name) + "/recordings")) {
+            fs::path mp3 = entry.path();
+            if (mp3.extension() == ".mid") {
+                EXPECT_TRUE(fs::exists(mp3.replace_extension(".mp3"))) << name << ": notes without a recording";
+                continue;
+            }
             ++recordings;
-            const DecodedMp3 decoded = decodeMp3(entry.path().string());
+            const DecodedMp3 decoded = decodeMp3(mp3.string());
             EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0)
-                << name << ": " << entry.path().filename() << " (" << entry.file_size() << " bytes, killed after "
+                << name << ": " << mp3.filename() << " (" << entry.file_size() << " bytes, killed after "
                 << runs[i]->getEventsSeen() << " writes) holds no sound that decodes";
+            // Its notes read, every one ended, up to about a frame before the kill.
+            const std::string notes = readMidiFile(fs::path(mp3).replace_extension(".mid").string());
+            EXPECT_EQ(notes.rfind("format 0 tracks 1\n", 0), 0u) << name << ":\n" << notes;
+            EXPECT_EQ(countOf(notes, "note_on"), countOf(notes, "note_off")) << name << ":\n" << notes;
+            notesKept += countOf(notes, "note_on");
         }
         EXPECT_EQ(singleAfter(name), kEarlierSingle) << name;
     }
+    EXPECT_GT(notesKept, 0u);
     EXPECT_GT(recordings, 0u);
 }
 

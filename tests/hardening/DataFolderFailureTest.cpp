@@ -173,6 +173,7 @@ TEST_P(DataFolderFailureTest, EachFailureIsLoggedAndTheProgramRunsToItsEnd) {
     // Every recording plays, the earlier one untouched; the list played one of them.
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(after() + "/recordings")) {
+        if (entry.path().extension() != ".mp3") continue;
         names.push_back(entry.path().filename());
         const DecodedMp3 decoded = decodeMp3(entry.path().string());
         EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0) << names.back();

@@ -101,4 +101,28 @@ TEST_F(TakeSafetyTest, EverySignalThatEndsTheProgramFinishesTheTake) {
     }
 }
 
+// Two programs on one data folder take their takes in the same moments, most often
+// under the same second's name: each keeps its own pair, and neither says it failed.
+TEST_F(TakeSafetyTest, TwoProgramsOnOneDataFolderKeepBothTakes) {
+    const std::string data = scratch / "shared";
+    const std::string script =
+        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
+        "down 1 304 100\nwait 0.2\nup 1 304 100\nwait 0.5\ntap Button_record\nwait 0.3\nquit\n";
+    ChildProcess first, second;
+    ASSERT_TRUE(start(first, "first", script, data));
+    ASSERT_TRUE(start(second, "second", script, data));
+    EXPECT_EQ(first.waitFor(30), 0) << logOf("first");
+    EXPECT_EQ(second.waitFor(30), 0) << logOf("second");
+    const std::vector<fs::path> mp3s = filesIn(data + "/recordings", ".mp3");
+    ASSERT_EQ(mp3s.size(), 2u);
+    for (const fs::path& mp3 : mp3s) {
+        const DecodedMp3 decoded = decodeMp3(mp3.string());
+        EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0.5) << mp3;
+        const std::string notes = readMidiFile(fs::path(mp3).replace_extension(".mid").string());
+        EXPECT_NE(notes.find("note_on 60 100"), std::string::npos) << mp3 << ":\n" << notes;
+    }
+    for (const char* name : {"first", "second"})
+        EXPECT_EQ(logOf(name).find("recording failed"), std::string::npos) << name << ":\n" << logOf(name);
+}
+
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <fcntl.h>
 #include <lame/lame.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "host/desktop/media/Mp3FrameHeader.h"
@@ -32,7 +31,8 @@ Mp3Recorder::~Mp3Recorder() { stop(); }
 
 bool Mp3Recorder::start(const std::string& file) {
     stop();
-    if (!createUnnamed(file)) {
+    if (!create(file)) {
+        nameTaken = errno == EEXIST;
         startFailure = stage::describeSystemError(errno);
         stage::logWarning("Cannot create recording %s: %s", file.c_str(), startFailure.c_str());
         return false;
@@ -40,7 +40,6 @@ bool Mp3Recorder::start(const std::string& file) {
     startFailure.clear();
     path = file;
     fileBytes = 0;
-    framesOnDisk = 0;
     writeFailed = false;
     encoderChannels = 0;
     recording.store(true);
@@ -49,32 +48,13 @@ bool Mp3Recorder::start(const std::string& file) {
     return true;
 }
 
-// Until it holds a frame of sound the file has no name: a process killed in the first
-// moments of a recording would otherwise leave a file no player opens. Where the file
-// system cannot make a file without a name, it is named at once.
-bool Mp3Recorder::createUnnamed(const std::string& file) {
-    struct stat existing {};
-    if (::lstat(file.c_str(), &existing) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR);
-    if (named) fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    return fd >= 0;
-}
-
-// Never over a file that took the name meanwhile.
-void Mp3Recorder::giveName() {
-    if (named) return;
-    named = true;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
-    const std::string why = stage::describeSystemError(errno);
-    stage::logWarning("Recording %s: cannot give the file its name (%s); the recording ends here", path.c_str(),
-                      why.c_str());
-    fail(why);
+// Under its name from the first byte, so no other program can take the name meanwhile,
+// and locked while it is written: the recordings list and the start-up repair leave it be.
+bool Mp3Recorder::create(const std::string& file) {
+    fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::flock(fd, LOCK_EX);
+    return true;
 }
 
 void Mp3Recorder::stop() {
@@ -143,19 +123,13 @@ void Mp3Recorder::writeWholeFrames() {
     // LAME's output can end inside a frame. Holding the rest back keeps the file a
     // clean run of frames whenever a write fails or the process dies.
     size_t whole = 0;
-    size_t frames = 0;
     while (whole + 4 <= pending.size()) {
         auto frame = Mp3FrameHeader::parse(&pending[whole]);
         if (!frame || whole + frame->bytes > pending.size()) break;
         whole += frame->bytes;
-        ++frames;
     }
     append(pending.data(), whole);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
-    if (writeFailed) return;
-    framesOnDisk += frames;
-    // The first frame only holds the placeholder of the length header.
-    if (framesOnDisk >= 2) giveName();
 }
 
 void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
@@ -182,7 +156,7 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
 void Mp3Recorder::fail(const std::string& why) {
     writeFailed = true;
     recording.store(false);
-    if (failureHandler) failureHandler(why);
+    if (failureHandler) failureHandler(why, fileBytes > 0);
 }
 
 void Mp3Recorder::finishFile() {
@@ -207,7 +181,7 @@ void Mp3Recorder::finishFile() {
     lame = nullptr;
     pending.clear();
     // A recording that failed before any frame reached the file leaves none behind.
-    if (fileBytes > 0 || !writeFailed) giveName();
+    if (fileBytes == 0 && writeFailed) ::unlink(path.c_str());
     if (::close(fd) != 0 && !writeFailed)
         stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), stage::describeSystemError(errno).c_str());
     fd = -1;

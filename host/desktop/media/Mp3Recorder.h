@@ -23,18 +23,21 @@ public:
     Mp3Recorder(const Mp3Recorder&) = delete;
     Mp3Recorder& operator=(const Mp3Recorder&) = delete;
 
-    // Hears once why a recording ended on an error ("No space left on device"): on the
-    // encoder thread, or within stop(). Set it while no recording runs.
-    using FailureHandler = std::function<void(const std::string& why)>;
+    // Hears once why a recording ended on an error ("No space left on device"), and
+    // whether sound written before it is kept: on the encoder thread, or within stop().
+    // Set it while no recording runs.
+    using FailureHandler = std::function<void(const std::string& why, bool kept)>;
     void setFailureHandler(FailureHandler handler) { failureHandler = std::move(handler); }
 
     // Makes the file and subscribes to the installed sound player. A recording already
-    // running is finished first. The file takes its name once it holds a frame of sound
-    // (or at stop), never replacing a file of that name. False, logged, when the name is
-    // taken or the file cannot be made.
+    // running is finished first. The file is made under its name at once, never replacing
+    // a file of that name, and locked (flock) until stop(). False, logged, when the name
+    // is taken (errno EEXIST) or the file cannot be made.
     bool start(const std::string& path);
     // Why the last start() failed ("Permission denied"); empty after one that worked.
     const std::string& getStartFailure() const { return startFailure; }
+    // The last start() failed because a file has that name.
+    bool wasNameTaken() const { return nameTaken; }
     // Unsubscribes, encodes what is still buffered and completes the file. Harmless
     // when nothing is recording.
     void stop();
@@ -45,8 +48,7 @@ public:
     double getHeardSeconds() const;
 
 private:
-    bool createUnnamed(const std::string& file);
-    void giveName();
+    bool create(const std::string& file);
     bool openEncoder(int channels, int sampleRate);
     void encode(const int16_t* samples, size_t count);
     void finishFile();
@@ -61,10 +63,9 @@ private:
     int encoderChannels = 0;
     std::vector<unsigned char> pending;  // encoded, not yet a whole frame
     uint64_t fileBytes = 0;              // what reached the file in whole writes
-    size_t framesOnDisk = 0;
-    bool named = false;  // the file is in its folder under `path`
     bool writeFailed = false;
     std::string startFailure;
+    bool nameTaken = false;
     FailureHandler failureHandler;
     stage::MixStream stream;
 };

@@ -29,6 +29,7 @@ void MidiSession::deliverPending(stage::InputSink& sink) {
         voices->publish(stage::SceneManager::getInstance().getEventDispatcher().takesNotes(),
                         ProgramSettings::getInstance()->getDamper(),
                         Damper::getInstance()->isSustainHeldBesides(Damper::SustainSource::Midi));
+    takeRecorder.flush();
     arrived.clear();
     ports.takeMessages(arrived);
     for (const MidiMessage& message : arrived) {
@@ -65,3 +66,9 @@ void MidiSession::recordingStarted(const std::string& mp3Path, MidiTakeRecorder:
 }
 
 void MidiSession::recordingStopped() { takeRecorder.stop(); }
+
+void MidiSession::sustainChanged(bool held) { takeRecorder.sustain(held); }
+
+void MidiSession::setTakeFailureHandler(MidiTakeRecorder::FailureHandler handler) {
+    takeRecorder.setFailureHandler(std::move(handler));
+}

@@ -37,11 +37,15 @@ public:
     void deliverPending(stage::InputSink& sink) override;
     void keyPressed(int keyIndex, float gain) override;
     void keyReleased(int keyIndex) override;
+    void sustainChanged(bool held) override;
 
     // The recording whose MP3 is `mp3Path` has started: its take goes beside it, with the
-    // same name and the ending ".mid", timed on `clock`, the recording's seconds.
+    // same name and the ending ".mid", timed on `clock`, the recording's seconds, and
+    // reaches the file once a frame.
     void recordingStarted(const std::string& mp3Path, MidiTakeRecorder::Clock clock);
     void recordingStopped();
+    // Hears why a take's notes could not be kept.
+    void setTakeFailureHandler(MidiTakeRecorder::FailureHandler handler);
 
 private:
     MidiPorts ports;

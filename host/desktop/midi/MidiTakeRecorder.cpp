@@ -2,18 +2,26 @@
 
 #include "stage/platform/Log.h"
 
-void MidiTakeRecorder::start(const std::string& takePath, Clock takeClock) {
+bool MidiTakeRecorder::start(const std::string& takePath, Clock takeClock) {
     stop();
-    take.emplace();
     path = takePath;
     clock = std::move(takeClock);
+    failed = false;
+    take = std::make_unique<MidiTake>();
+    if (take->create(path)) return true;
+    fail();
+    take.reset();
+    return false;
 }
 
 void MidiTakeRecorder::stop() {
     if (!take) return;
-    take->releaseAll(clock());
-    if (!take->write(path)) stage::logWarning("MIDI: the take \"%s\" could not be written", path.c_str());
+    if (!take->finish(clock())) fail();
     take.reset();
+}
+
+void MidiTakeRecorder::flush() {
+    if (take && !take->flush()) fail();
 }
 
 void MidiTakeRecorder::noteOn(int note, int velocity) {
@@ -22,4 +30,16 @@ void MidiTakeRecorder::noteOn(int note, int velocity) {
 
 void MidiTakeRecorder::noteOff(int note) {
     if (take) take->noteOff(clock(), note);
+}
+
+void MidiTakeRecorder::sustain(bool held) {
+    if (take) take->sustain(clock(), held);
+}
+
+void MidiTakeRecorder::fail() {
+    if (failed) return;
+    failed = true;
+    const std::string& why = take->getFailure();
+    stage::logWarning("MIDI: the take \"%s\" could not be written: %s", path.c_str(), why.c_str());
+    if (failureHandler) failureHandler(why);
 }

@@ -17,14 +17,13 @@ using stage::JniHelper;
 
 namespace {
 
-constexpr const char* kHostActivityClass = "org/glissando/host/AppActivity";
 constexpr const char* kHostJarName = "glissando-host.jar";
 
 bool started = false;
 
 bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
-    const stage::JniMethod configure =
-        JniHelper::getInstance().findStaticMethod(kHostActivityClass, "configure", "(Ljava/lang/String;I)V");
+    const stage::JniMethod configure = JniHelper::getInstance().findStaticMethod(HostNatives::kAppActivityClass,
+                                                                                 "configure", "(Ljava/lang/String;I)V");
     if (!configure) return false;
     env->CallStaticVoidMethod(configure.getClass(), configure.getId(), JniHelper::newString(env, options.dataDir),
                               static_cast<jint>(options.giftCount));

@@ -51,26 +51,30 @@ std::function<void()>& quitHandler() {
 // Null when the recording runs, else why it cannot.
 jstring startCapture(JNIEnv* env, jclass, jstring path) {
     const std::string mp3 = JniHelper::toUtf8(env, path);
-    if (!recorder().start(mp3)) return JniHelper::newString(env, recorder().getStartFailure());
+    if (!recorder().start(mp3))
+        return JniHelper::newString(env,
+                                    recorder().wasNameTaken() ? HostNatives::kNameTaken : recorder().getStartFailure());
     if (recordingHooks().started) recordingHooks().started(mp3, [] { return recorder().getHeardSeconds(); });
     return nullptr;
 }
 
-// The host hears of a take that stopped on an error on the main thread, never on the
+// A static method of the host that takes one string, on the main thread: never on the
 // encoder's, which stop() may be waiting for while the host holds its lock.
-void tellHostCaptureFailed(const std::string& why) {
-    stage::SceneManager::getInstance().runOnMainThread([why] {
-        JniHelper& helper = JniHelper::getInstance();
-        const stage::JniMethod failed =
-            helper.findStaticMethod(HostNatives::kRecordingsClass, "captureFailed", "(Ljava/lang/String;)V");
-        if (!failed)
-            return stage::logWarning("HostNatives: the host cannot hear that the recording failed: %s", why.c_str());
-        JNIEnv* env = failed.getEnv();
+void callHostLater(const char* hostClass, const char* method, const std::string& text) {
+    stage::SceneManager::getInstance().runOnMainThread([hostClass, method, text] {
+        const stage::JniMethod found =
+            JniHelper::getInstance().findStaticMethod(hostClass, method, "(Ljava/lang/String;)V");
+        if (!found) return stage::logWarning("HostNatives: the host has no %s for: %s", method, text.c_str());
+        JNIEnv* env = found.getEnv();
         stage::JniLocalFrame frame(env);
-        env->CallStaticVoidMethod(failed.getClass(), failed.getId(), JniHelper::newString(env, why));
+        env->CallStaticVoidMethod(found.getClass(), found.getId(), JniHelper::newString(env, text));
         if (auto thrown = JniHelper::takeException(env))
-            stage::logWarning("HostNatives: captureFailed threw %s", thrown->c_str());
+            stage::logWarning("HostNatives: %s threw %s", method, thrown->c_str());
     });
+}
+
+void tellHostCaptureFailed(const std::string& why, bool kept) {
+    callHostLater(HostNatives::kRecordingsClass, kept ? "captureFailedKeeping" : "captureFailedLosing", why);
 }
 
 void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
@@ -133,6 +137,8 @@ void HostNatives::setRecordingHooks(std::function<void(const std::string& mp3Pat
                                     std::function<void()> stopped) {
     recordingHooks() = {std::move(started), std::move(stopped)};
 }
+
+void HostNatives::showNotice(const std::string& text) { callHostLater(kAppActivityClass, "tellNotice", text); }
 
 void HostNatives::stopRecording() { stopRecorder(); }
 

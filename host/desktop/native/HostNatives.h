@@ -11,6 +11,10 @@ class HostNatives {
 public:
     // The Java class path of the class whose natives these are.
     static constexpr const char* kNativeMediaClass = "org/glissando/host/NativeMedia";
+    // The host activity, whose configure() the launcher calls.
+    static constexpr const char* kAppActivityClass = "org/glissando/host/AppActivity";
+    // What startCapture answers when a file has the recording's name already.
+    static constexpr const char* kNameTaken = "name taken";
     // The host class that hears when a recording stops on an error.
     static constexpr const char* kRecordingsClass = "org/glissando/host/Recordings";
 

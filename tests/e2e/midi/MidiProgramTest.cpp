@@ -92,7 +92,7 @@ protected:
         EXPECT_EQ(files[0].extension(), ".mid");
         EXPECT_EQ(files[1], fs::path(files[0]).replace_extension(".mp3"));
         const std::vector<std::string> read = lines(readMidiFile(files[0].string()));
-        ASSERT_EQ(read.size(), 9u) << readMidiFile(files[0].string());
+        ASSERT_EQ(read.size(), 10u) << readMidiFile(files[0].string());
         EXPECT_EQ(read[0], "format 0 tracks 1");
         struct Expected {
             const char* event;

@@ -97,9 +97,9 @@ TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
     Mp3Recorder recorder;
     std::vector<std::string> failures;
     std::mutex failuresMutex;
-    recorder.setFailureHandler([&](const std::string& why) {
+    recorder.setFailureHandler([&](const std::string& why, bool kept) {
         std::lock_guard lock(failuresMutex);
-        failures.push_back(why);
+        failures.push_back(why + (kept ? ", kept" : ", lost"));
     });
     ASSERT_TRUE(recorder.start(path));
     player.feed(squareWave(4.0, 16000));
@@ -109,7 +109,8 @@ TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
 
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(capture.contains(path + ": write failed"));
-    EXPECT_EQ(failures, std::vector<std::string>{std::strerror(EFBIG)}) << "told once, with the reason";
+    EXPECT_EQ(failures, std::vector<std::string>{std::strerror(EFBIG) + std::string(", kept")})
+        << "told once, with the reason";
     EXPECT_LE(std::filesystem::file_size(path), kRoomOnDisk);
     EXPECT_EQ(std::filesystem::file_size(path) % 384, 0u) << "128 kbps at 48 kHz: every frame is 384 bytes";
     DecodedMp3 decoded = decodeMp3(path);
@@ -129,7 +130,6 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
         // Killed once the encoder has written all it can before the final flush: two
         // seconds at 128 kbps less the frames LAME holds back.
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        // The file has no name until its first frames are written.
         auto size = [this] {
             std::error_code missing;
             const auto bytes = std::filesystem::file_size(path, missing);
@@ -157,6 +157,7 @@ TEST_F(Mp3RecorderTest, NeverReplacesAFileAndSaysWhyItCannotStart) {
         stage::LogCapture capture(true);
         EXPECT_FALSE(recorder.start(target));
         EXPECT_FALSE(recorder.getStartFailure().empty());
+        EXPECT_EQ(recorder.wasNameTaken(), target == existing);
         EXPECT_TRUE(capture.contains(recorder.getStartFailure()));
         EXPECT_FALSE(recorder.isRecording());
         EXPECT_TRUE(player.getTaps().empty());

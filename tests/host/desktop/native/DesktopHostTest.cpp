@@ -131,16 +131,21 @@ TEST_F(DesktopHostTest, GiftCountComesFromTheLauncher) {
     EXPECT_EQ(bridge->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum"), 3);
 }
 
-// Names come from the clock; one already there is never written over.
+// Names come from the clock; one already there is never written over, and notes left
+// without their recording are never paired with a new one.
 TEST_F(DesktopHostTest, RecordingsInTheSameSecondGetDifferentNames) {
     fixClock(kFixedTime);
     const fs::path existing = recordings() / (std::string(kFixedName) + ".mp3");
+    const fs::path orphan = recordings() / (std::string(kFixedName) + " (2).mid");
     writeFile(existing, "keep me");
+    writeFile(orphan, "someone else's notes");
     record();
     record();
     EXPECT_EQ(readFile(existing), "keep me");
-    EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (2).mp3")));
+    EXPECT_EQ(readFile(orphan), "someone else's notes");
+    EXPECT_FALSE(fs::exists(recordings() / (std::string(kFixedName) + " (2).mp3")));
     EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (3).mp3")));
+    EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (4).mp3")));
     EXPECT_FALSE(HostNatives::isRecording());
 }
 
@@ -233,8 +238,8 @@ TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
     EXPECT_FALSE(HostNatives::isRecording());
     step();
-    EXPECT_TRUE(
-        log.contains("recording failed: cannot write in " + (blocked / "recordings").string() + " (Not a directory)"))
+    EXPECT_TRUE(log.contains("recording failed: cannot make " + (blocked / "recordings").string() +
+                             " (not a folder); nothing was saved"))
         << "the app's own line";
     configure(dataDir().string(), 3);
 }

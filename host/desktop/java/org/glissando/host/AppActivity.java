@@ -139,10 +139,10 @@ public final class AppActivity {
     // The recording's notes as a MIDI file, when it has one, go along under the same name
     // as its copy; the copy of the sound stands without it.
     private static void shareTake(Path source, Path target) {
-        Path take = withEnding(source, ".mid");
+        Path take = Recordings.takeOf(source);
         if (!Files.isRegularFile(take))
             return;
-        Path takeTarget = withEnding(target, ".mid");
+        Path takeTarget = Recordings.takeOf(target);
         try {
             copyWhole(take, takeTarget);
             NativeMedia.log("shareRecord: copied " + take + " to " + takeTarget);
@@ -151,16 +151,12 @@ public final class AppActivity {
         }
     }
 
-    private static Path withEnding(Path file, String ending) {
-        String name = file.getFileName().toString();
-        int dot = name.lastIndexOf('.');
-        return file.resolveSibling((dot > 0 ? name.substring(0, dot) : name) + ending);
-    }
-
     // The operating system's words where Java has them ("No space left on device").
-    private static String reasonOf(IOException e) {
+    static String reasonOf(IOException e) {
         if (e instanceof AccessDeniedException)
             return "permission denied";
+        if (e instanceof FileAlreadyExistsException)
+            return "not a folder";
         if (e instanceof FileSystemException f && f.getReason() != null)
             return f.getReason();
         return e.getMessage() != null ? e.getMessage() : e.toString();

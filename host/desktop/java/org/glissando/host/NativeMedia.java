@@ -8,9 +8,14 @@ package org.glissando.host;
 final class NativeMedia {
     private NativeMedia() {}
 
+    /** What startCapture answers when a file has that name already. */
+    static final String NAME_TAKEN = "name taken";
+
     /**
-     * Starts writing the mix into a new MP3 at `path`: null then, else why it cannot. A
-     * recording that later stops on an error is told to Recordings.captureFailed.
+     * Starts writing the mix into a new MP3 at `path`, made under that name at once: null
+     * then, else why it cannot (NAME_TAKEN when a file has the name). A recording that
+     * later stops on an error is told to Recordings.captureFailedKeeping or
+     * captureFailedLosing.
      */
     static native String startCapture(String path);
     /** Finishes the running recording as a playable file; nothing if none runs. */

@@ -16,6 +16,8 @@ final class Recordings {
     private static final DateTimeFormatter NAME = DateTimeFormatter.ofPattern("yyyy-MM-dd HH.mm.ss");
 
     private static String configuredDataFolder = "";
+    // Why the folder could not be made the last time, in the system's words; null if it was.
+    private static String folderFailure;
     private static Clock clock = Clock.systemDefaultZone();
 
     private Recordings() {}
@@ -38,8 +40,10 @@ final class Recordings {
         Path folder = folderPath();
         try {
             Files.createDirectories(folder);
+            folderFailure = null;
         } catch (IOException e) {
             NativeMedia.warn("cannot make the recordings folder " + folder + ": " + e);
+            folderFailure = AppActivity.reasonOf(e);
         }
         return folder;
     }
@@ -49,28 +53,50 @@ final class Recordings {
         NativeMedia.stopCapture();
         String name = NAME.format(LocalDateTime.now(clock)) + ".mp3";
         Path folder = folder();
+        if (folderFailure != null) {
+            NativeMedia.warn("cannot start a recording: no folder " + folder);
+            AppActivity.tellRecordFailed("cannot make " + folder + " (" + folderFailure + "); nothing was saved");
+            return;
+        }
         try {
             Path target = UniqueFile.make(folder, name, Recordings::capture);
             NativeMedia.log("recording into " + target);
         } catch (IOException e) {
             NativeMedia.warn("cannot start a recording: " + e);
-            AppActivity.tellRecordFailed("cannot write in " + folder + " (" + e.getMessage() + ")");
+            AppActivity.tellRecordFailed("cannot write in " + folder + " (" + e.getMessage() + "); nothing was saved");
         }
     }
 
-    // The recorder itself refuses an existing file, so a name taken meanwhile is not lost.
+    // A name is free when neither the recording nor its notes (".mid") have it. The
+    // recorder itself makes its file exclusively, so a name another program takes
+    // meanwhile moves this recording on to the next.
     private static void capture(Path target) throws IOException {
-        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS))
+        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS) || Files.exists(takeOf(target), LinkOption.NOFOLLOW_LINKS))
             throw new FileAlreadyExistsException(target.toString());
         String failure = NativeMedia.startCapture(target.toString());
+        if (NativeMedia.NAME_TAKEN.equals(failure))
+            throw new FileAlreadyExistsException(target.toString());
         if (failure != null)
             throw new IOException(failure);
     }
 
+    /** The file of a recording's notes, beside it. */
+    static Path takeOf(Path recording) {
+        String name = recording.getFileName().toString();
+        int dot = name.lastIndexOf('.');
+        return recording.resolveSibling((dot > 0 ? name.substring(0, dot) : name) + ".mid");
+    }
+
     /** The recorder stopped on an error; what it wrote before is a playable file. */
-    static void captureFailed(String why) {
+    static void captureFailedKeeping(String why) {
         NativeMedia.warn("the recording stopped: " + why);
         AppActivity.tellRecordFailed(why + "; what was recorded before it is kept");
+    }
+
+    /** The recorder stopped on an error before any sound reached its file, which is gone. */
+    static void captureFailedLosing(String why) {
+        NativeMedia.warn("the recording stopped: " + why);
+        AppActivity.tellRecordFailed(why + "; nothing was saved");
     }
 
     static synchronized void stop() {
