@@ -138,8 +138,6 @@ void HostNatives::setRecordingHooks(std::function<void(const std::string& mp3Pat
     recordingHooks() = {std::move(started), std::move(stopped)};
 }
 
-void HostNatives::showNotice(const std::string& text) { callHostLater(kAppActivityClass, "tellNotice", text); }
-
 void HostNatives::stopRecording() { stopRecorder(); }
 
 bool HostNatives::isRecording() { return recorder().isRecording(); }

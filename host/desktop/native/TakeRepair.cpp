@@ -19,6 +19,8 @@ namespace {
 // Longer than what a take writes before its first frame of sound; a file of someone
 // else's this small with no sound in it is no recording either.
 constexpr uintmax_t kLargestSoundless = 4096;
+// A take's first frame holds only the placeholder of its length header.
+constexpr double kLongestSoundless = 0.05;
 
 bool isInUse(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -33,7 +35,8 @@ bool isInUse(const fs::path& file) {
 void removeIfSoundless(const fs::directory_entry& entry) {
     std::error_code error;
     const fs::path& mp3 = entry.path();
-    if (entry.file_size(error) > kLargestSoundless || error || Mp3Duration::secondsOf(mp3.string()) > 0 || isInUse(mp3))
+    if (entry.file_size(error) > kLargestSoundless || error ||
+        Mp3Duration::secondsOf(mp3.string()) > kLongestSoundless || isInUse(mp3))
         return;
     fs::path take = mp3;
     take.replace_extension(".mid");
