@@ -18,6 +18,7 @@
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/PanelMotion.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/CallFunction.h"
 #include "stage/actions/Delay.h"
@@ -51,7 +52,7 @@ constexpr float kNoticeFade = 0.5f;
 
 ZP_JniManage* host() { return ZP_JniManage::sharedManage(); }
 
-std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivityClass, "getSavePath"); }
+std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivityClass, HostMethods::getSavePath.name); }
 
 std::string fileNameOf(const std::string& name) { return name + kEnding; }
 
@@ -252,7 +253,8 @@ std::string RecordLayer::mySubstr(const std::string& name, size_t limit) {
 }
 
 float RecordLayer::getRecordMusciTimes(const std::string& fileName) {
-    const double seconds = host()->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", fileName);
+    const double seconds =
+        host()->getStaticMethodWithDouble_PR(kAppActivityClass, HostMethods::getRecordTime.name, fileName);
     return isSafeLength(seconds) ? static_cast<float>(seconds) : 0.0f;
 }
 
@@ -310,7 +312,7 @@ void RecordLayer::menuStartCallback(stage::Ref* sender, int phase) {
 
 void RecordLayer::startPlaying(size_t row) {
     const std::string file = fileNameOf(recordNames[row]);
-    host()->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", file);
+    host()->getStaticMethodWithString_P(kAppActivityClass, HostMethods::initPlayerWithFile.name, file);
     stage::log("%s", file.c_str());
     playingIndex = static_cast<int>(row);
     refillRow(row);
@@ -320,7 +322,7 @@ void RecordLayer::startPlaying(size_t row) {
 void RecordLayer::stopPlaying() {
     const int row = std::exchange(playingIndex, -1);
     if (row >= 0) refillRow(static_cast<size_t>(row));
-    host()->getStaticMethod(kAppActivityClass, "stopMusic");
+    host()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
     isPlaying = false;
 }
 
@@ -418,7 +420,7 @@ void RecordLayer::menuShareCallback(stage::Ref* sender) {
     size_t row = 0;
     if (!rowOf(sender, row)) return;
     const std::string file = fileNameOf(recordNames[row]);
-    host()->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", file);
+    host()->getStaticMethodWithString_P(kAppActivityClass, HostMethods::shareRecord.name, file);
     stage::log("%s", file.c_str());
 }
 
@@ -443,7 +445,7 @@ void RecordLayer::showNotice(const std::string& text) {
 // --- closing ---------------------------------------------------------------------------
 
 void RecordLayer::removeLayerAtion() {
-    host()->getStaticMethod(kAppActivityClass, "stopMusic");
+    host()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
     isPlaying = false;
     runPanelClosing(this, dim, [this] { removeNode(this); });
 }

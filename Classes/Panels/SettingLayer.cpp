@@ -9,6 +9,7 @@
 #include "Classes/Panels/SettingsTarget.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/platform/Log.h"
@@ -169,13 +170,13 @@ void SettingLayer::menuScoreCallback(stage::Ref* sender, int phase) {
     dimRowImage(sender, phase);
     if (static_cast<stage::TouchPhase>(phase) != stage::TouchPhase::Ended) return;
     GameManager::getInstance()->playBtnEffect2();
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "RateForUS");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::rateForUs.name);
 }
 
 // --- closing ---------------------------------------------------------------------------
 
 void SettingLayer::removeLayerAtion() {
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "stopMusic");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
     runPanelClosing(this, dim, [this] { removeNode(this); });
 }
 

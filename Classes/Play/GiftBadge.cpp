@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 
 void GiftBadge::setWidgets(stage::Button* record, stage::Button* list, stage::Button* gift, stage::Text* count) {
@@ -33,7 +34,8 @@ bool GiftBadge::poll() {
 }
 
 int GiftBadge::showCount() {
-    const int count = ZP_JniManage::sharedManage()->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum");
+    const int count =
+        ZP_JniManage::sharedManage()->getStaticMethodWithInt_R(kAppActivityClass, HostMethods::getGiftNum.name);
     countText->setString(std::to_string(count));
     return count;
 }

@@ -4,6 +4,7 @@
 #include "Classes/Panels/RecordLayer.h"
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 
 void returnToStartMenu() {
@@ -13,7 +14,7 @@ void returnToStartMenu() {
 
 void showMakersApps() {
     GameManager::getInstance()->playBtnEffect();
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "LinkVelmoraApps");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::linkVelmoraApps.name);
 }
 
 namespace {

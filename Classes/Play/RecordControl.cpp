@@ -4,6 +4,7 @@
 #include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/RecordClock.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/FadeIn.h"
 #include "stage/actions/FadeOut.h"
@@ -50,8 +51,8 @@ void RecordControl::beginRecord() {
     recordingStart = getMillSecond();
     timeText->setVisible(true);
     screen->scheduleUpdate();
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "stopMusic");
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "startRecord");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::startRecord.name);
 }
 
 void RecordControl::endRecord() {
@@ -60,7 +61,7 @@ void RecordControl::endRecord() {
     recordingStart = 0;
     timeText->setVisible(false);
     screen->unscheduleUpdate();
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "stopRecord");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::stopRecord.name);
 }
 
 void RecordControl::update() { timeText->setString(convertTimesToStr(getMillSecond() - recordingStart)); }

@@ -6,6 +6,7 @@
 #include "Classes/Play/SingleLayer.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
@@ -54,5 +55,5 @@ void GameScene::onKeyReleased(int keyCode) {
     const char* givenName = screenName(curIndex);
     stage::Node* screen = givenName ? getChildByName(givenName) : nullptr;
     if (!screen || !isBackKey(keyCode) || screen->getChildByName(kPanelName)) return;
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "KeyBackClick");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::keyBackClick.name);
 }

@@ -8,6 +8,7 @@
 #include "Classes/Shell/StartScene.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/actions/CallFunction.h"
 #include "stage/actions/Delay.h"
@@ -99,6 +100,6 @@ void LoadScene::update(float /*dt*/) {
 void LoadScene::loadingFinished() {
     // Shown once per run: its picture goes with this scene instead of staying cached.
     stage::TextureCache::getInstance().removeTexture(kLoadingPicture);
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "showEnterAd");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::showEnterAd.name);
     GameManager::getInstance()->changeScene(SceneStyle::Game);
 }

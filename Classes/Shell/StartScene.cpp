@@ -6,6 +6,7 @@
 #include "Classes/Settings/UserData.h"
 #include "Classes/Shell/GameScene.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
@@ -56,7 +57,7 @@ bool StartScene::init() {
     stage::KeyboardListener* listener = stage::KeyboardListener::create();
     listener->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
-    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, "ShowInterstitialGame");
+    ZP_JniManage::sharedManage()->getStaticMethod(kAppActivityClass, HostMethods::showInterstitialGame.name);
     return true;
 }
 

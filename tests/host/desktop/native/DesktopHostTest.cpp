@@ -13,6 +13,7 @@
 
 #include "Classes/Shell/HostEntries.h"
 #include "Classes/ZP/HostClass.h"
+#include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "host/desktop/native/HostJvm.h"
 #include "host/desktop/native/HostNatives.h"
@@ -111,6 +112,12 @@ protected:
     ZP_JniManage* bridge = ZP_JniManage::sharedManage();
     stage::LogCapture log{true};
 };
+
+TEST_F(DesktopHostTest, EveryHostMethodTheAppCallsIsThereWithItsSignature) {
+    for (const HostMethod& method : HostMethods::all)
+        EXPECT_TRUE(stage::JniHelper::getInstance().findStaticMethod(kAppActivityClass, method.name, method.signature))
+            << method.name << method.signature;
+}
 
 TEST_F(DesktopHostTest, SavePathIsTheRecordingsFolderMadeOnFirstUse) {
     EXPECT_FALSE(fs::exists(recordings()));
