@@ -63,7 +63,7 @@ const char* LauncherOptions::getUsage() {
            "  --resources DIR   the folder of the app's pictures, sounds and layouts\n"
            "  --width N         width of the window or image in pixels (1280)\n"
            "  --height N        height of the window or image in pixels (720)\n"
-           "  --data-dir DIR    keep recordings in DIR/recordings (default: $XDG_DATA_HOME/glissando)\n"
+           "  --data-dir DIR    keep recordings, settings and window size in DIR, not the XDG folders\n"
            "  --gift-count N    the count on the gift badge (default 0: no gift button)\n"
            "  --latency-report FILE  at the end, write how late key presses were heard\n"
            "  --audio-period FRAMES  frames per sound period asked of the device, 16 to 8192 (256)\n"

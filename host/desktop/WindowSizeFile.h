@@ -1,6 +1,6 @@
 #pragma once
-// The window's size between runs, in a file of the program's own beside the preferences
-// (which keep only the app's keys): one line, "WIDTH HEIGHT" in window coordinates.
+// The window's size between runs, in a file of the program's own (the preferences keep
+// only the app's keys): one line, "WIDTH HEIGHT" in window coordinates.
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +20,8 @@ public:
     bool save(Size size) const;
 
     static constexpr int kMaxSide = 16384;
+    // In the state folder (see UserFolders).
+    static constexpr const char* kFileName = "window-size.txt";
 
 private:
     std::filesystem::path path;

@@ -16,6 +16,7 @@
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
+#include "host/desktop/UserFolders.h"
 #include "host/desktop/WindowSizeFile.h"
 #include "host/desktop/jack/JackAudioClient.h"
 #include "host/desktop/midi/MidiClient.h"
@@ -56,26 +57,14 @@ desktop::DesktopProgram::Settings settingsFrom(const LauncherOptions& options, c
     return settings;
 }
 
-// The host's rule: --data-dir, else $XDG_DATA_HOME/glissando (when absolute), else
-// ~/.local/share/glissando.
-std::filesystem::path dataFolder(const std::string& configured) {
-    namespace fs = std::filesystem;
-    if (!configured.empty()) return fs::absolute(configured).lexically_normal();
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg).lexically_normal() / "glissando";
-    const char* home = std::getenv("HOME");
-    return fs::absolute(home && *home ? home : ".") / ".local/share/glissando";
-}
-
-// The preferences live in the data folder, made on first use, and beside them the
-// program's own settings.
+// The preferences and beside them the program's own settings, in their folder, made on
+// first use.
 void usePreferencesIn(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        std::fprintf(stderr, "glissando: cannot make the data folder \"%s\": %s\n", folder.c_str(),
-                     error.message().c_str());
-    stage::PreferenceStore::getInstance().setFilePath((folder / "preferences.xml").string());
+        std::fprintf(stderr, "glissando: cannot make the folder \"%s\": %s\n", folder.c_str(), error.message().c_str());
+    stage::PreferenceStore::getInstance().setFilePath((folder / UserFolders::kPreferencesFileName).string());
     ProgramSettings::getInstance()->setFilePath((folder / ProgramSettings::kFileName).string());
 }
 
@@ -182,8 +171,9 @@ void showMidiPorts() {
 // As the Android runtime loads the app once its launch window shows: the Java host, then
 // the library, whose load hook is the app-init entry; between them the program's own MIDI
 // ports. Without a host every host call reads as missing and the app still runs.
-stage::Application* loadApp(const LauncherOptions& options, MidiSession& midi, JackSound& jack) {
-    JNIEnv* env = HostJvm::start({options.getDataDir(), options.getGiftCount(), ""});
+stage::Application* loadApp(const LauncherOptions& options, const UserFolders& folders, MidiSession& midi,
+                            JackSound& jack) {
+    JNIEnv* env = HostJvm::start({folders.getDataFolder().string(), options.getGiftCount(), ""});
     if (options.isMidiWanted() &&
         midi.openPorts(midiPortsFrom(options, jack), options.isMidiThru(),
                        options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop)))
@@ -223,10 +213,11 @@ int runApp(const LauncherOptions& options) {
             return desktop::DesktopProgram::Failed;
         }
     }
-    const std::filesystem::path folder = dataFolder(options.getDataDir());
-    usePreferencesIn(folder);
-    TakeRepair::repairFolder((folder / "recordings").string());
-    const WindowSizeFile windowSize(folder / "window-size.txt");
+    const UserFolders folders = UserFolders::find(options.getDataDir());
+    folders.moveEarlierFiles();
+    usePreferencesIn(folders.getConfigFolder());
+    TakeRepair::repairFolder((folders.getDataFolder() / "recordings").string());
+    const WindowSizeFile windowSize(folders.getStateFolder() / WindowSizeFile::kFileName);
     MidiSession midi;
     if (jack.voices) midi.setVoices(&*jack.voices);
     keepTakesWith(midi);
@@ -239,8 +230,8 @@ int runApp(const LauncherOptions& options) {
     settings.frameHook = [&] {
         if (jack.client && jack.client->hasStopped()) leaveStoppedJack(mixer, midi, jack);
     };
-    int result =
-        desktop::DesktopProgram(settings).run([&options, &midi, &jack] { return loadApp(options, midi, jack); });
+    int result = desktop::DesktopProgram(settings).run(
+        [&options, &folders, &midi, &jack] { return loadApp(options, folders, midi, jack); });
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();
     HostJvm::shutdown();

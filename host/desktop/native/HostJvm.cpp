@@ -25,8 +25,8 @@ bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
     const stage::JniMethod configure = JniHelper::getInstance().findStaticMethod(HostNatives::kAppActivityClass,
                                                                                  "configure", "(Ljava/lang/String;I)V");
     if (!configure) return false;
-    env->CallStaticVoidMethod(configure.getClass(), configure.getId(), JniHelper::newString(env, options.dataDir),
-                              static_cast<jint>(options.giftCount));
+    env->CallStaticVoidMethod(configure.getClass(), configure.getId(),
+                              JniHelper::newFileNameString(env, options.dataDir), static_cast<jint>(options.giftCount));
     return !JniHelper::takeException(env);
 }
 

@@ -10,7 +10,7 @@
 class HostJvm {
 public:
     struct Options {
-        std::string dataDir;  // --data-dir; empty: the XDG data folder
+        std::string dataDir;  // the recordings are in its "recordings"; empty: the XDG data folder
         int giftCount = 0;    // --gift-count
         std::string hostJar;  // empty: glissando-host.jar next to the executable, else in the share folder
     };

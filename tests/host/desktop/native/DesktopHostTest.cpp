@@ -40,6 +40,8 @@ fs::path root;
 fs::path dataDir() { return root / "data"; }
 fs::path xdgDataHome() { return root / "xdg-data"; }
 fs::path musicDir() { return root / "music"; }
+fs::path home() { return root / "home"; }
+fs::path userDirs() { return root / "config/user-dirs.dirs"; }
 fs::path recordings() { return dataDir() / "recordings"; }
 
 // One VM per process: the environment starts it with a data folder, a gift count and
@@ -52,6 +54,9 @@ public:
         root = folder->getPath();
         setenv("XDG_DATA_HOME", xdgDataHome().c_str(), 1);
         setenv("XDG_MUSIC_DIR", musicDir().c_str(), 1);
+        // The user's folders as user-dirs.dirs names them, read at every share.
+        setenv("XDG_CONFIG_HOME", userDirs().parent_path().c_str(), 1);
+        setenv("HOME", home().c_str(), 1);
         JNIEnv* env = HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR});
         ASSERT_NE(env, nullptr);
         HostEntries::registerWith(env);
@@ -209,6 +214,33 @@ TEST_F(DesktopHostTest, ShareCopiesIntoTheMusicFolderWithoutOverwriting) {
     EXPECT_EQ(readFile(musicDir() / "录音 🎹 (2).mp3"), recording);
     EXPECT_EQ(readFile(musicDir() / "录音 🎹 (3).mp3"), recording);
     EXPECT_TRUE(log.contains("to " + (musicDir() / "录音 🎹 (3).mp3").string()));
+}
+
+// As xdg-user-dir MUSIC finds it: the line of user-dirs.dirs that sets XDG_MUSIC_DIR last,
+// read as the shell reads it, else the environment's XDG_MUSIC_DIR.
+TEST_F(DesktopHostTest, ShareCopiesIntoTheMusicFolderThatUserDirsNames) {
+    writeFile(recordings() / "take.mp3", readFile(sample("w_2.mp3")));
+    struct Case {
+        std::string lines;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"XDG_MUSIC_DIR=\"$HOME/Musik\"\n", home() / "Musik"},
+        {"# XDG_MUSIC_DIR=\"$HOME/no\"\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_MUSIC_DIR=\"${HOME}/Ton \\\"A\\\"\" # "
+         "mine\n",
+         home() / "Ton \"A\""},
+        {"XDG_MUSIC_DIR=\"$HOME/old\"\nXDG_MUSIC_DIR=\"" + (root / "Müzik").string() + "\"\n", root / "Müzik"},
+        {"XDG_MUSIC_DIR='$HOME/quoted'\n", musicDir()},  // not absolute: it counts for nothing
+        {"XDG_MUSIC_DIR=\"relative/music\"\n", musicDir()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeFile(userDirs(), c.lines);
+        bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "take.mp3");
+        EXPECT_TRUE(fs::is_regular_file(c.folder / "take.mp3"));
+        fs::remove_all(c.folder);
+    }
+    fs::remove(userDirs());
 }
 
 TEST_F(DesktopHostTest, ShareOfAMissingRecordingCopiesNothing) {

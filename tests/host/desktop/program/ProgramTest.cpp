@@ -258,6 +258,50 @@ TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheBuild) {
     EXPECT_EQ(line, "glissando " GLISSANDO_VERSION);
 }
 
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Without --data-dir the preferences and settings live in $XDG_CONFIG_HOME/glissando and
+// the window's size in $XDG_STATE_HOME/glissando; what an earlier version kept in the
+// data folder moves there once, whole, and never over a file already there.
+TEST_F(ProgramTest, WithoutADataDirFilesLiveInTheXdgFoldersWhereEarlierOnesMove) {
+    const fs::path config = folder / "config/glissando", state = folder / "state/glissando",
+                   data = folder / "data/glissando";
+    const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY HOME=" + (folder / "home").string() +
+                                    " XDG_CONFIG_HOME=" + config.parent_path().string() +
+                                    " XDG_STATE_HOME=" + state.parent_path().string() +
+                                    " XDG_DATA_HOME=" + data.parent_path().string();
+    const std::string preferences =
+        "<?xml version=\"1.0\"?>\n<preferences>\n  <entry key=\"curIndex\" type=\"int\">1</entry>\n"
+        "  <entry key=\"isHaveSaveFileXml\" type=\"bool\">true</entry>\n"
+        "  <entry key=\"single\" type=\"float\">0.30000001</entry>\n</preferences>\n";
+    const std::string settings =
+        "<?xml version=\"1.0\"?>\n<preferences>\n  <entry key=\"damper\" type=\"bool\">true</entry>\n</preferences>\n";
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.xml") << preferences;
+    std::ofstream(data / "settings.xml") << settings;
+    std::ofstream(data / "window-size.txt") << "800 450\n";
+    const std::string path = script("waitfor SingleLayer\ntap Button_record\nwait 0.5\ntap Button_record\nquit\n");
+    ASSERT_EQ(run("--offscreen --fast --script " + path, environment), 0) << errors();
+    EXPECT_NE(readAll(config / "preferences.xml").find("<entry key=\"single\" type=\"float\">0.30000001"),
+              std::string::npos)
+        << readAll(config / "preferences.xml");
+    EXPECT_EQ(readAll(config / "settings.xml"), settings);
+    EXPECT_EQ(readAll(state / "window-size.txt"), "800 450\n");
+    EXPECT_EQ(mp3sIn(data / "recordings").size(), 1u) << "the takes stay where they were";
+    for (const char* name : {"preferences.xml", "settings.xml", "window-size.txt"})
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+
+    std::ofstream(data / "settings.xml") << "an earlier copy";
+    ASSERT_EQ(run("--offscreen --fast --script " + script("quit\n"), environment), 0) << errors();
+    EXPECT_EQ(readAll(data / "settings.xml"), "an earlier copy");
+    EXPECT_EQ(readAll(config / "settings.xml"), settings);
+    EXPECT_NE(errors().find("\"" + (data / "settings.xml").string() + "\" stays where it was"), std::string::npos)
+        << errors();
+}
+
 // SDL's dummy video driver gives the window, so its frames are the window's size.
 TEST_F(ProgramTest, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
     struct Case {
