@@ -24,6 +24,7 @@
 #include "stage/actions/Delay.h"
 #include "stage/actions/FadeOut.h"
 #include "stage/actions/Sequence.h"
+#include "stage/core/SceneManager.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/Log.h"
@@ -311,19 +312,36 @@ void RecordLayer::menuStartCallback(stage::Ref* sender, int phase) {
 }
 
 void RecordLayer::startPlaying(size_t row) {
-    const std::string file = fileNameOf(recordNames[row]);
-    host()->getStaticMethodWithString_P(kAppActivityClass, HostMethods::initPlayerWithFile.name, file);
-    stage::log("%s", file.c_str());
+    playingFile = fileNameOf(recordNames[row]);
+    host()->getStaticMethodWithString_P(kAppActivityClass, HostMethods::initPlayerWithFile.name, playingFile);
+    stage::log("%s", playingFile.c_str());
     playingIndex = static_cast<int>(row);
     refillRow(row);
     isPlaying = true;
 }
 
 void RecordLayer::stopPlaying() {
+    showStopped();
+    host()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
+}
+
+void RecordLayer::showStopped() {
     const int row = std::exchange(playingIndex, -1);
     if (row >= 0) refillRow(static_cast<size_t>(row));
-    host()->getStaticMethod(kAppActivityClass, HostMethods::stopMusic.name);
     isPlaying = false;
+}
+
+void RecordLayer::playbackFinished(const std::string& fileName) {
+    if (isPlaying && fileName == playingFile) showStopped();
+}
+
+void RecordLayer::playbackFinishedOnRunningScreen(const std::string& fileName) {
+    stage::log("playback finished: %s", fileName.c_str());
+    stage::Scene* scene = stage::SceneManager::getInstance().getRunningScene();
+    if (!scene) return;
+    for (const auto& screen : scene->getChildren())
+        if (auto* list = dynamic_cast<RecordLayer*>(screen->getChildByName("haveWindows")))
+            list->playbackFinished(fileName);
 }
 
 bool RecordLayer::rowOf(stage::Ref* sender, size_t& row) const {

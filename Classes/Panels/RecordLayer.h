@@ -50,6 +50,12 @@ public:
     void removeLayerAtion();
     void removeNode(stage::Node* node);
 
+    // The host says the recording `fileName` played to its end: shown stopped, as the
+    // list's own stop shows it, if it is the one this list plays; nothing otherwise.
+    void playbackFinished(const std::string& fileName);
+    // The same for the list open on the running play screen, if any.
+    static void playbackFinishedOnRunningScreen(const std::string& fileName);
+
     // The card "Node_1", which the duel screen moves.
     stage::Node* getPanelNode() const { return panelNode; }
     stage::ListView* getListView() const { return listView; }
@@ -74,6 +80,8 @@ private:
     bool rowOf(stage::Ref* sender, size_t& row) const;
     void startPlaying(size_t row);
     void stopPlaying();
+    // The play tint off and nothing taken to play.
+    void showStopped();
     // Whether `newName` may replace the name being changed; tells the user why not.
     bool acceptName(const std::string& newName);
     // Moves the recording being renamed (and its take) to `newName`; false, told, if it cannot.
@@ -86,7 +94,8 @@ private:
     std::unordered_set<std::string> wholeNames;  // renamed here: shown uncut
     std::string selectedName;
     int selectedIndex = -1;
-    int playingIndex = -1;  // the row tinted while its recording plays; -1 when none
+    int playingIndex = -1;    // the row tinted while its recording plays; -1 when none
+    std::string playingFile;  // what the host was asked to play last
     bool isPlaying = false;
     bool isImagePressed = false;
     stage::ColorLayer* dim = nullptr;  // children: owned by the graph

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/Panels/RecordLayer.h"
 #include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/RecordControl.h"
 #include "Classes/ZP/HostClass.h"
@@ -30,6 +31,11 @@ void showNoticeFor(JNIEnv* env, jclass, jstring text, jdouble seconds) {
     });
 }
 
+void playbackFinished(JNIEnv* env, jclass, jstring name) {
+    stage::SceneManager::getInstance().runOnMainThread(
+        [name = JniHelper::toFileName(env, name)] { RecordLayer::playbackFinishedOnRunningScreen(name); });
+}
+
 template <class F>
 JNINativeMethod bind(const char* name, const char* signature, F* function) {
     return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
@@ -46,6 +52,7 @@ void HostEntries::registerWith(JNIEnv* env) {
         bind("recordFailed", "(Ljava/lang/String;)V", recordFailed),
         bind("showNotice", "(Ljava/lang/String;)V", showNotice),
         bind("showNoticeFor", "(Ljava/lang/String;D)V", showNoticeFor),
+        bind("playbackFinished", "(Ljava/lang/String;)V", playbackFinished),
     };
     // One at a time: Java refuses a whole list when the class lacks one of them.
     for (const JNINativeMethod& entry : entries) {

@@ -9,6 +9,10 @@
 //                                                (Classes/Play/PlayNotice.h)
 //   static native void showNoticeFor(String text, double seconds)
 //                                                the same, shown for that long
+//   static native void playbackFinished(String name)
+//                                                the recording `name` (as the app
+//                                                named it) played to its end: an open
+//                                                recordings list shows it stopped
 // A host class that declares only some of them gets those; one without any is fine.
 #include <jni.h>
 

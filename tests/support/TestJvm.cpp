@@ -125,3 +125,9 @@ void TestJvm::tellNotice(const std::string& text) {
     stage::JniLocalFrame frame(JniHelper::getInstance().getEnv());
     control("tellNotice", "(Ljava/lang/String;)V", javaString(text));
 }
+
+void TestJvm::finishPlayback(const std::string& fileName) {
+    JNIEnv* env = JniHelper::getInstance().getEnv();
+    stage::JniLocalFrame frame(env);
+    control("tellPlaybackFinished", "(Ljava/lang/String;)V", JniHelper::newFileNameString(env, fileName));
+}

@@ -33,6 +33,8 @@ public:
     static void failRecordWith(const std::string& why);
     // The host calls the core's native showNotice(text).
     static void tellNotice(const std::string& text);
+    // The host calls the core's native playbackFinished(fileName), as its player would.
+    static void finishPlayback(const std::string& fileName);
     // The named method records its call and then throws an IllegalStateException.
     static void throwFrom(const std::string& methodName);
 };

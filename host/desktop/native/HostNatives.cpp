@@ -58,18 +58,41 @@ jstring startCapture(JNIEnv* env, jclass, jstring path) {
     return nullptr;
 }
 
-// A static method of the host that takes one string, on the main thread: never on the
-// encoder's, which stop() may be waiting for while the host holds its lock.
+// A static method of the host that takes one string, or none without `text`.
+void callHost(const char* hostClass, const char* method, const std::optional<std::string>& text) {
+    const stage::JniMethod found =
+        JniHelper::getInstance().findStaticMethod(hostClass, method, text ? "(Ljava/lang/String;)V" : "()V");
+    if (!found) return stage::logWarning("HostNatives: the host has no %s for: %s", method, text.value_or("").c_str());
+    JNIEnv* env = found.getEnv();
+    stage::JniLocalFrame frame(env);
+    if (text)
+        env->CallStaticVoidMethod(found.getClass(), found.getId(), JniHelper::newString(env, *text));
+    else
+        env->CallStaticVoidMethod(found.getClass(), found.getId());
+    if (auto thrown = JniHelper::takeException(env))
+        stage::logWarning("HostNatives: %s threw %s", method, thrown->c_str());
+}
+
+// The same on the main thread: never on the encoder's, which stop() may be waiting for
+// while the host holds its lock.
 void callHostLater(const char* hostClass, const char* method, const std::string& text) {
-    stage::SceneManager::getInstance().runOnMainThread([hostClass, method, text] {
-        const stage::JniMethod found =
-            JniHelper::getInstance().findStaticMethod(hostClass, method, "(Ljava/lang/String;)V");
-        if (!found) return stage::logWarning("HostNatives: the host has no %s for: %s", method, text.c_str());
-        JNIEnv* env = found.getEnv();
-        stage::JniLocalFrame frame(env);
-        env->CallStaticVoidMethod(found.getClass(), found.getId(), JniHelper::newString(env, text));
-        if (auto thrown = JniHelper::takeException(env))
-            stage::logWarning("HostNatives: %s threw %s", method, thrown->c_str());
+    stage::SceneManager::getInstance().runOnMainThread(
+        [hostClass, method, text] { callHost(hostClass, method, text); });
+}
+
+// Each playback started or stopped takes the next number; a watch of an older one ends.
+unsigned& playbackNumber() {
+    static unsigned number = 0;
+    return number;
+}
+
+// Once a frame, until the playback `number` has run out on its own: then the host hears
+// that it ended.
+void watchPlayback(unsigned number) {
+    stage::SceneManager::getInstance().runOnMainThread([number] {
+        if (number != playbackNumber()) return;
+        if (stage::SoundPlayer::getInstance().isMusicPlaying()) return watchPlayback(number);
+        callHost(HostNatives::kAppActivityClass, "playbackEnded", std::nullopt);
     });
 }
 
@@ -80,10 +103,16 @@ void tellHostCaptureFailed(const std::string& why, bool kept) {
 void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
-    return stage::SoundPlayer::getInstance().playMusic(JniHelper::toFileName(env, path)) ? JNI_TRUE : JNI_FALSE;
+    const bool playing = stage::SoundPlayer::getInstance().playMusic(JniHelper::toFileName(env, path));
+    ++playbackNumber();
+    if (playing) watchPlayback(playbackNumber());
+    return playing ? JNI_TRUE : JNI_FALSE;
 }
 
-void stopPlayback(JNIEnv*, jclass) { stage::SoundPlayer::getInstance().stopMusic(); }
+void stopPlayback(JNIEnv*, jclass) {
+    ++playbackNumber();
+    stage::SoundPlayer::getInstance().stopMusic();
+}
 
 jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toFileName(env, path)); }
 

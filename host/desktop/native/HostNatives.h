@@ -11,7 +11,8 @@ class HostNatives {
 public:
     // The Java class path of the class whose natives these are.
     static constexpr const char* kNativeMediaClass = "org/glissando/host/NativeMedia";
-    // The host activity, whose configure() the launcher calls.
+    // The host activity, whose configure() the launcher calls, and which hears when a
+    // recording played to its end.
     static constexpr const char* kAppActivityClass = "org/glissando/host/AppActivity";
     // What startCapture answers when a file has the recording's name already.
     static constexpr const char* kNameTaken = "name taken";

@@ -19,7 +19,7 @@ public:
     static KeyHelpOverlay* toggleOnRunningScene(const Lines& lines);
 
 private:
-    explicit KeyHelpOverlay(Lines lines) : lines(std::move(lines)) {}
+    explicit KeyHelpOverlay(Lines shown) : lines(std::move(shown)) {}
     bool init() override;
 
     Lines lines;

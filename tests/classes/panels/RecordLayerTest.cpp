@@ -8,10 +8,12 @@
 
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/RecordLayer.h"
+#include "Classes/Shell/HostEntries.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyCode.h"
+#include "stage/platform/jni/JniHelper.h"
 #include "stage/ui/Button.h"
 #include "stage/ui/Menu.h"
 #include "stage/ui/MenuItemSprite.h"
@@ -195,6 +197,35 @@ TEST_F(RecordLayerTest, TheLeftOfARowAndItsStopButtonPlayAndTheNextTouchStops) {
     EXPECT_EQ(TestJvm::takeCalls(), Names{"initPlayerWithFile(a.mp3)"});
     EXPECT_EQ(stopTint(list, 2), kGreen);
     EXPECT_EQ(sounds.getEffectNames(), Names(3, "buttonEff.mp3"));
+}
+
+// The host says when a recording played to its end: its row shows it stopped as the
+// list's own stop does, without asking the host to stop, and the next touch on another
+// row plays that row. An end of a recording no longer playing here changes nothing.
+TEST_F(RecordLayerTest, ARecordingThatPlayedToItsEndShowsStoppedAndTheNextTouchPlays) {
+    HostEntries::registerWith(stage::JniHelper::getInstance().getEnv());
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3", "caf\xE9.mp3"});
+    tapRowWidget(list, 1, "Button_stop");
+    TestJvm::takeCalls();
+    TestJvm::finishPlayback("a.mp3");
+    step();
+    EXPECT_TRUE(list->getIsPlaying()) << "another recording's end";
+    EXPECT_EQ(stopTint(list, 1), kGreen);
+
+    TestJvm::finishPlayback("b.mp3");
+    EXPECT_TRUE(list->getIsPlaying()) << "heard on the main thread, at the next frame";
+    step();
+    EXPECT_FALSE(list->getIsPlaying());
+    EXPECT_EQ(stopTint(list, 1), stage::Color3B::white);
+    EXPECT_TRUE(TestJvm::takeCalls().empty());
+
+    tapRowWidget(list, 0, "Button_stop");
+    EXPECT_EQ(TestJvm::takeCalls().size(), 1u) << "it plays";
+    EXPECT_EQ(stopTint(list, 0), kGreen);
+    TestJvm::finishPlayback("caf\xE9.mp3");
+    step();
+    EXPECT_FALSE(list->getIsPlaying()) << "a name that is not UTF-8 comes back as it went";
+    EXPECT_EQ(stopTint(list, 0), stage::Color3B::white);
 }
 
 TEST_F(RecordLayerTest, TheBackKeyStopsThePlayingRecordingAsTheListCloses) {

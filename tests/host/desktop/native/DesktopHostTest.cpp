@@ -323,6 +323,35 @@ TEST_F(DesktopHostTest, PlaysAndMeasuresRecordingsOfTheFolder) {
     bridge->getStaticMethod(kAppActivityClass, "stopMusic");  // with nothing playing
 }
 
+// The player running out of a recording reaches the app, naming it as the app named it;
+// a playback the host stopped, or one replaced by the next, does not; one that cannot
+// start has ended at once.
+TEST_F(DesktopHostTest, APlaybackThatRanOutIsToldToTheApp) {
+    const std::string heard = "D/stage: playback finished: ";
+    writeFile(recordings() / "not audio.mp3", "plain text, not MP3");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", "not audio.mp3");
+    step(2);
+    EXPECT_TRUE(log.contains(heard + "not audio.mp3")) << "what cannot play has ended";
+
+    log.clear();
+    RecordingSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    const std::string name = "caf\xE9 end.mp3";
+    writeFile(recordings() / name, readFile(sample("w_30.mp3")));
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", name);
+    step(3);
+    EXPECT_FALSE(log.contains(heard)) << "still playing";
+    bridge->getStaticMethod(kAppActivityClass, "stopMusic");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", "b.mp3");
+    bridge->getStaticMethodWithString_P(kAppActivityClass, "initPlayerWithFile", name);
+    player.stopMusic();  // the player reached the end on its own
+    step(2);
+    EXPECT_EQ(log.count(heard), 1u) << "the stopped and the replaced playbacks are not told";
+    EXPECT_TRUE(log.contains(heard + name));
+    step(3);
+    EXPECT_EQ(log.count(heard), 1u) << "told once";
+}
+
 // A name on disk that is not UTF-8 reaches the player and the length by its real bytes.
 TEST_F(DesktopHostTest, PlaysAndMeasuresARecordingWhoseNameIsNotUtf8) {
     const std::string name = "caf\xE9 \xFF.mp3";

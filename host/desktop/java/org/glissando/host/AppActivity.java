@@ -17,6 +17,8 @@ public final class AppActivity {
     private static final double QUIT_AGAIN_SECONDS = 2.0;
 
     private static int giftNum;
+    // The recording asked for last, named to the app when its playback ends.
+    private static volatile String playing = "";
 
     private AppActivity() {}
 
@@ -28,6 +30,8 @@ public final class AppActivity {
     public static native void showNotice(String text);
     /** The same, shown for `seconds` before it fades. */
     public static native void showNoticeFor(String text, double seconds);
+    /** The recording `name` played to its end (or could not play): nothing plays now. */
+    public static native void playbackFinished(String name);
 
     static void tellRecordFailed(String why) {
         try {
@@ -102,9 +106,21 @@ public final class AppActivity {
     }
 
     public static void initPlayerWithFile(String name) {
+        playing = name;
         String file = Recordings.filePath(name);
-        if (!NativeMedia.playFile(file))
+        if (!NativeMedia.playFile(file)) {
             NativeMedia.warn("initPlayerWithFile: cannot play " + file);
+            playbackEnded();
+        }
+    }
+
+    /** Called by the launcher when the player ran out of the recording. */
+    static void playbackEnded() {
+        try {
+            playbackFinished(playing);
+        } catch (UnsatisfiedLinkError unbound) {
+            NativeMedia.debug("the app does not hear that the playback ended");
+        }
     }
 
     public static void stopMusic() {

@@ -62,6 +62,10 @@ public final class AppActivity {
     public static void tellNotice(String text) {
         showNotice(text);
     }
+    /** The host tells the core the recording `name` played to its end. */
+    public static void tellPlaybackFinished(String name) {
+        playbackFinished(name);
+    }
     /** From now on the named method records its call and then throws. */
     public static synchronized void throwFrom(String method) {
         throwing.add(method);
@@ -88,6 +92,7 @@ public final class AppActivity {
 
     public static native void recordFailed(String why);
     public static native void showNotice(String text);
+    public static native void playbackFinished(String name);
 
     // The methods the core calls.
 
