@@ -1,5 +1,6 @@
 #include "Classes/Panels/MsgBoxManager.h"
 
+#include "stage/core/RefPtr.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
 #include "stage/platform/Log.h"
@@ -85,16 +86,17 @@ void MsgBoxManager::initContentWithEditBox() {
 void MsgBoxManager::menuSureAndCancel(stage::Ref* sender) {
     auto* item = dynamic_cast<stage::Node*>(sender);
     if (!item) return;
-    if (item->getTag() == kSureTag) {
-        if (target && editBox) {
-            stage::log("changeName = %s", editText.c_str());
-            if (buyFunND) buyFunND(target, this, editText.data());
-            editBox = nullptr;
-        }
-        removeFromParent();
-    } else if (item->getTag() == kCancelTag) {
-        removeFromParent();
+    if (item->getTag() == kSureTag) confirm();
+    if (item->getTag() == kCancelTag) removeFromParent();
+}
+
+void MsgBoxManager::confirm() {
+    if (target && editBox) {
+        stage::log("changeName = %s", editText.c_str());
+        if (buyFunND) buyFunND(target, this, editText.data());
+        editBox = nullptr;
     }
+    removeFromParent();
 }
 
 void MsgBoxManager::onEditingBegan(stage::EditBox* box) {
@@ -108,4 +110,15 @@ void MsgBoxManager::onTextChanged(stage::EditBox* box, const std::string& text) 
     editText = text;
 }
 
-void MsgBoxManager::onReturn(stage::EditBox* box) { stage::log("editBox %p was returned !", static_cast<void*>(box)); }
+// Enter is the keyboard's "done" key, and Escape gives the rename up, as OK and Cancel
+// do. The dialog may be the last holder of itself once it leaves its parent.
+void MsgBoxManager::onReturn(stage::EditBox* box) {
+    stage::log("editBox %p was returned !", static_cast<void*>(box));
+    stage::RefPtr<MsgBoxManager> keep(this);
+    confirm();
+}
+
+void MsgBoxManager::onCancel(stage::EditBox*) {
+    stage::RefPtr<MsgBoxManager> keep(this);
+    removeFromParent();
+}

@@ -2,7 +2,8 @@
 // The modal rename dialog: a dimmed screen, a card with a title, a text box prefilled
 // with the starting text, and OK and Cancel. While it is shown no touch reaches what
 // lies beneath it. OK hands the entered text to a member function of the target, then
-// the dialog removes itself; Cancel only removes it.
+// the dialog removes itself; Cancel only removes it. The keyboard's Enter confirms as OK
+// does, and Escape gives up as Cancel does.
 //
 // Use: create(), setBoxInfo(), initContentWithEditBox(), then add it to a parent.
 #include <functional>
@@ -45,6 +46,7 @@ public:
     void onEditingEnded(stage::EditBox* box) override;
     void onTextChanged(stage::EditBox* box, const std::string& text) override;
     void onReturn(stage::EditBox* box) override;
+    void onCancel(stage::EditBox* box) override;
 
     // The starting text of the box.
     const std::string& getType() const { return type; }
@@ -64,6 +66,8 @@ public:
 
 private:
     MsgBoxManager() = default;
+    // What OK does: the target hears the text once, then the dialog goes.
+    void confirm();
 
     stage::Size visibleSize;
     stage::Layer* contentLayer = nullptr;  // a child: owned by the graph

@@ -154,6 +154,11 @@ void Label::measure() {
     setContentSize(size.width > 0 ? size : Size(0, float(TTF_FontHeight(primary))));
 }
 
+float Label::measureWidth(const std::string& part) const {
+    TTF_Font* primary = primaryFont();
+    return primary && !part.empty() ? measureRuns(splitIntoRuns(part, primary, pixelSize())).width : 0;
+}
+
 Texture* Label::getTexture() const {
     if (!rasterised) rasterise();
     return texture.get();

@@ -31,6 +31,10 @@ public:
     void setTextColor(const Color4B& value) { textColor = value; }
     const Color4B& getTextColor() const { return textColor; }
 
+    // The width `part` takes in this label's font and size, in points: where a caret after
+    // that much of the text stands. 0 with a missing font.
+    float measureWidth(const std::string& part) const;
+
     // The rasterised text (null for an empty string or a missing font), drawn on first use.
     Texture* getTexture() const;
 

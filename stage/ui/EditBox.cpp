@@ -36,7 +36,14 @@ bool EditBox::initWithSize(const Size& size) {
 
 void EditBox::setText(const std::string& value) {
     text = value;
+    caret = anchor = text.size();
     refreshLabel();
+}
+
+size_t EditBox::getCaretPosition() const { return utf8Length(std::string_view(text).substr(0, caret)); }
+
+std::string EditBox::getSelectedText() const {
+    return text.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void EditBox::setPlaceholder(const std::string& value) {
@@ -102,14 +109,13 @@ void EditBox::editingEnded() {
 void EditBox::insertText(const std::string& utf8) {
     std::string_view accepted = utf8;
     if (maxLength > 0) {
-        size_t used = utf8Length(text);
-        size_t room = used < size_t(maxLength) ? size_t(maxLength) - used : 0;
+        size_t kept = utf8Length(text) - utf8Length(getSelectedText());
+        size_t room = kept < size_t(maxLength) ? size_t(maxLength) - kept : 0;
         accepted = utf8Prefix(accepted, room);
     }
     composition.clear();
-    text += accepted;
-    refreshLabel();
-    if (!accepted.empty()) notifyTextChanged();
+    if (accepted.empty()) return refreshLabel();
+    replaceSelection(accepted);
 }
 
 void EditBox::setComposition(const std::string& utf8) {
@@ -117,16 +123,53 @@ void EditBox::setComposition(const std::string& utf8) {
     refreshLabel();
 }
 
-// While the IME composes, backspace is its business.
+// While the IME composes, backspace and delete are its business.
 void EditBox::deleteBackward() {
-    if (!composition.empty() || text.empty()) return;
-    utf8DropLast(text);
+    if (!composition.empty()) return;
+    if (caret == anchor) anchor = utf8Previous(text, caret);
+    if (caret != anchor) replaceSelection("");
+}
+
+void EditBox::deleteForward() {
+    if (!composition.empty()) return;
+    if (caret == anchor) anchor = utf8Next(text, caret);
+    if (caret != anchor) replaceSelection("");
+}
+
+// Left or Right with a selection and no Shift goes to the selection's end on that side.
+void EditBox::moveCaret(TextInput::CaretMove move, bool extendSelection) {
+    using Move = TextInput::CaretMove;
+    const bool collapse = !extendSelection && caret != anchor && (move == Move::Left || move == Move::Right);
+    switch (move) {
+        case Move::Left: caret = collapse ? selectionStart() : utf8Previous(text, caret); break;
+        case Move::Right: caret = collapse ? selectionEnd() : utf8Next(text, caret); break;
+        case Move::Home: caret = 0; break;
+        case Move::End: caret = text.size(); break;
+    }
+    if (!extendSelection) anchor = caret;
+    refreshLabel();
+}
+
+void EditBox::selectAll() {
+    anchor = 0;
+    caret = text.size();
+    refreshLabel();
+}
+
+void EditBox::replaceSelection(std::string_view replacement) {
+    const size_t start = selectionStart();
+    text.replace(start, selectionEnd() - start, replacement);
+    caret = anchor = start + replacement.size();
     refreshLabel();
     notifyTextChanged();
 }
 
 void EditBox::returnPressed() {
     if (delegate) delegate->onReturn(this);
+}
+
+void EditBox::cancelled() {
+    if (delegate) delegate->onCancel(this);
 }
 
 void EditBox::notifyTextChanged() {
@@ -138,19 +181,26 @@ void EditBox::notifyTextChanged() {
 // --- look ------------------------------------------------------------------------------
 
 void EditBox::refreshLabel() {
-    std::string shown = text + composition;
-    bool empty = shown.empty();
+    const std::string before = text.substr(0, caret) + composition;
+    const std::string shown = before + text.substr(caret);
+    const bool empty = shown.empty();
     label->setString(empty ? placeholder : shown);
     label->setTextColor(empty ? placeholderColor : fontColor);
+    caretX = label->measureWidth(before);
+    // The selection's other end lies on the far side of the composition from the caret.
+    const float anchorX =
+        label->measureWidth(anchor < caret ? text.substr(0, anchor) : before + text.substr(caret, anchor - caret));
+    selectionStartX = std::min(caretX, anchorX);
+    selectionEndX = std::max(caretX, anchorX);
     updateRenderers();
 }
 
-// Left-aligned; text wider than the box is shifted left so its end stays in view.
+// Left-aligned; text wider than the box is shifted left so the caret stays in view.
 void EditBox::updateRenderers() {
     if (!label) return;
     const Size& box = getContentSize();
-    float width = label->getContentSize().width;
-    float x = width > box.width - 2 * kPadding ? box.width - kPadding - width : kPadding;
+    const float room = box.width - 2 * kPadding;
+    const float x = caretX + kCaretWidth > room ? kPadding + room - caretX - kCaretWidth : kPadding;
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(x, box.height / 2);
     label->setColor(getColor());
@@ -158,15 +208,19 @@ void EditBox::updateRenderers() {
 
 void EditBox::drawRenderers(Canvas& canvas, const AffineTransform& nodeToWorld, uint8_t parentOpacity) {
     canvas.pushClip(nodeToWorld.apply(Rect(Vec2(), getContentSize())));
-    label->visit(canvas, nodeToWorld, parentOpacity);
-    if (editing) {
-        bool showsText = !text.empty() || !composition.empty();
-        float x = label->getPositionX() + (showsText ? label->getContentSize().width : 0);
-        float height = label->getSystemFontSize();
-        Color4B shade = fontColor;
-        shade.a = static_cast<uint8_t>(shade.a * parentOpacity / 255);
-        fillRect(canvas, nodeToWorld, Rect(x, (getContentSize().height - height) / 2, kCaretWidth, height), shade);
+    const float height = label->getSystemFontSize();
+    const float bottom = (getContentSize().height - height) / 2;
+    const float x = label->getPositionX();
+    Color4B shade = fontColor;
+    shade.a = static_cast<uint8_t>(shade.a * parentOpacity / 255);
+    if (editing && selectionEndX > selectionStartX) {
+        Color4B highlight = shade;
+        highlight.a = static_cast<uint8_t>(highlight.a / 3);
+        fillRect(canvas, nodeToWorld, Rect(x + selectionStartX, bottom, selectionEndX - selectionStartX, height),
+                 highlight);
     }
+    label->visit(canvas, nodeToWorld, parentOpacity);
+    if (editing) fillRect(canvas, nodeToWorld, Rect(x + caretX, bottom, kCaretWidth, height), shade);
     canvas.popClip();
 }
 
@@ -180,6 +234,7 @@ void EditBox::copyPropertiesFrom(const Widget& model) {
     label->setSystemFontName(box.label->getSystemFontName());
     label->setSystemFontSize(box.label->getSystemFontSize());
     text = box.text;
+    caret = anchor = text.size();
     placeholder = box.placeholder;
     fontColor = box.fontColor;
     placeholderColor = box.placeholderColor;

@@ -1,15 +1,21 @@
 #pragma once
 // A one-line text entry field. Tapping it (or openKeyboard()) gives it the program's
-// text entry (TextInput); tapping elsewhere or the return key ends the editing. It
-// shows its text, or the placeholder while empty, with a caret while editing; text
-// wider than the box scrolls so that its end stays in view.
+// text entry (TextInput); tapping elsewhere, the return key or the escape key ends the
+// editing. It shows its text, or the placeholder while empty, with a caret and the
+// selection while editing; text wider than the box scrolls so that the caret stays in
+// view. Typing and pasting replace the selection; the caret moves a character at a time
+// or to either end, and Shift selects as it moves.
 //
 // The maximum length counts characters, not bytes: typed text that would pass it is
-// cut at a character boundary. Text set from code is taken as it is.
+// cut at a character boundary. Text set from code is taken as it is, with the caret at
+// its end.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "stage/core/RefPtr.h"
 #include "stage/render/Label.h"
+#include "stage/ui/TextInput.h"
 #include "stage/ui/Widget.h"
 
 namespace stage {
@@ -50,8 +56,11 @@ public:
     bool isEditing() const { return editing; }
     // What the IME is composing, shown after the text but not part of it.
     const std::string& getComposition() const { return composition; }
-    // What the box shows now: text and composition, or the placeholder.
+    // What the box shows now: text with the composition at the caret, or the placeholder.
     const std::string& getDisplayedText() const { return label->getString(); }
+    // The characters before the caret.
+    size_t getCaretPosition() const;
+    std::string getSelectedText() const;
 
     void onExit() override;
 
@@ -73,7 +82,15 @@ private:
     void insertText(const std::string& utf8);
     void setComposition(const std::string& utf8);
     void deleteBackward();
+    void deleteForward();
+    void moveCaret(TextInput::CaretMove move, bool extendSelection);
+    void selectAll();
     void returnPressed();
+    void cancelled();
+    // Puts `replacement` where the selection is (at the caret when none) and the caret after it.
+    void replaceSelection(std::string_view replacement);
+    size_t selectionStart() const { return std::min(caret, anchor); }
+    size_t selectionEnd() const { return std::max(caret, anchor); }
     void refreshLabel();
     void notifyTextChanged();
 
@@ -86,6 +103,14 @@ private:
     ReturnType returnType = ReturnType::Default;
     EditBoxDelegate* delegate = nullptr;  // not owned
     bool editing = false;
+    // Byte offsets into `text`, on character boundaries: the caret, and the selection's
+    // other end (the caret itself when nothing is selected).
+    size_t caret = 0;
+    size_t anchor = 0;
+    // Where the caret and the selection's ends stand in the label, in points.
+    float caretX = 0;
+    float selectionStartX = 0;
+    float selectionEndX = 0;
     RefPtr<Label> label;
 };
 

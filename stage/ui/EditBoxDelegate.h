@@ -17,6 +17,8 @@ public:
     virtual void onTextChanged(EditBox* /*box*/, const std::string& /*text*/) {}
     // The return key, after the editing has ended.
     virtual void onReturn(EditBox* /*box*/) {}
+    // The escape key, after the editing has ended: the person gave the editing up.
+    virtual void onCancel(EditBox* /*box*/) {}
 };
 
 }  // namespace stage

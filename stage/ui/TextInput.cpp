@@ -50,6 +50,37 @@ void TextInput::deleteBackward() {
     if (box) box->deleteBackward();
 }
 
+void TextInput::deleteForward() {
+    RefPtr<EditBox> box(active);
+    if (box) box->deleteForward();
+}
+
+void TextInput::moveCaret(CaretMove move, bool extendSelection) {
+    RefPtr<EditBox> box(active);
+    if (box) box->moveCaret(move, extendSelection);
+}
+
+void TextInput::selectAll() {
+    RefPtr<EditBox> box(active);
+    if (box) box->selectAll();
+}
+
+void TextInput::paste(const std::string& utf8) {
+    std::string line;
+    for (char byte : utf8) {
+        if (byte == '\n' || byte == '\r') break;
+        if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) line += byte;
+    }
+    insertText(line);
+}
+
+void TextInput::cancel() {
+    RefPtr<EditBox> box(active);
+    if (!box) return;
+    close(box.get());
+    box->cancelled();
+}
+
 void TextInput::submit() {
     RefPtr<EditBox> box(active);
     if (!box) return;

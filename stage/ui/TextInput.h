@@ -11,6 +11,9 @@ class EditBox;
 
 class TextInput {
 public:
+    // Where the editing keys move the caret: a character left or right, the start, the end.
+    enum class CaretMove { Left, Right, Home, End };
+
     // The current stage's (see Stage).
     static TextInput& getInstance();
     TextInput() = default;
@@ -31,9 +34,19 @@ public:
     void insertText(const std::string& utf8);
     // The IME's text still being composed; empty when composition ends.
     void setComposition(const std::string& utf8);
+    // Backspace and Delete: the selection, else the character before or after the caret.
     void deleteBackward();
+    void deleteForward();
+    // With `extendSelection` (Shift held) the selection grows or shrinks to the caret.
+    void moveCaret(CaretMove move, bool extendSelection);
+    void selectAll();
+    // Pasted text goes in as typed text does; a one-line box takes its first line, without
+    // control characters.
+    void paste(const std::string& utf8);
     // The return key: editing ends, then the delegate hears the return.
     void submit();
+    // The escape key: editing ends, then the delegate hears that it was given up.
+    void cancel();
 
 private:
     EditBox* active = nullptr;  // not owned: a box leaves before it goes

@@ -22,10 +22,18 @@ std::string_view utf8Prefix(std::string_view text, size_t characters) {
     return text;
 }
 
-void utf8DropLast(std::string& text) {
-    size_t end = text.size();
-    while (end > 1 && isContinuation(text[end - 1])) --end;
-    text.resize(end > 0 ? end - 1 : 0);
+size_t utf8Next(std::string_view text, size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && isContinuation(text[at])) ++at;
+    return at;
+}
+
+size_t utf8Previous(std::string_view text, size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && isContinuation(text[at])) --at;
+    return at;
 }
 
 }  // namespace stage

@@ -10,7 +10,9 @@ namespace stage {
 size_t utf8Length(std::string_view text);
 // The first `characters` characters of `text` (all of it when shorter).
 std::string_view utf8Prefix(std::string_view text, size_t characters);
-// Removes the last character; nothing happens to an empty string.
-void utf8DropLast(std::string& text);
+// The byte offset of the character boundary after `at` (the text's end at most) and the
+// one before it (0 at least); `at` is a boundary.
+size_t utf8Next(std::string_view text, size_t at);
+size_t utf8Previous(std::string_view text, size_t at);
 
 }  // namespace stage

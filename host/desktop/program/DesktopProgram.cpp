@@ -74,11 +74,21 @@ void connectTextEntry(InputTranslator& input, bool window) {
     input.setTextInputHandler([](const TextInputEvent& event) {
         stage::TextInput& entry = stage::TextInput::getInstance();
         if (!entry.isActive()) return false;
+        using Kind = TextInputEvent::Kind;
+        using Move = stage::TextInput::CaretMove;
         switch (event.kind) {
-            case TextInputEvent::Kind::Insert: entry.insertText(event.text); break;
-            case TextInputEvent::Kind::Compose: entry.setComposition(event.text); break;
-            case TextInputEvent::Kind::Backspace: entry.deleteBackward(); break;
-            case TextInputEvent::Kind::Return: entry.submit(); break;
+            case Kind::Insert: entry.insertText(event.text); break;
+            case Kind::Compose: entry.setComposition(event.text); break;
+            case Kind::Backspace: entry.deleteBackward(); break;
+            case Kind::Return: entry.submit(); break;
+            case Kind::Delete: entry.deleteForward(); break;
+            case Kind::Cancel: entry.cancel(); break;
+            case Kind::MoveLeft: entry.moveCaret(Move::Left, event.extendSelection); break;
+            case Kind::MoveRight: entry.moveCaret(Move::Right, event.extendSelection); break;
+            case Kind::MoveHome: entry.moveCaret(Move::Home, event.extendSelection); break;
+            case Kind::MoveEnd: entry.moveCaret(Move::End, event.extendSelection); break;
+            case Kind::SelectAll: entry.selectAll(); break;
+            case Kind::Paste: entry.paste(event.text); break;
         }
         return true;
     });

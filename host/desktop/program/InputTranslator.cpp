@@ -1,5 +1,7 @@
 #include "host/desktop/program/InputTranslator.h"
 
+#include <SDL_clipboard.h>
+
 #include <limits>
 #include <utility>
 
@@ -31,6 +33,44 @@ int keyCodeAt(SDL_Scancode scancode) {
         case SDL_SCANCODE_UP: return KeyCode::ArrowUp;
         case SDL_SCANCODE_DOWN: return KeyCode::ArrowDown;
         default: return 0;
+    }
+}
+
+using Kind = TextInputEvent::Kind;
+
+Kind moveOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return Kind::MoveLeft;
+        case SDLK_RIGHT: return Kind::MoveRight;
+        case SDLK_HOME: return Kind::MoveHome;
+        default: return Kind::MoveEnd;
+    }
+}
+
+std::string clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+// What a key press does in an open text entry, if anything: the editing keys of a
+// desktop text box.
+std::optional<TextInputEvent> entryEventOf(const SDL_Keysym& key) {
+    const bool control = (key.mod & KMOD_CTRL) != 0;
+    switch (key.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return TextInputEvent{Kind::Return, ""};
+        case SDLK_ESCAPE: return TextInputEvent{Kind::Cancel, ""};
+        case SDLK_BACKSPACE: return TextInputEvent{Kind::Backspace, ""};
+        case SDLK_DELETE: return TextInputEvent{Kind::Delete, ""};
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_HOME:
+        case SDLK_END: return TextInputEvent{moveOf(key.sym), "", (key.mod & KMOD_SHIFT) != 0};
+        case SDLK_a: return control ? std::optional(TextInputEvent{Kind::SelectAll, ""}) : std::nullopt;
+        case SDLK_v: return control ? std::optional(TextInputEvent{Kind::Paste, ""}) : std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -101,19 +141,13 @@ void InputTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 ty
 }
 
 void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
-    if (key.repeat) return;
+    if (handleEditingKey(key, down) || key.repeat) return;
     switch (key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: sink.dispatchKey(stage::KeyCode::Back, down); return;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (down) returnTaken = sendText({TextInputEvent::Kind::Return, ""});
-            if (!returnTaken) sink.dispatchKey(stage::KeyCode::Enter, down);
-            return;
-        case SDLK_BACKSPACE:
-            if (down) backspaceTaken = sendText({TextInputEvent::Kind::Backspace, ""});
-            if (!backspaceTaken) sink.dispatchKey(stage::KeyCode::Backspace, down);
-            return;
+        case SDLK_KP_ENTER: sink.dispatchKey(stage::KeyCode::Enter, down); return;
+        case SDLK_BACKSPACE: sink.dispatchKey(stage::KeyCode::Backspace, down); return;
         case SDLK_F1:
             if (down && helpKey) helpKey();
             return;
@@ -122,6 +156,18 @@ void InputTranslator::handleKey(const SDL_KeyboardEvent& key, bool down) {
             return;
         default: handlePlacedKey(key.keysym.scancode, down); return;
     }
+}
+
+// A held editing key repeats, as in any text box; the release of a key the entry took
+// is the entry's too.
+bool InputTranslator::handleEditingKey(const SDL_KeyboardEvent& key, bool down) {
+    if (!down) return keysTakenByEntry.erase(key.keysym.sym) > 0;
+    std::optional<TextInputEvent> event = entryEventOf(key.keysym);
+    if (!event) return false;
+    if (event->kind == Kind::Paste && stage::TextInput::getInstance().isActive()) event->text = clipboardText();
+    if (!sendText(*event)) return false;
+    keysTakenByEntry.insert(key.keysym.sym);
+    return true;
 }
 
 // While a text entry is open these keys type into it and play nothing; a key pressed

@@ -4,6 +4,7 @@
 // design coordinates through the view. Mouse events SDL makes up from touches are
 // ignored, so a finger never counts twice. Main thread only.
 #include <functional>
+#include <optional>
 #include <set>
 
 #include <SDL_events.h>
@@ -56,6 +57,7 @@ private:
     void handleMouseMotion(const SDL_MouseMotionEvent& motion);
     void handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
+    bool handleEditingKey(const SDL_KeyboardEvent& key, bool down);
     void handlePlacedKey(SDL_Scancode scancode, bool down);
 
     stage::View& view;
@@ -65,9 +67,8 @@ private:
     TextInputHandler textInputHandler;
     std::function<void()> helpKey;
     std::function<void()> programSettingsKey;
-    bool returnTaken = false;      // the text entry took the last Return press, so not its release
-    bool backspaceTaken = false;   // likewise for Backspace
-    std::set<int> placedKeysDown;  // engine codes of keys matched by place, pressed and not yet released
+    std::set<SDL_Keycode> keysTakenByEntry;  // pressed into the text entry, so their release is its too
+    std::set<int> placedKeysDown;            // engine codes of keys matched by place, pressed and not yet released
 };
 
 }  // namespace desktop

@@ -28,6 +28,19 @@ stage::TouchPhase phaseOf(ScriptCommand::Kind kind) {
     }
 }
 
+// The modifier bit a key holds while it is down, as SDL's events carry it.
+uint16_t modifierOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: return KMOD_LSHIFT;
+        case SDLK_RSHIFT: return KMOD_RSHIFT;
+        case SDLK_LCTRL: return KMOD_LCTRL;
+        case SDLK_RCTRL: return KMOD_RCTRL;
+        case SDLK_LALT: return KMOD_LALT;
+        case SDLK_RALT: return KMOD_RALT;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, stage::InputSink& sink,
@@ -155,6 +168,9 @@ void ScriptPlayer::sendKey(const std::string& name, bool down) {
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = SDL_GetScancodeFromName(name.c_str());
     event.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    const uint16_t modifier = modifierOf(event.key.keysym.sym);
+    modifiersHeld = static_cast<uint16_t>(down ? modifiersHeld | modifier : modifiersHeld & ~modifier);
+    event.key.keysym.mod = modifiersHeld;
     if (inputTimeHook) inputTimeHook(resumeAt);
     input->handle(event);
     if (inputTimeHook) inputTimeHook(std::nullopt);

@@ -2,6 +2,7 @@
 // Plays a read script against the running scene, on the script's own clock: the loop
 // calls advance(dt) before each frame, and commands run when their time comes.
 // Touches and keys go straight to the sink, in design points.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -84,6 +85,7 @@ private:
     bool quitRequested = false;
     std::string error;
     std::set<int> fingersDown;
+    uint16_t modifiersHeld = 0;  // SDL's modifier bits of the Shift, Ctrl and Alt keys held down
     struct PendingLift {
         bool active = false;
         int touchId = 0;

@@ -72,10 +72,27 @@ TEST_F(MsgBoxManagerTest, TheBoxOpensWithTheStartingTextAndTakesTwentyCharacters
     entry().insertText("abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(box->getEditText(), "take 1abcdefghijklmn");
     EXPECT_TRUE(logs.contains("editBox " + pointerText(edit) + " TextChanged, text: take 1abcdefghijklmn "));
+}
+
+// The keyboard's Enter is the "done" key: it confirms as OK does; Escape gives up as
+// Cancel does.
+TEST_F(MsgBoxManagerTest, EnterConfirmsAsOkAndEscapeGivesUpAsCancel) {
+    openBox("take 1");
+    entry().insertText("x");
+    entry().cancel();
+    EXPECT_TRUE(receiver->texts.empty());
+    EXPECT_FALSE(logs.contains("changeName"));
+    EXPECT_EQ(receiver->getChildrenCount(), 0u) << "Escape closed the dialog";
+
+    const std::string edit = pointerText(openBox("take 1")->getEditBox());
+    entry().insertText("x");
     entry().submit();
-    EXPECT_TRUE(logs.contains("editBox " + pointerText(edit) + " DidEnd !"));
-    EXPECT_TRUE(logs.contains("editBox " + pointerText(edit) + " was returned !"));
-    EXPECT_EQ(box->getParent(), receiver) << "return leaves the dialog open";
+    EXPECT_TRUE(logs.contains("editBox " + edit + " DidEnd !"));
+    EXPECT_TRUE(logs.contains("editBox " + edit + " was returned !"));
+    EXPECT_EQ(receiver->texts, std::vector<std::string>{"take 1x"});
+    EXPECT_TRUE(logs.contains("D/stage: changeName = take 1x"));
+    EXPECT_EQ(receiver->getChildrenCount(), 0u) << "Enter closed the dialog";
+    EXPECT_FALSE(entry().isActive());
 }
 
 TEST_F(MsgBoxManagerTest, OkHandsTheTypedTextToTheTargetOnceAndCloses) {

@@ -58,11 +58,11 @@ protected:
         if (!HasFailure()) fs::remove_all(folder);
     }
 
-    int run() {
+    int run(const std::string& options = "") {
         const std::string command = "cd " + folder.string() +
                                     " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy" +
                                     " XDG_MUSIC_DIR=" + (folder / "music").string() + " " + GLISSANDO_PROGRAM +
-                                    " --verbose --offscreen --script script.txt --data-dir " +
+                                    " --verbose --offscreen " + options + " --script script.txt --data-dir " +
                                     (folder / "data").string() + " 2>" + (folder / "log.txt").string() + " >/dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -129,6 +129,29 @@ TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheLis
         EXPECT_EQ(picture->w, 1280);
         SDL_FreeSurface(picture);
     }
+}
+
+// The rename box edits as a desktop text box: Ctrl+A and typing replace the name, Home
+// goes to its start, Enter renames; Escape gives a rename up and leaves the list open.
+TEST_F(PanelsProgramTest, TheRenameBoxTakesTheKeysOfATextBox) {
+    fs::create_directories(folder / "data/recordings");
+    fs::copy_file(fs::path(GLISSANDO_SOURCE_DIR) / "Resources/res/sounds/w_40.mp3",
+                  folder / "data/recordings/take.mp3");
+    const auto press = [](const std::string& key) { return "keydown " + key + "\nkeyup " + key + "\n"; };
+    std::ofstream(folder / "script.txt") << "waitfor SingleLayer\nwait 0.5\ntap Button_list\nwait 0.7\n" +
+                                                tapAt(kRenameRow0) + "keydown Left Ctrl\n" + press("a") +
+                                                "keyup Left Ctrl\ntype song\n" + press("Home") + "type my-\n" +
+                                                press("Return") + "wait 0.3\n" + tapAt(kRenameRow0) + "type x\n" +
+                                                press("Escape") + "wait 0.3\n" + tapAt(kPlayRow0) + "quit\n";
+    ASSERT_EQ(run("--fast"), 0) << "see " << (folder / "log.txt");
+    EXPECT_EQ(namesIn(folder / "data/recordings"), std::vector<std::string>{"my-song.mp3"});
+    const std::vector<std::string> lines = logLines();
+    const auto logged = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(logged("D/stage: newName = my-song"));
+    EXPECT_FALSE(logged("D/stage: newName = my-songx"));
+    EXPECT_TRUE(logged("D/stage: my-song.mp3")) << "the list stayed open after Escape and played the take";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ public:
     void onEditingEnded(EditBox*) override { journal.add("ended"); }
     void onTextChanged(EditBox*, const std::string& text) override { journal.add("changed:" + text); }
     void onReturn(EditBox*) override { journal.add("return"); }
+    void onCancel(EditBox*) override { journal.add("cancel"); }
     Journal& journal;
 };
 
@@ -36,6 +37,14 @@ protected:
         box->setPosition(640, 360);
         box->setDelegate(&delegate);
         scene->addChild(box);
+        return box;
+    }
+    // A box with entry, holding `text`, that takes `limit` characters.
+    EditBox* openBox(int limit, const std::string& text) {
+        EditBox* box = addBox();
+        box->setMaxLength(limit);
+        box->setText(text);
+        box->openKeyboard();
         return box;
     }
     void tap(Vec2 at) {
@@ -68,10 +77,7 @@ TEST_F(EditBoxTest, TheLimitCountsCharactersNotBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EditBox* box = addBox();
-        box->setMaxLength(c.limit);
-        box->setText(c.start);
-        box->openKeyboard();
+        EditBox* box = openBox(c.limit, c.start);
         for (const std::string& text : c.typed) entry().insertText(text);
         EXPECT_EQ(box->getText(), c.expected);
         box->removeFromParent();
@@ -128,6 +134,119 @@ TEST_F(EditBoxTest, EntryMovesBetweenBoxesAndEndsWhenTheBoxLeaves) {
     step();
     EXPECT_FALSE(entry().isActive());
     entry().insertText("ignored");
+}
+
+// The editing keys of a desktop text box, one step at a time through the text entry.
+TEST_F(EditBoxTest, EditingKeysMoveTheCaretSelectAndReplace) {
+    using Move = TextInput::CaretMove;
+    struct Step {
+        enum { Type, Paste, Backspace, Delete, Go, Select, All } what;
+        Move move = Move::End;
+        std::string text = "";
+    };
+    const auto type = [](std::string text) { return Step{Step::Type, Move::End, std::move(text)}; };
+    const auto go = [](Move move) { return Step{Step::Go, move}; };
+    const auto select = [](Move move) { return Step{Step::Select, move}; };
+    const Step backspace{Step::Backspace}, del{Step::Delete}, all{Step::All};
+    struct Case {
+        const char* name;
+        int limit;
+        const char* start;
+        std::vector<Step> steps;
+        const char* text;
+        size_t caret;
+        const char* selected;
+    };
+    const std::string twenty(20, 'n');
+    const Case cases[] = {
+        {"Home then typing inserts at the start", 20, "take", {go(Move::Home), type("my ")}, "my take", 3, ""},
+        {"Backspace takes the character before the caret",
+         20,
+         "abcd",
+         {go(Move::Left), go(Move::Left), backspace},
+         "acd",
+         1,
+         ""},
+        {"Delete takes the one after it", 20, "abcd", {go(Move::Home), del}, "bcd", 0, ""},
+        {"Delete at the end and Backspace at the start change nothing",
+         20,
+         "ab",
+         {del, go(Move::Home), backspace},
+         "ab",
+         0,
+         ""},
+        {"the caret moves by characters, not bytes",
+         20,
+         "录音1",
+         {go(Move::Left), go(Move::Left), backspace},
+         "音1",
+         0,
+         ""},
+        {"Shift+Left selects and typing replaces the selection",
+         20,
+         "take 1",
+         {select(Move::Left), type("2")},
+         "take 2",
+         6,
+         ""},
+        {"Shift+Home selects back to the start", 20, "abc", {go(Move::Left), select(Move::Home)}, "abc", 0, "ab"},
+        {"Ctrl+A then Backspace clears the name", 20, "a long name", {all, backspace}, "", 0, ""},
+        {"a selection makes room within the limit", 20, twenty.c_str(), {all, type("new name")}, "new name", 8, ""},
+        {"typing past the limit over a small selection", 5, "abcde", {select(Move::Left), type("xyz")}, "abcdx", 5, ""},
+        {"Left and Right end a selection at its sides",
+         20,
+         "abcd",
+         {go(Move::Home), select(Move::Right), select(Move::Right), go(Move::Right), type("x"), all, go(Move::Left),
+          type("<")},
+         "<abxcd",
+         1,
+         ""},
+        {"Delete takes a selection whole", 20, "abcd", {go(Move::Home), select(Move::End), del}, "", 0, ""},
+        {"a paste is typed text: its first line, no control characters",
+         20,
+         "a",
+         {{Step::Paste, Move::End, "b\tc\nd"}},
+         "abc",
+         3,
+         ""},
+        {"a paste is cut at the limit", 5, "abc", {{Step::Paste, Move::End, "defgh"}}, "abcde", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBox* box = openBox(c.limit, c.start);
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+                case Step::Type: entry().insertText(step.text); break;
+                case Step::Paste: entry().paste(step.text); break;
+                case Step::Backspace: entry().deleteBackward(); break;
+                case Step::Delete: entry().deleteForward(); break;
+                case Step::Go: entry().moveCaret(step.move, false); break;
+                case Step::Select: entry().moveCaret(step.move, true); break;
+                case Step::All: entry().selectAll(); break;
+            }
+        }
+        EXPECT_EQ(box->getText(), c.text);
+        EXPECT_EQ(box->getCaretPosition(), c.caret);
+        EXPECT_EQ(box->getSelectedText(), c.selected);
+        box->removeFromParent();
+    }
+}
+
+// What the IME composes shows at the caret; Escape ends the editing and says it was given up.
+TEST_F(EditBoxTest, CompositionShowsAtTheCaretAndEscapeGivesTheEditingUp) {
+    EditBox* box = addBox();
+    box->setText("ab");
+    box->openKeyboard();
+    entry().moveCaret(TextInput::CaretMove::Left, false);
+    entry().setComposition("ni");
+    EXPECT_EQ(box->getDisplayedText(), "anib");
+    entry().deleteForward();
+    EXPECT_EQ(box->getText(), "ab") << "while the IME composes, Delete is its business";
+    heard.entries.clear();
+    entry().cancel();
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(heard.text(), "off ended cancel");
+    EXPECT_EQ(box->getText(), "ab");
 }
 
 }  // namespace

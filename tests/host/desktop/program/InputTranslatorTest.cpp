@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +47,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+SDL_Event key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = modifiers;
     e.key.repeat = repeat;
     return e;
 }
@@ -213,6 +215,46 @@ TEST_F(InputTranslatorTest, TypingGoesToTheTextEntryWhileOneTakesIt) {
     entryFocused = false;
     EXPECT_EQ(send({key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}),
               (V{"key down " + std::to_string(KeyCode::Enter), "key up " + std::to_string(KeyCode::Enter)}));
+}
+
+// An open entry takes the editing keys of a desktop text box, their repeats and their
+// releases; the paste is SDL's clipboard. Without one they are the keys they always were.
+TEST_F(InputTranslatorTest, EditingKeysGoToAnOpenEntry) {
+    using V = std::vector<std::string>;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_SetClipboardText("from the clipboard"), 0) << SDL_GetError();
+    EditBox* box = EditBox::create(Size(200, 40));
+    SceneManager::getInstance().getRunningScene()->addChild(box);
+    TextInput::getInstance().open(box);
+    bool entryFocused = true;
+    std::vector<std::string> typed;
+    input.setTextInputHandler([&](const TextInputEvent& e) {
+        if (!entryFocused) return false;
+        const char* kinds[] = {"insert", "compose", "backspace", "return", "delete",     "cancel",
+                               "left",   "right",   "home",      "end",    "select all", "paste"};
+        typed.push_back(kinds[int(e.kind)] + std::string(e.extendSelection ? "+shift" : "") +
+                        (e.text.empty() ? "" : " " + e.text));
+        return true;
+    });
+    const auto press = [](SDL_Keycode code, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0) {
+        return key(SDL_KEYDOWN, code, repeat, modifiers);
+    };
+    const auto release = [](SDL_Keycode code) { return key(SDL_KEYUP, code); };
+
+    EXPECT_EQ(send({press(SDLK_LEFT), press(SDLK_LEFT, KMOD_NONE, 1), release(SDLK_LEFT), press(SDLK_HOME, KMOD_LSHIFT),
+                    press(SDLK_END, KMOD_RSHIFT), press(SDLK_RIGHT), press(SDLK_DELETE), press(SDLK_a, KMOD_LCTRL),
+                    press(SDLK_v, KMOD_RCTRL), press(SDLK_ESCAPE), release(SDLK_ESCAPE), press(SDLK_a)}),
+              V{})
+        << "the entry took them all, releases too";
+    EXPECT_EQ(typed, (V{"left", "left", "home+shift", "end+shift", "right", "delete", "select all",
+                        "paste from the clipboard", "cancel"}));
+
+    entryFocused = false;
+    TextInput::getInstance().close(box);
+    const std::string back = std::to_string(KeyCode::Back);
+    EXPECT_EQ(send({press(SDLK_ESCAPE), release(SDLK_ESCAPE), press(SDLK_LEFT), press(SDLK_DELETE)}),
+              (V{"key down " + back, "key up " + back}));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
