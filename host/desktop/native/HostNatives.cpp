@@ -1,9 +1,12 @@
 #include "host/desktop/native/HostNatives.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "host/desktop/media/Mp3Duration.h"
 #include "host/desktop/media/Mp3Recorder.h"
@@ -50,7 +53,7 @@ std::function<void()>& quitHandler() {
 
 // Null when the recording runs, else why it cannot.
 jstring startCapture(JNIEnv* env, jclass, jstring path) {
-    const std::string mp3 = JniHelper::toUtf8(env, path);
+    const std::string mp3 = JniHelper::toFileName(env, path);
     if (!recorder().start(mp3))
         return JniHelper::newString(env,
                                     recorder().wasNameTaken() ? HostNatives::kNameTaken : recorder().getStartFailure());
@@ -100,6 +103,20 @@ void tellHostCaptureFailed(const std::string& why, bool kept) {
     callHostLater(HostNatives::kRecordingsClass, kept ? "captureFailedKeeping" : "captureFailedLosing", why);
 }
 
+// Null when the folder is there, else why it cannot be.
+jstring makeFolders(JNIEnv* env, jclass, jstring path) {
+    const std::filesystem::path folder = JniHelper::toFileName(env, path);
+    std::error_code error, ignored;
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder, ignored)) return nullptr;
+    return JniHelper::newString(env, std::filesystem::exists(folder, ignored) ? "not a folder" : error.message());
+}
+
+jboolean exists(JNIEnv* env, jclass, jstring path) {
+    struct stat status {};
+    return ::lstat(JniHelper::toFileName(env, path).c_str(), &status) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
 void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
@@ -145,6 +162,8 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
     const JNINativeMethod methods[] = {
         bind("startCapture", "(Ljava/lang/String;)Ljava/lang/String;", startCapture),
         bind("stopCapture", "()V", stopCapture),
+        bind("makeFolders", "(Ljava/lang/String;)Ljava/lang/String;", makeFolders),
+        bind("exists", "(Ljava/lang/String;)Z", exists),
         bind("playFile", "(Ljava/lang/String;)Z", playFile),
         bind("stopPlayback", "()V", stopPlayback),
         bind("duration", "(Ljava/lang/String;)D", duration),

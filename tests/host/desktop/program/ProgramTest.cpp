@@ -302,6 +302,28 @@ TEST_F(ProgramTest, WithoutADataDirFilesLiveInTheXdgFoldersWhereEarlierOnesMove)
         << errors();
 }
 
+// A data folder whose name is not UTF-8 ("caf" and the Latin-1 byte of "é") stays one
+// folder: the preferences, the take and the list that plays it all use the same bytes.
+TEST_F(ProgramTest, ADataFolderWhoseNameIsNotUtf8StaysOneFolder) {
+    const fs::path data = folder / "caf\xe9";
+    const std::string path = script(
+        "waitfor SingleLayer\nwait 0.3\ntap Button_record\nwait 1.0\ntap Button_record\nwait 0.3\n"
+        "tap Button_list\nwait 0.7\ndown 0 545 493\nup 0 545 493\nwait 0.3\nquit\n");
+    ASSERT_EQ(run("--verbose --offscreen --fast --script " + path + " --data-dir '" + data.string() + "'"), 0)
+        << errors();
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"caf\xe9"});
+    EXPECT_TRUE(fs::is_regular_file(data / "preferences.xml"));
+    ASSERT_TRUE(fs::is_directory(data / "recordings")) << errors();
+    const std::vector<fs::path> takes = mp3sIn(data / "recordings");
+    ASSERT_EQ(takes.size(), 1u) << errors();
+    EXPECT_NE(errors().find("D/stage: " + takes[0].filename().string()), std::string::npos)
+        << "the list played the take:\n"
+        << errors();
+}
+
 // SDL's dummy video driver gives the window, so its frames are the window's size.
 TEST_F(ProgramTest, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
     struct Case {

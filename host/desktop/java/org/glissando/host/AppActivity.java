@@ -5,7 +5,9 @@ import java.nio.file.AccessDeniedException;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.FileSystemException;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 
 /**
  * The host activity of the desktop program: the static methods the core calls, done with
@@ -133,7 +135,14 @@ public final class AppActivity {
 
     /** Copies the recording into the user's music folder, never over a file there. */
     public static void shareRecord(String name) {
-        Path source = Recordings.file(name);
+        Path source;
+        try {
+            source = Recordings.file(name);
+        } catch (InvalidPathException unnamed) {
+            NativeMedia.warn("shareRecord: Java cannot name " + Recordings.filePath(name));
+            tellNotice("Not shared: the recordings folder's name is not UTF-8, which the copy cannot take");
+            return;
+        }
         if (!Files.isRegularFile(source)) {
             NativeMedia.warn("shareRecord: no recording " + source);
             tellNotice("Not shared: there is no recording " + name);
@@ -142,7 +151,7 @@ public final class AppActivity {
         Path musicFolder = UserFolders.musicFolder();
         try {
             Path folder = Files.createDirectories(musicFolder);
-            Path target = UniqueFile.make(folder, name, path -> copyWhole(source, path));
+            Path target = Paths.get(UniqueFile.make(folder.toString(), name, path -> copyWhole(source, Paths.get(path))));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
             shareTake(source, target);
             tellNotice("Copied to " + target);
@@ -155,10 +164,10 @@ public final class AppActivity {
     // The recording's notes as a MIDI file, when it has one, go along under the same name
     // as its copy; the copy of the sound stands without it.
     private static void shareTake(Path source, Path target) {
-        Path take = Recordings.takeOf(source);
+        Path take = Paths.get(Recordings.takeOf(source.toString()));
         if (!Files.isRegularFile(take))
             return;
-        Path takeTarget = Recordings.takeOf(target);
+        Path takeTarget = Paths.get(Recordings.takeOf(target.toString()));
         try {
             copyWhole(take, takeTarget);
             NativeMedia.log("shareRecord: copied " + take + " to " + takeTarget);

@@ -3,7 +3,8 @@ package org.glissando.host;
 /**
  * What the desktop launcher does for the host in C++: capture of the app's own mix into
  * an MP3, playback of a recording, a recording's length, quitting, and the log. The
- * launcher registers these methods before the app starts.
+ * launcher registers these methods before the app starts. Paths are text as the app's
+ * bridge sends them: bytes of a name that are not UTF-8 as lone surrogates.
  */
 final class NativeMedia {
     private NativeMedia() {}
@@ -18,9 +19,12 @@ final class NativeMedia {
      * captureFailedLosing.
      */
     static native String startCapture(String path);
+    /** Makes the folder and those above it: null then, else why it cannot. */
+    static native String makeFolders(String path);
+    /** Whether a file (or a link, or anything) has the name. */
+    static native boolean exists(String path);
     /** Finishes the running recording as a playable file; nothing if none runs. */
     static native void stopCapture();
-    /** The path as the app's bridge sent it: bytes that are not UTF-8 as lone surrogates. */
     static native boolean playFile(String path);
     static native void stopPlayback();
     /** Seconds; 0.0 for a file that is missing or not MP3. */

@@ -2,9 +2,8 @@ package org.glissando.host;
 
 import java.io.IOException;
 import java.nio.file.FileAlreadyExistsException;
-import java.nio.file.Files;
-import java.nio.file.LinkOption;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.time.Clock;
 import java.time.Instant;
 import java.time.LocalDateTime;
@@ -31,20 +30,20 @@ final class Recordings {
         clock = Clock.fixed(Instant.ofEpochSecond(epochSecond), ZoneOffset.UTC);
     }
 
-    private static synchronized Path folderPath() {
-        return UserFolders.dataFolder(configuredDataFolder).resolve("recordings");
+    // As text, as the natives and the app name it: a folder whose name is not UTF-8 holds
+    // lone surrogates for those bytes (see AppActivity.getSavePath), which no Path can
+    // hold, so the natives make it and look into it.
+    private static synchronized String folderText() {
+        String data = configuredDataFolder.isEmpty() ? UserFolders.dataFolder("").toString() : configuredDataFolder;
+        return data + "/recordings";
     }
 
     /** The folder, made on first use. */
-    static synchronized Path folder() {
-        Path folder = folderPath();
-        try {
-            Files.createDirectories(folder);
-            folderFailure = null;
-        } catch (IOException e) {
-            NativeMedia.warn("cannot make the recordings folder " + folder + ": " + e);
-            folderFailure = AppActivity.reasonOf(e);
-        }
+    static synchronized String folder() {
+        String folder = folderText();
+        folderFailure = NativeMedia.makeFolders(folder);
+        if (folderFailure != null)
+            NativeMedia.warn("cannot make the recordings folder " + folder + ": " + folderFailure);
         return folder;
     }
 
@@ -52,14 +51,14 @@ final class Recordings {
     static synchronized void start() {
         NativeMedia.stopCapture();
         String name = NAME.format(LocalDateTime.now(clock)) + ".mp3";
-        Path folder = folder();
+        String folder = folder();
         if (folderFailure != null) {
             NativeMedia.warn("cannot start a recording: no folder " + folder);
             AppActivity.tellRecordFailed("cannot make " + folder + " (" + folderFailure + "); nothing was saved");
             return;
         }
         try {
-            Path target = UniqueFile.make(folder, name, Recordings::capture);
+            String target = UniqueFile.make(folder, name, Recordings::capture);
             NativeMedia.log("recording into " + target);
         } catch (IOException e) {
             NativeMedia.warn("cannot start a recording: " + e);
@@ -70,21 +69,20 @@ final class Recordings {
     // A name is free when neither the recording nor its notes (".mid") have it. The
     // recorder itself makes its file exclusively, so a name another program takes
     // meanwhile moves this recording on to the next.
-    private static void capture(Path target) throws IOException {
-        if (Files.exists(target, LinkOption.NOFOLLOW_LINKS) || Files.exists(takeOf(target), LinkOption.NOFOLLOW_LINKS))
-            throw new FileAlreadyExistsException(target.toString());
-        String failure = NativeMedia.startCapture(target.toString());
+    private static void capture(String target) throws IOException {
+        if (NativeMedia.exists(target) || NativeMedia.exists(takeOf(target)))
+            throw new FileAlreadyExistsException(target);
+        String failure = NativeMedia.startCapture(target);
         if (NativeMedia.NAME_TAKEN.equals(failure))
-            throw new FileAlreadyExistsException(target.toString());
+            throw new FileAlreadyExistsException(target);
         if (failure != null)
             throw new IOException(failure);
     }
 
     /** The file of a recording's notes, beside it. */
-    static Path takeOf(Path recording) {
-        String name = recording.getFileName().toString();
-        int dot = name.lastIndexOf('.');
-        return recording.resolveSibling((dot > 0 ? name.substring(0, dot) : name) + ".mid");
+    static String takeOf(String recording) {
+        int dot = recording.lastIndexOf('.');
+        return (dot > recording.lastIndexOf('/') + 1 ? recording.substring(0, dot) : recording) + ".mid";
     }
 
     /** The recorder stopped on an error; what it wrote before is a playable file. */
@@ -103,17 +101,16 @@ final class Recordings {
         NativeMedia.stopCapture();
     }
 
+    /** For Java's own file work; none when the name is not UTF-8 (InvalidPathException). */
     static Path file(String name) {
-        return folder().resolve(name);
+        return Paths.get(folder() + "/" + name);
     }
 
     /**
      * The same as text, for the natives: a name whose bytes are not UTF-8 arrives with them
-     * as lone surrogates, which a Path would turn into "?", but the natives read back.
+     * as lone surrogates, which the natives read back. Reading a length makes no folder.
      */
-    // Reading a length makes no folder: the list asks for one per recording at every
-    // opening, and making a folder that exists costs an exception each time.
     static String filePath(String name) {
-        return folderPath() + "/" + name;
+        return folderText() + "/" + name;
     }
 }
