@@ -47,7 +47,7 @@ bool DoubleLayer::init() {
         lowerBar->setValue(UserData::getInstance()->getDouble1());
     }
 
-    keyboard2 = createKeyboard("keyLayer2", "dou_key_", kBlackKeyPosY);
+    keyboard2 = createSecondKeyboard(keyboard1, "dou_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
     keyboard2->setPosition(0, kUpperKeyboardY);
     keyboard2->setContentSize(stage::Size(shown.width, kKeyboardHeight));

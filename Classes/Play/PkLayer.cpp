@@ -39,7 +39,7 @@ bool PkLayer::init() {
     // Flipped about the middle of its strip, the top keyboard's front edges run along the
     // screen's top edge and its black keys face the middle; its labels read upright to the
     // player at that edge.
-    keyboard2 = createKeyboard("keyLayer2", "pk_key_", kBlackKeyPosY);
+    keyboard2 = createSecondKeyboard(keyboard1, "pk_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
     keyboard2->setScaleY(-1);
     keyboard2->setTextFlippedX(true);

@@ -36,6 +36,16 @@ PianoKeyLayer* createPlayedKeyboard(const std::string& prefix, float blackKeyPos
     return keyboard;
 }
 
+PianoKeyLayer* createSecondKeyboard(PianoKeyLayer* played, const std::string& prefix, float blackKeyPosY) {
+    constexpr int kChannel = 1;  // MIDI's channel 2
+    PianoKeyLayer* keyboard = createKeyboard("keyLayer2", prefix, blackKeyPosY);
+    if (!keyboard) return nullptr;
+    keyboard->setChannel(kChannel);
+    keyboard->listenForNotes(1u << kChannel);
+    played->leaveChannels(1u << kChannel);
+    return keyboard;
+}
+
 void bindSustainButton(stage::Node* node) {
     auto* button = dynamic_cast<stage::Button*>(node);
     if (!button) return;

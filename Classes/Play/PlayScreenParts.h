@@ -20,6 +20,9 @@ PianoKeyLayer* createKeyboard(const std::string& name, const std::string& frameP
 // made as createKeyboard does: the computer keyboard and notes from outside (MIDI) play
 // it too.
 PianoKeyLayer* createPlayedKeyboard(const std::string& framePrefix, float blackKeyPosY);
+// The second keyboard of a screen with two, "keyLayer2": it sends on MIDI channel 2 and
+// takes the notes of that channel, which `played` (on channel 1) leaves to it.
+PianoKeyLayer* createSecondKeyboard(PianoKeyLayer* played, const std::string& framePrefix, float blackKeyPosY);
 
 // A scroll bar centred at `centre`, added to `screen` at `zOrder` under `name`, with
 // `onValueChanged` heard from now on. Null, logged, when the bar's pictures are

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kDamperKey = "damper";
 constexpr const char* kTouchVelocityKey = "touchVelocity";
 constexpr const char* kKeyboardLevelKey = "keyboardLevel";
+constexpr const char* kGlideFillKey = "glideFill";
 
 // A stored value of the wrong type or out of range (edited by hand, written by another
 // build) reads as the setting's first-run value, with one warning: the repair takes its
@@ -21,12 +22,12 @@ void warnUnusable(stage::PreferenceStore& store, const char* key, const std::str
                       store.getString(key).c_str(), firstRun.c_str());
 }
 
-bool readBool(stage::PreferenceStore& store, const char* key) {
-    const std::string text = store.getString(key, "false");
+bool readBool(stage::PreferenceStore& store, const char* key, bool firstRun = false) {
+    const std::string text = store.getString(key, firstRun ? "true" : "false");
     if (text == "true" || text == "false") return text == "true";
-    warnUnusable(store, key, "false");
-    store.setBool(key, false);
-    return false;
+    warnUnusable(store, key, firstRun ? "true" : "false");
+    store.setBool(key, firstRun);
+    return firstRun;
 }
 
 int readInt(stage::PreferenceStore& store, const char* key, int firstRun, int least, int most) {
@@ -57,6 +58,13 @@ bool ProgramSettings::getTouchVelocity() const { return readBool(store, kTouchVe
 
 void ProgramSettings::setTouchVelocity(bool value) {
     store.setBool(kTouchVelocityKey, value);
+    store.flush();
+}
+
+bool ProgramSettings::getGlideFill() const { return readBool(store, kGlideFillKey, true); }
+
+void ProgramSettings::setGlideFill(bool value) {
+    store.setBool(kGlideFillKey, value);
     store.flush();
 }
 

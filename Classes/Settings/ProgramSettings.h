@@ -2,9 +2,9 @@
 // The program's own settings, for what it offers beyond the app's preferences. They live
 // in a file of their own beside the preference file, so that one keeps exactly its keys.
 // Each is off (or at today's level) while absent, so nothing changes until the person
-// turns it on. Like UserData, every setter writes its key and saves at once, and a stored
-// value of the wrong type or out of range reads, with a warning, as its first-run value.
-// Main thread.
+// turns it on; glide fill alone is on, since a glide that skips keys is a fault. Like
+// UserData, every setter writes its key and saves at once, and a stored value of the wrong
+// type or out of range reads, with a warning, as its first-run value. Main thread.
 #include <string>
 
 #include "stage/platform/PreferenceStore.h"
@@ -29,6 +29,10 @@ public:
     // A press is louder towards the key's front edge (and harder where touch reports it).
     bool getTouchVelocity() const;
     void setTouchVelocity(bool value);
+    // A glide is followed along its way between two touch reports, so every key it
+    // crosses sounds, in order; off, only the keys under the reported points do.
+    bool getGlideFill() const;
+    void setGlideFill(bool value);
     // 0..kKeyboardLevelSteps; a value set out of range is clamped.
     int getKeyboardLevel() const;
     void setKeyboardLevel(int value);

@@ -1,8 +1,12 @@
 #include "Classes/Sprite/ComputerKeyboard.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyVelocity.h"
+#include "Classes/Sprite/NoteVelocity.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
@@ -37,15 +41,22 @@ void ComputerKeyboard::onExit() {
     Node::onExit();
 }
 
+// Sent on as MIDI at the velocity of its loudness with touch velocity on; otherwise at the
+// map's level, full being every finger's velocity.
+KeyPress ComputerKeyboard::pressOf(int keyIndex) const {
+    KeyPress press{keyIndex, KeyVelocity::getGain(map.getLevel()), 0, 0, KeyPress::Source::computerKey};
+    press.velocity = ProgramSettings::getInstance()->getTouchVelocity()
+                         ? NoteVelocity::getVelocity(press.gain)
+                         : std::max(1, static_cast<int>(std::lround(map.getLevel() * KeyPress::kFullVelocity)));
+    return press;
+}
+
 void ComputerKeyboard::apply(const ComputerKeyMap::Effect& effect) {
     using Kind = ComputerKeyMap::Effect::Kind;
     switch (effect.kind) {
         case Kind::None: return;
-        case Kind::Press:
-            keyboard->pressKey(effect.keyIndex, KeyVelocity::getGain(map.getLevel()),
-                               PianoKey::Holder::computerKeyboard);
-            return;
-        case Kind::Release: keyboard->releaseKey(effect.keyIndex, PianoKey::Holder::computerKeyboard); return;
+        case Kind::Press: keyboard->pressKey(pressOf(effect.keyIndex)); return;
+        case Kind::Release: keyboard->releaseKey(effect.keyIndex, KeyPress::Source::computerKey); return;
         case Kind::SustainOn:
         case Kind::SustainOff:
             Damper::getInstance()->setSustain(Damper::SustainSource::ComputerKeyboard, effect.kind == Kind::SustainOn);

@@ -5,6 +5,7 @@
 // space holds sustain. A child of the keyboard it plays, so it goes with it; what it
 // holds then is let go, and so is the sustain of the screen's button.
 #include "Classes/Sprite/ComputerKeyMap.h"
+#include "Classes/Sprite/KeyPress.h"
 #include "stage/core/Node.h"
 
 class PianoKeyLayer;
@@ -21,6 +22,7 @@ public:
 private:
     explicit ComputerKeyboard(PianoKeyLayer* keyboard);
     void apply(const ComputerKeyMap::Effect& effect);
+    KeyPress pressOf(int keyIndex) const;
 
     PianoKeyLayer* keyboard;  // the parent
     ComputerKeyMap map;

@@ -7,8 +7,7 @@
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/KeyVelocity.h"
-#include "stage/core/SceneManager.h"
-#include "stage/input/EventDispatcher.h"
+#include "Classes/Sprite/NoteVelocity.h"
 #include "stage/platform/Assert.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
@@ -16,10 +15,10 @@
 
 namespace {
 constexpr float kHitMargin = 5;
-// The holder of a key pressed with no finger: no touch has this id (nor -1, free).
 }
 
-PianoKey::PianoKey(int index) : keyIndex(index), sound(keySoundNames[index]) {}
+PianoKey::PianoKey(int index)
+    : keyIndex(index), sound(keySoundNames[index]), services(std::make_shared<KeyServices>(KeyServices::current())) {}
 
 PianoKey* PianoKey::createWithSpriteFrameName(const std::string& normalName, const std::string& selectedName,
                                               int index) {
@@ -71,8 +70,9 @@ stage::Rect PianoKey::getHitArea() const {
     float x0 = t.tx, x1 = t.a * size.width + t.tx;
     float y0 = t.ty, y1 = t.d * size.height + t.ty;
     float left = std::min(x0, x1), bottom = std::min(y0, y1);
-    return stage::Rect(left + kHitMargin, bottom + kHitMargin, (std::max(x0, x1) - left) - kHitMargin,
-                       std::max(y0, y1) - bottom);
+    float margin = keyStyle == black ? 0.0f : kHitMargin;
+    return stage::Rect(left + margin, bottom + margin, (std::max(x0, x1) - left) - margin,
+                       std::max(y0, y1) - bottom + kHitMargin - margin);
 }
 
 // Rect::containsPoint's test, written out so the scan over the keys inlines it.
@@ -82,71 +82,105 @@ bool PianoKey::isInHitArea(stage::Vec2 position) const {
            position.y >= area.origin.y && position.y <= area.origin.y + area.size.height;
 }
 
-bool PianoKey::touchesBegin(stage::Vec2 position, int touchId) {
+bool PianoKey::touchesBegin(stage::Vec2 position, int touchId, float pressure) {
     if (selected || !isInHitArea(position)) return false;
-    press(touchId, getTouchGain(position, touchId));
+    touchesId = touchId;
+    press(fingerPress(position, pressure));
     return true;
 }
 
-bool PianoKey::touchesMove(stage::Vec2 position, int touchId) {
+bool PianoKey::touchesMove(stage::Vec2 position, int touchId, float pressure) {
     bool inside = isInHitArea(position);
     if (touchesId == touchId && !inside && selected) {
-        releaseTouch();
+        endFingerHold(touchId);
         return false;
     }
     if (!inside || selected) return false;
-    press(touchId, getTouchGain(position, touchId));
+    touchesId = touchId;
+    press(fingerPress(position, pressure));
     return true;
 }
 
 bool PianoKey::touchesEnd(stage::Vec2 /*position*/, int touchId) {
     if (touchId != touchesId) return false;
-    releaseTouch();
+    endFingerHold(touchId);
     return true;
 }
 
-bool PianoKey::pressWithoutTouch(Holder holder, float gain) {
+bool PianoKey::pressWithoutTouch(const KeyPress& keyPress) {
+    ++holdsOf(keyPress.source);
     if (selected) return false;
-    press(static_cast<int>(holder), gain);
+    press(keyPress);
     return true;
 }
 
-bool PianoKey::releaseWithoutTouch(Holder holder) {
-    if (touchesId != static_cast<int>(holder)) return false;
-    releaseTouch();
+bool PianoKey::releaseWithoutTouch(KeyPress::Source source) {
+    int& holds = holdsOf(source);
+    if (holds == 0) return false;
+    --holds;
+    releaseIfFree(-1);
     return true;
+}
+
+void PianoKey::releaseAllWithoutTouch(KeyPress::Source source) {
+    int& holds = holdsOf(source);
+    if (holds == 0) return;
+    holds = 0;
+    releaseIfFree(-1);
 }
 
 void PianoKey::releaseHold() {
-    if (selected) releaseTouch();
+    computerKeyHolds = noteHolds = 0;
+    touchesId = -1;
+    if (selected) letGo();
+}
+
+int& PianoKey::holdsOf(KeyPress::Source source) {
+    return source == KeyPress::Source::computerKey ? computerKeyHolds : noteHolds;
+}
+
+void PianoKey::endFingerHold(int leaving) {
+    touchesId = -1;
+    releaseIfFree(leaving);
+}
+
+void PianoKey::releaseIfFree(int leaving) {
+    if (!selected || touchesId != -1 || computerKeyHolds + noteHolds > 0) return;
+    const int next = services->successor ? services->successor(*this, leaving) : -1;
+    if (next != -1) {
+        touchesId = next;
+        return;
+    }
+    letGo();
 }
 
 void PianoKey::playSound(float volume) { playSample(volume, 1.0f); }
 
 void PianoKey::playSample(float volume, float gain) {
-    stage::SoundPlayer& player = stage::SoundPlayer::getInstance();
+    stage::SoundPlayer& player = *services->soundPlayer;
     player.setEffectsVolume(volume);
     voice = player.playEffect(sound, false, 1.0f, 0.0f, gain);
-    Damper::getInstance()->keyStarted(this, voice);
+    services->damper->keyStarted(this, voice);
 }
 
-float PianoKey::getTouchGain(stage::Vec2 position, int touchId) const {
-    if (!ProgramSettings::getInstance()->getTouchVelocity()) return 1.0f;
-    const stage::Touch* touch = stage::SceneManager::getInstance().getEventDispatcher().findActiveTouch(touchId);
-    return KeyVelocity::getGain(
-        KeyVelocity::getTouchLevel(getBoundingBox(), position, touch ? touch->getPressure() : 0));
+KeyPress PianoKey::fingerPress(stage::Vec2 at, float pressure) const {
+    KeyPress keyPress;
+    if (!services->settings->getTouchVelocity()) return keyPress;
+    keyPress.gain = KeyVelocity::getGain(KeyVelocity::getTouchLevel(getBoundingBox(), at, pressure));
+    keyPress.velocity = NoteVelocity::getVelocity(keyPress.gain);
+    return keyPress;
 }
 
-void PianoKey::press(int touchId, float gain) {
+void PianoKey::press(KeyPress keyPress) {
+    keyPress.keyIndex = keyIndex;
+    keyPress.channel = services->channel;
     setSelect(true);
-    playSample(1.0f, gain);
-    touchesId = touchId;
-    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyPressed(keyIndex, gain);
+    playSample(1.0f, keyPress.gain);
+    if (services->pressListener) services->pressListener->keyPressed(keyPress);
 }
 
-void PianoKey::releaseTouch() {
+void PianoKey::letGo() {
     setSelect(false);
-    touchesId = -1;
-    Damper::getInstance()->keyReleased(this, voice);
-    if (KeyPressListener* listener = KeyPressListener::get()) listener->keyReleased(keyIndex);
+    services->damper->keyReleased(this, voice);
+    if (services->pressListener) services->pressListener->keyReleased(keyIndex, services->channel);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyNotes.h"
@@ -29,8 +30,15 @@ constexpr int kAllNotesOffController = 123;
 
 PianoKeyLayer* PianoKeyLayer::create() { return initialised(new PianoKeyLayer()); }
 
+PianoKeyLayer::~PianoKeyLayer() {
+    // A key kept beyond its keyboard asks it nothing more.
+    if (services) services->successor = nullptr;
+}
+
 bool PianoKeyLayer::init() {
     if (!Layer::init()) return false;
+    services = std::make_shared<KeyServices>(KeyServices::current());
+    services->successor = [this](const PianoKey& key, int leaving) { return findRestingFinger(key, leaving); };
     stage::TouchAllAtOnceListener* listener = stage::TouchAllAtOnceListener::create();
     listener->onTouchesBegan = [this](const std::vector<stage::Touch*>& touches) { onTouchesBegan(touches); };
     listener->onTouchesMoved = [this](const std::vector<stage::Touch*>& touches) { onTouchesMoved(touches); };
@@ -74,6 +82,7 @@ void PianoKeyLayer::addWhiteKey(int index, std::vector<float>& rightEdges) {
     key->setTextVisable(UserData::getInstance()->getTextVist());
 
     key->setStyle(PianoKey::white);
+    key->setServices(services);
     key->setAnchorPoint(stage::Vec2(0, 0));
     keyNode->addChild(key);
     key->setTag(index);
@@ -93,6 +102,7 @@ void PianoKeyLayer::addBlackKey(int number, const std::vector<float>& rightEdges
     keyNode->addChild(key);
     key->setTag(index);
     key->setStyle(PianoKey::black);
+    key->setServices(services);
     key->setPosition(rightEdges[blackKeySlots[number]], blackKeyPosY);
     keys.emplace_back(key);
 }
@@ -146,22 +156,30 @@ PianoKey* PianoKeyLayer::findKey(int keyIndex) const {
     return nullptr;
 }
 
-bool PianoKeyLayer::pressKey(int keyIndex, float gain, PianoKey::Holder holder) {
-    PianoKey* key = findKey(keyIndex);
-    return key && key->pressWithoutTouch(holder, gain);
+bool PianoKeyLayer::pressKey(const KeyPress& press) {
+    PianoKey* key = findKey(press.keyIndex);
+    return key && key->pressWithoutTouch(press);
 }
 
-bool PianoKeyLayer::releaseKey(int keyIndex, PianoKey::Holder holder) {
+bool PianoKeyLayer::releaseKey(int keyIndex, KeyPress::Source source) {
     PianoKey* key = findKey(keyIndex);
-    return key && key->releaseWithoutTouch(holder);
+    if (!key || !key->releaseWithoutTouch(source)) return false;
+    listFingerHeldKeys();
+    return true;
 }
 
-void PianoKeyLayer::listenForNotes() {
+void PianoKeyLayer::setChannel(int channel) { services->channel = channel; }
+
+void PianoKeyLayer::listenForNotes(unsigned channels) {
+    noteChannels = channels;
     stage::NoteListener* listener = stage::NoteListener::create();
-    listener->onNoteOn = [this](int note, int velocity) {
-        pressKey(KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity), PianoKey::Holder::notes);
+    listener->onNoteOn = [this](int note, int velocity, int channel) {
+        if (!(noteChannels & (1u << channel))) return;
+        pressKey({KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity), velocity, 0, KeyPress::Source::midiNote});
     };
-    listener->onNoteOff = [this](int note) { releaseKey(KeyNotes::keyOfNote(note), PianoKey::Holder::notes); };
+    listener->onNoteOff = [this](int note, int channel) {
+        if (noteChannels & (1u << channel)) releaseKey(KeyNotes::keyOfNote(note), KeyPress::Source::midiNote);
+    };
     listener->onControlChange = [this](int controller, int value) { controlNotes(controller, value); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
 }
@@ -169,11 +187,13 @@ void PianoKeyLayer::listenForNotes() {
 void PianoKeyLayer::controlNotes(int controller, int value) {
     if (controller == kSustainController) Damper::getInstance()->setSustain(Damper::SustainSource::Midi, value >= 64);
     if (controller == kAllNotesOffController)
-        for (const stage::RefPtr<PianoKey>& key : keys) key->releaseWithoutTouch(PianoKey::Holder::notes);
+        for (const stage::RefPtr<PianoKey>& key : keys) key->releaseAllWithoutTouch(KeyPress::Source::midiNote);
+    listFingerHeldKeys();
 }
 
 void PianoKeyLayer::onExit() {
     pressedKeys.clear();
+    fingers.clear();
     for (const stage::RefPtr<PianoKey>& key : keys) key->releaseHold();
     Layer::onExit();
 }
@@ -184,7 +204,8 @@ void PianoKeyLayer::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
     for (stage::Touch* touch : touches) {
         stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
-        PianoKey* key = takeKey(&PianoKey::touchesBegin, position, touch->getId());
+        placeFinger(touch->getId(), position);
+        PianoKey* key = takeKey(&PianoKey::touchesBegin, position, touch->getId(), touch->getPressure());
         if (!key) continue;
         stage::log("break");
         pressedKeys.emplace_back(key);
@@ -193,19 +214,85 @@ void PianoKeyLayer::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
 
 void PianoKeyLayer::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
-    for (stage::Touch* touch : touches) moveTouch(touch);
+    const bool glideFill = services->settings->getGlideFill();
+    for (stage::Touch* touch : touches) moveTouch(*touch, glideFill);
 }
 
-void PianoKeyLayer::moveTouch(stage::Touch* touch) {
-    stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
-    int touchId = touch->getId();
-    PianoKey* key = isHeldKeyUnder(position, touchId) ? nullptr : takeKey(&PianoKey::touchesMove, position, touchId);
+// Touches are reported some 60 times a second, and a quick glide crosses several keys
+// between two reports: followed along its way, it plays each of them in turn. The way
+// starts where the keys last judged the finger, pan or no pan since.
+void PianoKeyLayer::moveTouch(const stage::Touch& touch, bool glideFill) {
+    stage::Vec2 to = keyNode->convertToNodeSpace(touch.getLocation());
+    auto finger = std::find_if(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == touch.getId(); });
+    if (glideFill && finger != fingers.end()) {
+        for (stage::Vec2 step : stepsBetween(finger->at, to)) slideTo(step, touch.getId(), touch.getPressure());
+    }
+    slideTo(to, touch.getId(), touch.getPressure());
+    placeFinger(touch.getId(), to);
+}
+
+void PianoKeyLayer::placeFinger(int touchId, stage::Vec2 at) {
+    auto finger = std::find_if(fingers.begin(), fingers.end(), [touchId](const Finger& f) { return f.id == touchId; });
+    if (finger == fingers.end())
+        fingers.push_back({touchId, at});
+    else
+        finger->at = at;
+}
+
+namespace {
+
+// Where the way from `from` to `to` (t = 0 to 1) enters and leaves `area`, strictly
+// between its ends.
+void addCrossings(const stage::Rect& area, stage::Vec2 from, stage::Vec2 to, std::vector<float>& cuts) {
+    const float way[2] = {to.x - from.x, to.y - from.y};
+    const float low[2] = {area.origin.x - from.x, area.origin.y - from.y};
+    const float high[2] = {low[0] + area.size.width, low[1] + area.size.height};
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (way[axis] == 0) {
+            if (low[axis] > 0 || high[axis] < 0) return;
+            continue;
+        }
+        float a = low[axis] / way[axis], b = high[axis] / way[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+        if (enter > leave) return;
+    }
+    if (enter > 0) cuts.push_back(enter);
+    if (leave < 1) cuts.push_back(leave);
+}
+
+}  // namespace
+
+// Every rule of a move asks only which pictures and hit areas hold the finger's point, so
+// one point per stretch between their edges stands for the whole stretch. The last
+// stretch is the one `to` itself stands for.
+std::vector<stage::Vec2> PianoKeyLayer::stepsBetween(stage::Vec2 from, stage::Vec2 to) const {
+    std::vector<float> cuts;
+    for (const stage::RefPtr<PianoKey>& key : keys) {
+        addCrossings(key->getBoundingBox(), from, to, cuts);
+        addCrossings(key->getHitArea(), from, to, cuts);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<stage::Vec2> steps;
+    float last = 0;
+    for (float cut : cuts) {
+        if (cut <= last) continue;
+        float t = (last + cut) / 2;
+        steps.emplace_back(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        last = cut;
+    }
+    return steps;
+}
+
+void PianoKeyLayer::slideTo(stage::Vec2 at, int touchId, float pressure) {
+    PianoKey* key = isHeldKeyUnder(at, touchId) ? nullptr : takeKey(&PianoKey::touchesMove, at, touchId, pressure);
     // The new key already sounds. Keys the finger has left let go in the same event, also
     // while it rests on another key it holds; a key whose picture it is still on stays down.
     for (const stage::RefPtr<PianoKey>& held : pressedKeys)
-        if (held->getTouchesId() == touchId && !held->getBoundingBox().containsPoint(position))
-            held->touchesMove(position, touchId);
-    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return !held->isSelected(); });
+        if (held->getTouchesId() == touchId && !held->getBoundingBox().containsPoint(at))
+            held->touchesMove(at, touchId, pressure);
+    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return held->getTouchesId() == -1; });
     if (key) pressedKeys.emplace_back(key);
 }
 
@@ -220,10 +307,10 @@ bool PianoKeyLayer::isHeldKeyUnder(stage::Vec2 position, int touchId) const {
 // The first key in hit order that the decision gives to the finger. A held key the
 // finger is on hides the keys beneath it: passing over it would sound the white key
 // under another finger's black one.
-PianoKey* PianoKeyLayer::takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position,
-                                 int touchId) const {
+PianoKey* PianoKeyLayer::takeKey(bool (PianoKey::*decision)(stage::Vec2, int, float), stage::Vec2 position, int touchId,
+                                 float pressure) const {
     for (const stage::RefPtr<PianoKey>& key : keys) {
-        if ((key.get()->*decision)(position, touchId)) return key.get();
+        if ((key.get()->*decision)(position, touchId, pressure)) return key.get();
         if (key->isSelected() && isOnKey(*key, position)) return nullptr;
     }
     return nullptr;
@@ -235,13 +322,39 @@ bool PianoKeyLayer::isOnKey(const PianoKey& key, stage::Vec2 position) {
     return key.getBoundingBox().containsPoint(position) || key.getHitArea().containsPoint(position);
 }
 
+// The finger must be on this key and not on a key over it: one resting on a black key
+// does not take the white key beneath.
+int PianoKeyLayer::findRestingFinger(const PianoKey& key, int leaving) const {
+    for (const auto& [id, at] : fingers) {
+        if (id == leaving || holdsAKey(id)) continue;
+        auto top = std::find_if(keys.begin(), keys.end(),
+                                [&](const stage::RefPtr<PianoKey>& over) { return isOnKey(*over, at); });
+        if (top != keys.end() && top->get() == &key) return id;
+    }
+    return -1;
+}
+
+bool PianoKeyLayer::holdsAKey(int touchId) const {
+    return std::any_of(keys.begin(), keys.end(),
+                       [touchId](const stage::RefPtr<PianoKey>& key) { return key->getTouchesId() == touchId; });
+}
+
+void PianoKeyLayer::listFingerHeldKeys() {
+    std::erase_if(pressedKeys, [](const stage::RefPtr<PianoKey>& held) { return held->getTouchesId() == -1; });
+    for (const stage::RefPtr<PianoKey>& key : keys)
+        if (key->getTouchesId() != -1 && std::find(pressedKeys.begin(), pressedKeys.end(), key) == pressedKeys.end())
+            pressedKeys.push_back(key);
+}
+
+// A key the lifted finger held passes to a finger still resting on it, if there is one.
 void PianoKeyLayer::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
     for (stage::Touch* touch : touches) {
         stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
         int touchId = touch->getId();
-        std::erase_if(pressedKeys, [&](const stage::RefPtr<PianoKey>& key) { return key->getTouchesId() == touchId; });
+        std::erase_if(fingers, [touchId](const Finger& finger) { return finger.id == touchId; });
         for (const stage::RefPtr<PianoKey>& key : keys) key->touchesEnd(position, touchId);
+        listFingerHeldKeys();
     }
 }
 

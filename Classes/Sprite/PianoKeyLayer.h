@@ -2,6 +2,7 @@
 // One 88-key keyboard on a single key node, which the play screens move (pan) and
 // stretch sideways (zoom). Turns every finger of the all-at-once touch events into
 // presses, glides and releases of its keys.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,17 +56,24 @@ public:
     // player facing its keys.
     void setTextFlippedX(bool flipped);
 
-    // A press from outside presses or releases the key of that index as a finger would,
-    // its sample at `gain`; a key a finger or another holder holds stays theirs. False
-    // when nothing changed.
-    bool pressKey(int keyIndex, float gain, PianoKey::Holder holder);
-    bool releaseKey(int keyIndex, PianoKey::Holder holder);
-    // Makes this the keyboard that notes from outside (a MIDI keyboard) play: each note
-    // A0..C8 presses its key at a gain from its velocity, its note off lets it go; other
-    // notes are ignored. Controller 64 is the sustain pedal (held from value 64 up), and
-    // 123 (all notes off) lets go of every key notes hold; the damper decides what a
-    // released key's sound does.
-    void listenForNotes();
+    // A press from outside (`press.source` is no finger) holds the key `press.keyIndex`
+    // down as a finger would; it sounds only when nothing held it already. The key goes
+    // up when the last of its holders lets go, or passes to a finger resting on it. False
+    // when the key did not sound (press) or when that source held no press of it (release).
+    bool pressKey(const KeyPress& press);
+    bool releaseKey(int keyIndex, KeyPress::Source source);
+    // The MIDI channel (0..15) the keyboard's presses go out on; 0 unless set.
+    void setChannel(int channel);
+    int getChannel() const { return services->channel; }
+    // Makes this a keyboard that notes from outside (a MIDI keyboard) play, those on the
+    // channels of `channels` (bit n for channel n): each note A0..C8 presses its key at a
+    // gain from its velocity, its note off lets it go; other notes are ignored.
+    // Controller 64 is the sustain pedal (held from value 64 up), and 123 (all notes off)
+    // lets go of every key notes hold; the damper decides what a released key's sound does.
+    static constexpr unsigned kAllChannels = 0xFFFF;
+    void listenForNotes(unsigned channels = kAllChannels);
+    // Leaves the notes of `channels` to another keyboard.
+    void leaveChannels(unsigned channels) { noteChannels &= ~channels; }
     // Leaving the screen lets go of every key still held: nothing could release it later.
     void onExit() override;
 
@@ -78,6 +86,7 @@ public:
 
 protected:
     PianoKeyLayer() = default;
+    ~PianoKeyLayer() override;
 
 private:
     void onTouchesBegan(const std::vector<stage::Touch*>& touches);
@@ -90,10 +99,23 @@ private:
     const std::string& selectNameFor(int shape) const;
     PianoKey* findKey(int keyIndex) const;
     void controlNotes(int controller, int value);
-    void moveTouch(stage::Touch* touch);
+    void moveTouch(const stage::Touch& touch, bool glideFill);
+    void placeFinger(int touchId, stage::Vec2 position);
+    // One step of a finger's move, to `position` in the key node's space.
+    void slideTo(stage::Vec2 position, int touchId, float pressure);
+    // Points between `from` and `to`, in order, one in each stretch of the way over which
+    // the keys under the finger stay the same: a finger moved there step by step meets
+    // every key on the way.
+    std::vector<stage::Vec2> stepsBetween(stage::Vec2 from, stage::Vec2 to) const;
     bool isHeldKeyUnder(stage::Vec2 position, int touchId) const;
-    PianoKey* takeKey(bool (PianoKey::*decision)(stage::Vec2, int), stage::Vec2 position, int touchId) const;
+    PianoKey* takeKey(bool (PianoKey::*decision)(stage::Vec2, int, float), stage::Vec2 position, int touchId,
+                      float pressure) const;
     static bool isOnKey(const PianoKey& key, stage::Vec2 position);
+    // A finger down on `key` that holds no key, other than `leaving`; -1 for none.
+    int findRestingFinger(const PianoKey& key, int leaving) const;
+    bool holdsAKey(int touchId) const;
+    // The pressed list follows the keys: those fingers hold, each once.
+    void listFingerHeldKeys();
 
     std::string normalName1, selectName1;
     std::string normalName2, selectName2;
@@ -106,4 +128,13 @@ private:
     stage::RefPtr<stage::Node> keyNode;  // also a child of this layer
     float keyNodeSizeX = 0;
     float baseWidth = 0;
+    std::shared_ptr<KeyServices> services;
+    unsigned noteChannels = 0;
+    // Every finger down, at the key node's point of its last event, where the keys
+    // judged it: a pan since moves the keys under it unseen.
+    struct Finger {
+        int id;
+        stage::Vec2 at;
+    };
+    std::vector<Finger> fingers;
 };

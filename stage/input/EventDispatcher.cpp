@@ -277,13 +277,13 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     endDispatch();
 }
 
-void EventDispatcher::dispatchNote(int note, int velocity) {
+void EventDispatcher::dispatchNote(int note, int velocity, int channel) {
     if (inTransition) return;
     for (NoteListener* listener : beginDispatch().notes) {
         if (!hears(*listener)) continue;
         RefPtr<Node> keep(listener->getNode());
-        if (velocity > 0 && listener->onNoteOn) listener->onNoteOn(note, velocity);
-        if (velocity <= 0 && listener->onNoteOff) listener->onNoteOff(note);
+        if (velocity > 0 && listener->onNoteOn) listener->onNoteOn(note, velocity, channel);
+        if (velocity <= 0 && listener->onNoteOff) listener->onNoteOff(note, channel);
     }
     endDispatch();
 }

@@ -40,7 +40,7 @@ public:
     // From an input source or a test.
     void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) override;
     void dispatchKey(int keyCode, bool pressed) override;
-    void dispatchNote(int note, int velocity) override;
+    void dispatchNote(int note, int velocity, int channel) override;
     void dispatchControl(int controller, int value) override;
     void cancelAllTouches() override;
     // Whether a note on dispatched now would reach a listener.

@@ -17,8 +17,9 @@ public:
     // One phase for one or more fingers.
     virtual void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) = 0;
     virtual void dispatchKey(int keyCode, bool pressed) = 0;
-    // A note on (`velocity` 1..127) or, with velocity 0, its note off.
-    virtual void dispatchNote(int note, int velocity) = 0;
+    // A note on (`velocity` 1..127) or, with velocity 0, its note off, on MIDI channel
+    // `channel` (0..15).
+    virtual void dispatchNote(int note, int velocity, int channel) = 0;
     // A controller of the notes taking `value` (0..127), e.g. 64 for sustain.
     virtual void dispatchControl(int controller, int value) = 0;
     // Ends every touch in progress as cancelled (e.g. the window went to the background).

@@ -51,7 +51,8 @@ std::unique_ptr<MidiClient> MidiPorts::openJack(const Settings& settings, const 
 
 void MidiPorts::close() {
     if (!client) return;
-    sentNotes.releaseAll([this](int note) { send(kNoteOff, note, 0); });
+    for (int channel = 0; channel < int(sentNotes.size()); ++channel)
+        sentNotes[size_t(channel)].releaseAll([this, channel](int note) { send(kNoteOff, channel, note, 0); });
     client->flush();
     client.reset();
 }
@@ -70,15 +71,17 @@ void MidiPorts::takeMessages(std::vector<MidiMessage>& messages) {
     queue.clear();
 }
 
-void MidiPorts::sendNoteOn(int note, int velocity) {
-    if (client && sentNotes.press(note)) send(kNoteOn, note, velocity);
+void MidiPorts::sendNoteOn(int note, int velocity, int channel) {
+    if (client && channel >= 0 && channel < int(sentNotes.size()) && sentNotes[size_t(channel)].press(note))
+        send(kNoteOn, channel, note, velocity);
 }
 
-void MidiPorts::sendNoteOff(int note) {
-    if (client && sentNotes.release(note)) send(kNoteOff, note, 0);
+void MidiPorts::sendNoteOff(int note, int channel) {
+    if (client && channel >= 0 && channel < int(sentNotes.size()) && sentNotes[size_t(channel)].release(note))
+        send(kNoteOff, channel, note, 0);
 }
 
-void MidiPorts::send(uint8_t status, int note, int velocity) {
-    const uint8_t message[] = {status, uint8_t(note), uint8_t(velocity)};
+void MidiPorts::send(uint8_t status, int channel, int note, int velocity) {
+    const uint8_t message[] = {uint8_t(status | channel), uint8_t(note), uint8_t(velocity)};
     client->send(message, sizeof message);
 }

@@ -6,6 +6,7 @@
 //
 // Messages arrive on the MIDI system's thread and wait in a queue for the main thread,
 // which takes them between frames; sending and closing are for the main thread too.
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,17 +55,18 @@ public:
     // Appends the messages that arrived since the last call.
     void takeMessages(std::vector<MidiMessage>& messages);
 
-    void sendNoteOn(int note, int velocity);
-    void sendNoteOff(int note);
+    // On MIDI channel `channel`, 0..15.
+    void sendNoteOn(int note, int velocity, int channel);
+    void sendNoteOff(int note, int channel);
 
 private:
     static std::unique_ptr<MidiClient> openJack(const Settings& settings, const MidiClient::Receiver& receiver);
     void receive(const uint8_t* bytes, size_t size);
-    void send(uint8_t status, int note, int velocity);
+    void send(uint8_t status, int channel, int note, int velocity);
 
     std::unique_ptr<MidiClient> client;
     ArrivalHook arrivalHook;
-    HeldNotes sentNotes;
+    std::array<HeldNotes, 16> sentNotes;  // per channel
 
     // Guards what the MIDI thread hands over: parser and queue. The main thread holds it
     // only to move the queue out.

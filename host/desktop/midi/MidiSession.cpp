@@ -5,7 +5,6 @@
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyNotes.h"
-#include "Classes/Sprite/NoteVelocity.h"
 #include "host/desktop/midi/MidiVoices.h"
 #include "stage/core/SceneManager.h"
 #include "stage/input/EventDispatcher.h"
@@ -37,28 +36,24 @@ void MidiSession::deliverPending(stage::InputSink& sink) {
             sink.dispatchControl(message.data1, message.data2);
             continue;
         }
-        deliveringVelocity = message.kind == MidiMessage::Kind::NoteOn ? message.data2 : 0;
-        if (voices && deliveringVelocity > 0) voices->beginNoteOn(message.data1);
-        sink.dispatchNote(message.data1, deliveringVelocity);
-        if (voices && deliveringVelocity > 0) voices->endNoteOn();
-        deliveringVelocity = 0;
+        const int velocity = message.kind == MidiMessage::Kind::NoteOn ? message.data2 : 0;
+        if (voices && velocity > 0) voices->beginNoteOn(message.data1);
+        sink.dispatchNote(message.data1, velocity, message.channel);
+        if (voices && velocity > 0) voices->endNoteOn();
     }
 }
 
-void MidiSession::keyPressed(int keyIndex, float gain) {
-    const int note = KeyNotes::noteOfKey(keyIndex);
-    const bool fromIn = deliveringVelocity > 0;
-    const int velocity =
-        ProgramSettings::getInstance()->getTouchVelocity() ? NoteVelocity::getVelocity(gain) : kSentVelocity;
-    takeRecorder.noteOn(note, fromIn ? deliveringVelocity : velocity);
-    if (!fromIn || thru) ports.sendNoteOn(note, velocity);
+void MidiSession::keyPressed(const KeyPress& press) {
+    const int note = KeyNotes::noteOfKey(press.keyIndex);
+    takeRecorder.noteOn(note, press.velocity);
+    if (press.source != KeyPress::Source::midiNote || thru) ports.sendNoteOn(note, press.velocity, press.channel);
 }
 
 // A note off for a note "in" pressed and thru did not send finds nothing to end.
-void MidiSession::keyReleased(int keyIndex) {
+void MidiSession::keyReleased(int keyIndex, int channel) {
     const int note = KeyNotes::noteOfKey(keyIndex);
     takeRecorder.noteOff(note);
-    ports.sendNoteOff(note);
+    ports.sendNoteOff(note, channel);
 }
 
 void MidiSession::recordingStarted(const std::string& mp3Path, MidiTakeRecorder::Clock clock) {

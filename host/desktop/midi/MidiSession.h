@@ -2,8 +2,8 @@
 // The program's MIDI while it runs. Notes arriving at "in" are input like touches: the
 // loop polls this source and they go into the engine, where the keyboard the person
 // plays takes them. Every key pressed or released on screen goes out of "out" as a note
-// on or off, at velocity 100, or with touch velocity on at the velocity of the press's
-// loudness; keys that notes from "in" pressed only with thru. A recording
+// on or off on its keyboard's channel, at the velocity the press carries; keys that notes
+// from "in" pressed only with thru, at the velocity they came with. A recording
 // keeps every note played as its MIDI take, ports open or not. Main thread.
 #include <string>
 
@@ -16,8 +16,6 @@ class MidiVoices;
 
 class MidiSession : public stage::InputSource, public KeyPressListener {
 public:
-    static constexpr int kSentVelocity = 100;
-
     // Hears every key of the app from now on.
     MidiSession();
     // Ends the take, sends a note off for every note still on, and leaves the MIDI system.
@@ -35,8 +33,8 @@ public:
     void setVoices(MidiVoices* played) { voices = played; }
 
     void deliverPending(stage::InputSink& sink) override;
-    void keyPressed(int keyIndex, float gain) override;
-    void keyReleased(int keyIndex) override;
+    void keyPressed(const KeyPress& press) override;
+    void keyReleased(int keyIndex, int channel) override;
     void sustainChanged(bool held) override;
 
     // The recording whose MP3 is `mp3Path` has started: its take goes beside it, with the
@@ -52,7 +50,5 @@ private:
     MidiTakeRecorder takeRecorder;
     bool thru = false;
     MidiVoices* voices = nullptr;
-    // While a note from "in" is being delivered: its velocity; 0 otherwise.
-    int deliveringVelocity = 0;
     std::vector<MidiMessage> arrived;  // kept for its storage
 };

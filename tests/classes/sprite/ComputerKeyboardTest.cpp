@@ -72,15 +72,15 @@ TEST_F(ComputerKeyboardTest, NotesFromOutsideLetGoOnlyOfTheKeysTheyPressed) {
     layer->listenForNotes();
     constexpr int kC3Note = 48, kD3Note = 50;
     keyDown(letter('Z'));
-    dispatcher().dispatchNote(kC3Note, 0);
+    dispatcher().dispatchNote(kC3Note, 0, 0);
     dispatcher().dispatchControl(123, 0);
     EXPECT_TRUE(key(layer, kC3)->isSelected());
 
-    dispatcher().dispatchNote(kD3Note, 100);
+    dispatcher().dispatchNote(kD3Note, 100, 0);
     keyDown(letter('X'));
     keyUp(letter('X'));
     EXPECT_TRUE(key(layer, kD3)->isSelected());
-    dispatcher().dispatchNote(kD3Note, 0);
+    dispatcher().dispatchNote(kD3Note, 0, 0);
     EXPECT_FALSE(key(layer, kD3)->isSelected());
 
     keyUp(letter('Z'));

@@ -18,11 +18,11 @@ class HeardKeys : public KeyPressListener {
 public:
     HeardKeys() { KeyPressListener::set(this); }
     ~HeardKeys() override { KeyPressListener::set(nullptr); }
-    void keyPressed(int keyIndex, float gain) override {
-        heard.push_back("+" + std::to_string(keyIndex));
-        gains.push_back(gain);
+    void keyPressed(const KeyPress& press) override {
+        heard.push_back("+" + std::to_string(press.keyIndex));
+        gains.push_back(press.gain);
     }
-    void keyReleased(int keyIndex) override { heard.push_back("-" + std::to_string(keyIndex)); }
+    void keyReleased(int keyIndex, int) override { heard.push_back("-" + std::to_string(keyIndex)); }
     std::vector<std::string> heard;
     std::vector<float> gains;
 };
@@ -52,8 +52,8 @@ protected:
         screen->addChild(layer);
         return layer;
     }
-    static void noteOn(int note, int velocity) { dispatcher().dispatchNote(note, velocity); }
-    static void noteOff(int note) { dispatcher().dispatchNote(note, 0); }
+    static void noteOn(int note, int velocity) { dispatcher().dispatchNote(note, velocity, 0); }
+    static void noteOff(int note) { dispatcher().dispatchNote(note, 0, 0); }
     static void control(int controller, int value) { dispatcher().dispatchControl(controller, value); }
     void TearDown() override {
         Damper::getInstance()->setSustain(Damper::SustainSource::Midi, false);

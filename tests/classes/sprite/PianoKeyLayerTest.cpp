@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "KeyboardFixture.h"
@@ -36,6 +37,12 @@ protected:
         layer = addKeyboard();
     }
     PianoKeyLayer* layer = nullptr;
+};
+
+// Restores the setting however the test ends.
+struct GlideFillOff {
+    GlideFillOff() { ProgramSettings::getInstance()->setGlideFill(false); }
+    ~GlideFillOff() { ProgramSettings::getInstance()->setGlideFill(true); }
 };
 
 using Keys = std::vector<int>;
@@ -146,7 +153,9 @@ TEST_F(PianoKeyLayerTest, TwoFingersInOneEventPressTwoKeys) {
 
 TEST_F(PianoKeyLayerTest, AHeldKeyHidesTheKeysBeneathItFromOtherFingers) {
     // Black key 0 stands on the edge between white keys 0 and 1. Every point is on its
-    // picture or hit area and inside a white key's hit area beneath it.
+    // picture or hit area and inside a white key's hit area beneath it. Finger 3 jumps
+    // there: followed along its way it would play the keys between.
+    GlideFillOff jump;
     for (Vec2 at : {onBlack(0, -20), onBlack(0, 20), onBlack(0, -39), Vec2(keysheet::blackCentre(0) - 20, 551)}) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
         sound.clear();
@@ -173,6 +182,76 @@ TEST_F(PianoKeyLayerTest, GlideSoundsEachNewKeyOnceAndReleasesTheOldInTheSameEve
     up(3, onWhite(13));
     EXPECT_TRUE(held().empty());
     EXPECT_EQ(sound.getEffects().size(), 4u);  // release is silent
+}
+
+// Touch reports come some 60 times a second; a quick glide crosses many keys between two.
+TEST_F(PianoKeyLayerTest, AGlideBetweenTwoReportsPlaysEveryKeyItCrosses) {
+    struct Case {
+        Vec2 from, to;
+        Names sounds;
+    };
+    const float edge = keysheet::blackCentre(2);  // black key 1 (C#1) on white key 2's right edge
+    const Case cases[] = {
+        {onWhite(10), onWhite(14), {"w_11.mp3", "w_12.mp3", "w_13.mp3", "w_14.mp3", "w_15.mp3"}},
+        {onWhite(14), onWhite(11), {"w_15.mp3", "w_14.mp3", "w_13.mp3", "w_12.mp3"}},
+        // Across the black keys: C1, C#1, D1, D#1, E1; a black key sounds once the finger
+        // is off the white picture it came from, as for a report on it.
+        {{kW * 2 + 40, 400}, {kW * 4 + 60, 400}, {"w_3.mp3", "b_2.mp3", "w_4.mp3", "b_3.mp3", "w_5.mp3"}},
+        {{edge - 50, 400}, {edge + 30, 400}, {"w_3.mp3", "b_2.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << " to " << c.to.x);
+        sound.clear();
+        down({{0, c.from}});
+        move({{0, c.to}});
+        EXPECT_EQ(sound.getEffectNames(), c.sounds);
+        EXPECT_EQ(layer->getPressedKeys().size(), 1u);
+        up(0, c.to);
+        EXPECT_TRUE(held().empty());
+    }
+    GlideFillOff off;
+    sound.clear();
+    down({{0, onWhite(10)}});
+    move({{0, onWhite(14)}});
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_11.mp3", "w_15.mp3"}));
+}
+
+TEST_F(PianoKeyLayerTest, AGlidePassesOverAKeyAnotherFingerHolds) {
+    down({{1, onWhite(12)}});
+    down({{0, onWhite(10)}});
+    move({{0, onWhite(14)}});
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_13.mp3", "w_11.mp3", "w_12.mp3", "w_14.mp3", "w_15.mp3"}));
+    EXPECT_EQ(held(), (Keys{12, 14}));
+    EXPECT_EQ(key(layer, 12)->getTouchesId(), 1);
+}
+
+// A finger resting on a key another holds takes it over as that one lifts: the key stays
+// down with no new sound, and its later moves follow the rules for the key it holds.
+TEST_F(PianoKeyLayerTest, AKeyPassesToTheFingerStillOnIt) {
+    down({{0, onWhite(10)}});
+    down({{1, onWhite(10) + Vec2(20, 0)}});
+    up(0, onWhite(10));
+    EXPECT_EQ(held(), Keys{10});
+    EXPECT_EQ(key(layer, 10)->getTouchesId(), 1);
+    move({{1, onWhite(10) + Vec2(21, 0)}});
+    EXPECT_EQ(sound.getEffectNames(), Names{"w_11.mp3"});
+    move({{1, onWhite(11)}});
+    EXPECT_EQ(held(), Keys{11});
+    EXPECT_EQ(sound.getEffectNames(), (Names{"w_11.mp3", "w_12.mp3"}));
+    EXPECT_EQ(layer->getPressedKeys().size(), 1u);
+
+    // A finger on a black key does not take the white key beneath, nor one that holds a key.
+    sound.clear();
+    down({{2, onBlack(0, 20)}, {3, {keysheet::blackCentre(0) + 10, 100}}});
+    down({{4, onBlack(0, 20)}});
+    up(3, {keysheet::blackCentre(0) + 10, 100});
+    EXPECT_EQ(held(), (Keys{11, 52}));
+    up(2, onBlack(0, 20));
+    EXPECT_EQ(held(), (Keys{11, 52}));
+    EXPECT_EQ(key(layer, 52)->getTouchesId(), 4);
+    up(1, onWhite(11));
+    EXPECT_EQ(held(), Keys{52});
+    EXPECT_EQ(sound.getEffectNames(), (Names{"b_1.mp3", "w_2.mp3"}));
 }
 
 TEST_F(PianoKeyLayerTest, GlidingToAndFroKeepsThePressedListShort) {

@@ -84,7 +84,7 @@ TEST_F(PianoKeyTest, HitAreaLeavesFivePointsOnTheLeftAndBottomAndReachesFiveAbov
 }
 
 // The hit area is worked out from the key's scale and offset alone; it must stay the
-// picture's bounding box less the strips, mirrored and off-centre keys included.
+// picture's bounding box less a white key's strips, mirrored and off-centre keys included.
 TEST_F(PianoKeyTest, HitAreaIsTheBoundingBoxLessItsStrips) {
     struct Case {
         Vec2 anchor;
@@ -96,20 +96,25 @@ TEST_F(PianoKeyTest, HitAreaIsTheBoundingBoxLessItsStrips) {
         {{0, 0}, -1, 1, {100, 50}},     {{0.5f, 0}, 1, -1, {640, 360}},  {{0.2f, 0.7f}, -2.5f, -0.5f, {3.3f, -8}},
         {{1, 1}, 1e-3f, 40, {1e5f, 0}}, {{0, 0}, 0, 1, {10, 10}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY << ", anchor " << c.anchor.x << ","
-                                        << c.anchor.y);
-        scene->removeAllChildren();
-        PianoKey* key = addKey(c.scaleX);
-        key->setScaleY(c.scaleY);
-        key->setAnchorPoint(c.anchor);
-        key->setPosition(c.position);
-        stage::Rect box = key->getBoundingBox();
-        stage::Rect area = key->getHitArea();
-        EXPECT_EQ(area.origin.x, box.origin.x + 5);
-        EXPECT_EQ(area.origin.y, box.origin.y + 5);
-        EXPECT_EQ(area.size.width, box.size.width - 5);
-        EXPECT_EQ(area.size.height, box.size.height);
+    // A black key lies over the white keys: its whole picture is its own.
+    for (PianoKey::style style : {PianoKey::white, PianoKey::black}) {
+        const float strip = style == PianoKey::white ? 5 : 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", scale " << c.scaleX << " x " << c.scaleY
+                                            << ", anchor " << c.anchor.x << "," << c.anchor.y);
+            scene->removeAllChildren();
+            PianoKey* key = addKey(c.scaleX);
+            key->setStyle(style);
+            key->setScaleY(c.scaleY);
+            key->setAnchorPoint(c.anchor);
+            key->setPosition(c.position);
+            stage::Rect box = key->getBoundingBox();
+            stage::Rect area = key->getHitArea();
+            EXPECT_EQ(area.origin.x, box.origin.x + strip);
+            EXPECT_EQ(area.origin.y, box.origin.y + strip);
+            EXPECT_EQ(area.size.width, box.size.width - strip);
+            EXPECT_EQ(area.size.height, box.size.height + 5 - strip);
+        }
     }
 }
 

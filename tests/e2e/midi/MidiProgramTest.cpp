@@ -98,9 +98,9 @@ protected:
             const char* event;
             double after;
         };
-        const Expected expected[] = {{"note_on 60 100", 0},   {"note_off 60 0", 0.2}, {"note_on 62 100", 0.2},
-                                     {"note_on 64 100", 0.3}, {"note_off 62 0", 0.3}, {"note_on 65 100", 0.4},
-                                     {"note_off 64 0", 0.4},  {"note_off 65 0", 0.5}};
+        const Expected expected[] = {{"note_on 60 100", 0},   {"note_off 60 0", 0.2},  {"note_on 62 100", 0.2},
+                                     {"note_off 62 0", 0.3},  {"note_on 64 100", 0.3}, {"note_off 64 0", 0.4},
+                                     {"note_on 65 100", 0.4}, {"note_off 65 0", 0.5}};
         const double start = std::stod(read[1].substr(read[1].rfind(' ')));
         for (size_t i = 0; i < std::size(expected); ++i) {
             const std::string& line = read[i + 1];
@@ -123,16 +123,17 @@ TEST_F(MidiProgramTest, TouchesAndAGlideGoOutAsNotesAndTheTakeHoldsThemAsPlayed)
     ASSERT_TRUE(monitor.start((folder / "dump.txt").string()));
     ASSERT_EQ(run(kPlayed, "--midi --midi-api jack --midi-out monitor"), 0) << log();
 
-    // The glide presses each new key before it lets go of the one it leaves; the key held
-    // as the screen goes is let go with it.
+    // The glide, followed along its way, lets go of each key as it crosses the strip
+    // between two keys and then presses the next; the key held as the screen goes is let
+    // go with it.
     EXPECT_EQ(monitor.waitForNotes(10), (std::vector<std::string>{
                                             "note on  (channel  0): pitch  60, velocity 100",
                                             "note off (channel  0): pitch  60, velocity   0",
                                             "note on  (channel  0): pitch  62, velocity 100",
-                                            "note on  (channel  0): pitch  64, velocity 100",
                                             "note off (channel  0): pitch  62, velocity   0",
-                                            "note on  (channel  0): pitch  65, velocity 100",
+                                            "note on  (channel  0): pitch  64, velocity 100",
                                             "note off (channel  0): pitch  64, velocity   0",
+                                            "note on  (channel  0): pitch  65, velocity 100",
                                             "note off (channel  0): pitch  65, velocity   0",
                                             "note on  (channel  0): pitch  67, velocity 100",
                                             "note off (channel  0): pitch  67, velocity   0",
@@ -197,13 +198,13 @@ TEST_F(MidiProgramTest, NotesSentIntoInSoundInTuneAtTheirMomentsAndGoOutAgainWit
     for (double neighbour : {311.13, 349.23})
         EXPECT_GT(e4, wav::bandLevel(mix, from, length, neighbour) + 15) << neighbour;
 
-    // With thru, each key the notes pressed went out again, as a key pressed on screen.
+    // With thru, each key the notes pressed went out again at the velocity it came with.
     const std::vector<std::string> out = monitor.waitForNotes(4);
     ASSERT_GE(out.size(), 4u);
     size_t first = out[0].starts_with("note on") ? 0 : 1;
-    EXPECT_EQ(out[first], "note on  (channel  0): pitch  64, velocity 100");
+    EXPECT_EQ(out[first], "note on  (channel  0): pitch  64, velocity  64");
     EXPECT_EQ(out[first + 1], "note off (channel  0): pitch  64, velocity   0");
-    EXPECT_EQ(out[first + 2], "note on  (channel  0): pitch  64, velocity 100");
+    EXPECT_EQ(out[first + 2], "note on  (channel  0): pitch  64, velocity  64");
 }
 
 // With touch velocity on, a press at a key's front edge goes out louder than one at its back.

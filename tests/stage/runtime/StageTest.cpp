@@ -120,12 +120,12 @@ TEST(StageTest, ANodeUsesTheServicesOfTheTreeItIsIn) {
     // Notes wait through a fade of their own stage's, not the current stage's.
     std::vector<int> played;
     auto* notes = NoteListener::create();
-    notes->onNoteOn = [&](int note, int) { played.push_back(note); };
+    notes->onNoteOn = [&](int note, int, int) { played.push_back(note); };
     first.getEventDispatcher().addListener(notes, one.scene);
     second.getSceneManager().replaceSceneWithFade(Scene::create(), 1);
-    first.getEventDispatcher().dispatchNote(60, 100);
+    first.getEventDispatcher().dispatchNote(60, 100, 0);
     first.getSceneManager().replaceSceneWithFade(Scene::create(), 1);
-    first.getEventDispatcher().dispatchNote(62, 100);
+    first.getEventDispatcher().dispatchNote(62, 100, 0);
     EXPECT_EQ(played, std::vector<int>{60});
 }
 

@@ -82,10 +82,10 @@ TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn)
     ASSERT_TRUE(ports.open({MidiPorts::System::Jack, "", ""}));
     ASSERT_TRUE(monitor.start((folder / "dump.txt").string()));
     ASSERT_TRUE(JackServer::connect("Glissando:out", "midi-monitor:input"));
-    ports.sendNoteOn(60, 100);
-    ports.sendNoteOn(64, 100);
-    ports.sendNoteOff(60);
-    ports.sendNoteOff(61);  // never sent on: nothing goes out
+    ports.sendNoteOn(60, 100, 0);
+    ports.sendNoteOn(64, 100, 0);
+    ports.sendNoteOff(60, 0);
+    ports.sendNoteOff(61, 0);  // never sent on: nothing goes out
     ports.close();
     EXPECT_EQ(monitor.waitForNotes(4), (std::vector<std::string>{
                                            "note on  (channel  0): pitch  60, velocity 100",
@@ -104,8 +104,8 @@ TEST_F(MidiPortsTest, ConnectsToTheFirstPortsWhoseNamesContainTheTextsGiven) {
     EXPECT_TRUE(log.contains("connected to \"seq:out\"")) << ::testing::PrintToString(log.getLines());
     EXPECT_TRUE(log.contains("connected to \"midi-monitor:input\""));
     EXPECT_GE(receive(2).size(), 2u);
-    ports.sendNoteOn(72, 100);
-    ports.sendNoteOff(72);
+    ports.sendNoteOn(72, 100, 0);
+    ports.sendNoteOff(72, 0);
     EXPECT_EQ(monitor.waitForNotes(2), (std::vector<std::string>{"note on  (channel  0): pitch  72, velocity 100",
                                                                  "note off (channel  0): pitch  72, velocity   0"}));
 }
@@ -124,7 +124,7 @@ TEST(MidiPortsWithoutJackTest, NoMidiSystemIsOneWarningAndNothingOpen) {
     MidiPorts ports;
     EXPECT_FALSE(ports.open({MidiPorts::System::Default, "", ""}));
     EXPECT_FALSE(ports.isOpen());
-    ports.sendNoteOn(60, 100);  // nothing to send to, and no harm
+    ports.sendNoteOn(60, 100, 0);  // nothing to send to, and no harm
     std::vector<MidiMessage> messages;
     ports.takeMessages(messages);
     EXPECT_TRUE(messages.empty());
