@@ -17,7 +17,7 @@ run_packages=(
 
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format clang-tidy
-    python3-mido
+    python3-mido python3-mutagen
     xvfb xauth
     dpkg-dev file lintian appstream desktop-file-utils
 )

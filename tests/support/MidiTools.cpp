@@ -48,3 +48,9 @@ std::string readMidiFile(const std::string& path) {
         "/usr/bin/python3 '" GLISSANDO_SOURCE_DIR "/tests/support/read-midi-file.py' '" + path + "' 2>&1";
     return ChildProcess::outputOf(command);
 }
+
+std::string readMp3Tags(const std::string& path) {
+    const std::string command =
+        "/usr/bin/python3 '" GLISSANDO_SOURCE_DIR "/tests/support/read-mp3-tags.py' '" + path + "' 2>&1";
+    return ChildProcess::outputOf(command);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// Real MIDI tools at the other end of a test: JACK's jack_midi_dump listening on
-// "midi-monitor:input", and Python's mido reading a MIDI file.
+// Real tools at the other end of a test: JACK's jack_midi_dump listening on
+// "midi-monitor:input", Python's mido reading a MIDI file and mutagen an MP3's tags.
 #include <string>
 #include <vector>
 
@@ -23,3 +23,7 @@ private:
 // What mido reads in the file: "format F tracks N", then "note_on|note_off NOTE VELOCITY
 // SECONDS" a line; the reader's complaint when it cannot.
 std::string readMidiFile(const std::string& path);
+
+// What mutagen reads of an MP3's ID3 tag: "version 2.4.0", then "title T", "date D" and
+// "program P" a line; the reader's complaint when it cannot.
+std::string readMp3Tags(const std::string& path);

@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "host/desktop/media/Mp3FrameHeader.h"
+#include "stage/platform/Id3Tag.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/SystemError.h"
@@ -20,6 +23,7 @@ constexpr size_t kRingSamples = 4 * 48000 * 2;  // four seconds of stereo at 48 
 // Even, so that reading a block never splits a stereo frame: every period is written whole.
 constexpr size_t kBlockSamples = 8192;
 constexpr int kBitrateKbps = 128;
+constexpr const char* kProgramName = "Glissando";
 // LAME's own bound for its output buffer: 1.25 × samples + 7200 bytes.
 constexpr size_t kMp3BufferBytes = kBlockSamples * 5 / 4 + 7200;
 
@@ -41,6 +45,7 @@ bool Mp3Recorder::start(const std::string& file) {
     path = file;
     fileBytes = 0;
     writeFailed = false;
+    writeTag();
     encoderChannels = 0;
     recording.store(true);
     stream.start(stage::SoundPlayer::getInstance(),
@@ -55,6 +60,16 @@ bool Mp3Recorder::create(const std::string& file) {
     if (fd < 0) return false;
     ::flock(fd, LOCK_EX);
     return true;
+}
+
+// Before the sound: a music library shows the take by its name and date.
+void Mp3Recorder::writeTag() {
+    char date[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    const std::string tag = stage::Id3Tag::make({std::filesystem::path(path).stem().string(), date, kProgramName});
+    append(reinterpret_cast<const unsigned char*>(tag.data()), tag.size());
 }
 
 void Mp3Recorder::stop() {
@@ -156,7 +171,7 @@ void Mp3Recorder::append(const unsigned char* bytes, size_t count) {
 void Mp3Recorder::fail(const std::string& why) {
     writeFailed = true;
     recording.store(false);
-    if (failureHandler) failureHandler(why, fileBytes > 0);
+    if (failureHandler) failureHandler(why, holdsSound());
 }
 
 void Mp3Recorder::finishFile() {
@@ -173,7 +188,7 @@ void Mp3Recorder::finishFile() {
     if (!writeFailed) {
         unsigned char tag[2880];
         size_t n = lame_get_lametag_frame(lame, tag, sizeof tag);
-        if (n > 0 && ::pwrite(fd, tag, n, 0) != static_cast<ssize_t>(n))
+        if (n > 0 && ::pwrite(fd, tag, n, stage::Id3Tag::kBytes) != static_cast<ssize_t>(n))
             stage::logWarning("Recording %s: cannot write the length header (%s)", path.c_str(),
                               stage::describeSystemError(errno).c_str());
     }
@@ -181,7 +196,7 @@ void Mp3Recorder::finishFile() {
     lame = nullptr;
     pending.clear();
     // A recording that failed before any frame reached the file leaves none behind.
-    if (fileBytes == 0 && writeFailed) ::unlink(path.c_str());
+    if (!holdsSound() && writeFailed) ::unlink(path.c_str());
     if (::close(fd) != 0 && !writeFailed)
         stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), stage::describeSystemError(errno).c_str());
     fd = -1;

@@ -1,6 +1,7 @@
 #pragma once
 // Records the final mix of the installed sound player into an MP3 file (LAME, CBR
-// 128 kbps at the mix's rate). The mix arrives through a MixStream, whose worker
+// 128 kbps at the mix's rate), after an ID3v2 tag with the file's name as its title,
+// the date and the program's name. The mix arrives through a MixStream, whose worker
 // thread encodes and appends whole frames to the file as it goes, so a
 // process killed mid-recording still leaves a playable file. stop() writes the Info
 // header that gives players the exact length. A failed write (a full disk) ends the
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/platform/Id3Tag.h"
 #include "stage/platform/MixStream.h"
 
 struct lame_global_struct;
@@ -49,6 +51,8 @@ public:
 
 private:
     bool create(const std::string& file);
+    void writeTag();
+    bool holdsSound() const { return fileBytes > stage::Id3Tag::kBytes; }
     bool openEncoder(int channels, int sampleRate);
     void encode(const int16_t* samples, size_t count);
     void finishFile();

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,9 +19,11 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
+#include "stage/platform/Id3Tag.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "tests/support/LevelTap.h"
+#include "tests/support/MidiTools.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TempFolder.h"
@@ -59,9 +62,37 @@ TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
 
     expectPlayable(path, 3.0, 0.03);
     std::ifstream in(path, std::ios::binary);
-    char head[40] = {};
+    char head[stage::Id3Tag::kBytes + 40] = {};
     in.read(head, sizeof head);
-    EXPECT_EQ(std::string(head + 36, 4), "Info");
+    EXPECT_EQ(std::string(head + stage::Id3Tag::kBytes + 36, 4), "Info") << "right after the tag";
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    const std::string tags = readMp3Tags(path);
+    EXPECT_EQ(tags.substr(0, tags.find("date ") + 15), "version 2.4.0\ntitle take\ndate " + std::string(today)) << tags;
+    EXPECT_NE(tags.find("\nprogram Glissando\n"), std::string::npos) << tags;
+}
+
+// The title follows a rename; the sound after the tag stays where it is.
+TEST_F(Mp3RecorderTest, ATakeIsRetitledInPlace) {
+    RecordingSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    Mp3Recorder recorder;
+    ASSERT_TRUE(recorder.start(path));
+    player.feed(squareWave(1.0, 16000));
+    recorder.stop();
+    const std::string before = TempFolder::read(path);
+    const std::string title = "钢琴 " + std::string(300, 'x');  // longer than ever fits
+    ASSERT_TRUE(stage::Id3Tag::retitle(path, title));
+    const std::string after = TempFolder::read(path);
+    EXPECT_EQ(after.substr(stage::Id3Tag::kBytes), before.substr(stage::Id3Tag::kBytes));
+    const std::string tags = readMp3Tags(path);
+    EXPECT_NE(tags.find("\ntitle 钢琴 xxx"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("\nprogram Glissando\n"), std::string::npos) << tags;
+    expectPlayable(path, 1.0, 0.03);
+    const std::string foreign = dir / "foreign.mp3";
+    ASSERT_TRUE(writeMp3(foreign, {}));
+    EXPECT_FALSE(stage::Id3Tag::retitle(foreign, "x")) << "a tag of someone else's stays theirs";
 }
 
 TEST_F(Mp3RecorderTest, RecordsTheRealMix) {
@@ -112,7 +143,8 @@ TEST_F(Mp3RecorderTest, AFailedWriteEndsTheRecordingAndKeepsAPlayableFile) {
     EXPECT_EQ(failures, std::vector<std::string>{std::strerror(EFBIG) + std::string(", kept")})
         << "told once, with the reason";
     EXPECT_LE(std::filesystem::file_size(path), kRoomOnDisk);
-    EXPECT_EQ(std::filesystem::file_size(path) % 384, 0u) << "128 kbps at 48 kHz: every frame is 384 bytes";
+    EXPECT_EQ((std::filesystem::file_size(path) - stage::Id3Tag::kBytes) % 384, 0u)
+        << "128 kbps at 48 kHz: every frame is 384 bytes";
     DecodedMp3 decoded = decodeMp3(path);
     EXPECT_TRUE(decoded.clean);
     expectPlayable(path, 1.4, 0.2);
@@ -135,7 +167,7 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
             const auto bytes = std::filesystem::file_size(path, missing);
             return missing ? 0 : bytes;
         };
-        while (size() < 30000 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        while (size() < 30000 + stage::Id3Tag::kBytes && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
         raise(SIGKILL);
         _exit(3);
     }
