@@ -17,6 +17,7 @@
 #include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/MsgBoxManager.h"
 #include "Classes/Panels/PanelMotion.h"
+#include "Classes/Panels/RecordingPair.h"
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/HostMethods.h"
 #include "Classes/ZP/ZP_JniManage.h"
@@ -58,11 +59,6 @@ std::string savePath() { return host()->getStaticMethodWithString_R(kAppActivity
 std::string fileNameOf(const std::string& name) { return name + kEnding; }
 
 std::string takeFileNameOf(const std::string& name) { return name + kTakeEnding; }
-
-bool hasTake(const std::string& name) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(savePath() + takeFileNameOf(name), error));
-}
 
 bool endsWithEnding(std::string_view file) { return file.ends_with(kEnding); }
 
@@ -109,6 +105,16 @@ Character characterAt(const std::string& name, size_t at) {
 bool isBlank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
 bool isSafeLength(double seconds) { return seconds >= 0 && seconds < kLongestLength; }
+
+// Notes whose recording is gone (a kill between the two files' renames or deletes) stay
+// as they are; a new recording or a rename never takes their name.
+void logTakesWithoutRecording(const std::string& folder, const std::vector<std::string>& takes,
+                              const std::vector<std::string>& names) {
+    for (const std::string& take : takes)
+        if (!std::binary_search(names.begin(), names.end(), take, std::greater<>()))
+            stage::log("%s%s has no recording %s beside it: kept as it is, paired with no other recording",
+                       folder.c_str(), takeFileNameOf(take).c_str(), fileNameOf(take).c_str());
+}
 
 template <class T>
 T* childNamed(stage::Node* parent, const std::string& name) {
@@ -160,13 +166,16 @@ std::vector<std::string> RecordLayer::getFilePathAtVec(const std::string& folder
         return {};
     }
     std::vector<std::string> names;
+    std::vector<std::string> takes;
     while (const dirent* entry = readdir(directory.get())) {  // NOLINT(concurrency-mt-unsafe): own stream
         const std::string_view file = entry->d_name;
+        if (file.ends_with(kTakeEnding)) takes.emplace_back(file.substr(0, file.rfind('.')));
         if (!endsWithEnding(file) || !isRegularFile(dirfd(directory.get()), *entry)) continue;
         names.emplace_back(file.substr(0, file.rfind('.')));
     }
     // std::string compares its bytes as unsigned values.
     std::sort(names.begin(), names.end(), std::greater<>());
+    logTakesWithoutRecording(folder, takes, names);
     return names;
 }
 
@@ -380,14 +389,10 @@ void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
 }
 
 bool RecordLayer::renameFiles(const std::string& newName) {
-    if (!stage::FileLocator::getInstance().renameFile(savePath(), fileNameOf(selectedName), fileNameOf(newName))) {
-        showNotice("Could not rename \"" + selectedName + "\"");
-        return false;
-    }
-    // The take follows its recording; one that cannot stays under the old name (logged).
-    if (hasTake(selectedName))
-        stage::FileLocator::getInstance().renameFile(savePath(), takeFileNameOf(selectedName), takeFileNameOf(newName));
-    return true;
+    const std::string why = RecordingPair(savePath(), selectedName).renameTo(newName);
+    if (why.empty()) return true;
+    showNotice("Could not rename \"" + selectedName + "\": " + why);
+    return false;
 }
 
 bool RecordLayer::acceptName(const std::string& newName) {
@@ -399,11 +404,16 @@ bool RecordLayer::acceptName(const std::string& newName) {
         showNotice("A name cannot contain \"/\"");
         return false;
     }
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(savePath() + fileNameOf(newName), error))) {
+    if (RecordingPair::isNameTaken(savePath(), newName)) {
         showNotice("\"" + newName + "\" already exists");
         return false;
     }
+    return !isBeingRecorded(selectedName);
+}
+
+bool RecordLayer::isBeingRecorded(const std::string& recording) {
+    if (!RecordingPair(savePath(), recording).isBeingRecorded()) return false;
+    showNotice("\"" + recording + "\" is being recorded: stop the recording first");
     return true;
 }
 
@@ -412,14 +422,13 @@ void RecordLayer::menuDeletCallback(stage::Ref* sender) {
     if (!rowOf(sender, row)) return;
     const std::string name = recordNames[row];
     const std::string path = savePath() + fileNameOf(name);
-    std::error_code error;
-    if (stage::FileLocator::getInstance().removeFile(path)) {
-        stage::log("删除文件成功:%s", path.c_str());
-        if (hasTake(name)) stage::FileLocator::getInstance().removeFile(savePath() + takeFileNameOf(name));
-    } else {
-        stage::log("删除文件失败:%s", path.c_str());
-        // A file someone else removed already is gone all the same; one still there keeps its row.
-        if (fs::exists(fs::symlink_status(path, error))) return;
+    if (isBeingRecorded(name)) return;
+    const RecordingPair::Removal removal = RecordingPair(savePath(), name).remove();
+    stage::log(removal.removed ? "删除文件成功:%s" : "删除文件失败:%s", path.c_str());
+    // A file someone else removed already is gone all the same; one still there keeps its row.
+    if (!removal.why.empty()) {
+        showNotice("Could not delete \"" + name + "\": " + removal.why);
+        return;
     }
     selectedIndex = static_cast<int>(row);
     recordNames.erase(recordNames.begin() + static_cast<std::ptrdiff_t>(row));

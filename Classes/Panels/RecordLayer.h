@@ -84,6 +84,8 @@ private:
     void showStopped();
     // Whether `newName` may replace the name being changed; tells the user why not.
     bool acceptName(const std::string& newName);
+    // A recording a recorder still writes keeps its name and its files; the user is told.
+    bool isBeingRecorded(const std::string& recording);
     // Moves the recording being renamed (and its take) to `newName`; false, told, if it cannot.
     bool renameFiles(const std::string& newName);
     // A short line on the card that fades away.

@@ -198,9 +198,11 @@ bool FileLocator::writeFileAtomically(const std::string& path, const std::string
 
 bool FileLocator::removeFile(const std::string& path) {
     bool removed = ::unlink(path.c_str()) == 0;
-    if (!removed) logWarning("FileLocator: cannot remove \"%s\": %s", path.c_str(), describeSystemError(errno).c_str());
+    const int why = errno;
+    if (!removed) logWarning("FileLocator: cannot remove \"%s\": %s", path.c_str(), describeSystemError(why).c_str());
     std::lock_guard lock(mutex);
     forgetLookups();
+    errno = why;
     return removed;
 }
 
@@ -214,12 +216,15 @@ bool FileLocator::renameFile(const std::string& folder, const std::string& oldNa
     struct stat status {};
     if (::lstat(to.c_str(), &status) == 0) {
         logWarning("FileLocator: rename to \"%s\" refused: it exists", to.c_str());
+        errno = EEXIST;
         return false;
     }
     bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
-    if (!renamed) logWarning("FileLocator: cannot rename \"%s\": %s", from.c_str(), describeSystemError(errno).c_str());
+    const int why = errno;
+    if (!renamed) logWarning("FileLocator: cannot rename \"%s\": %s", from.c_str(), describeSystemError(why).c_str());
     std::lock_guard lock(mutex);
     forgetLookups();
+    errno = why;
     return renamed;
 }
 

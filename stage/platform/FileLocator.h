@@ -47,9 +47,10 @@ public:
     // Writes a temporary file in the same folder, syncs it and renames it over `path`,
     // so readers see the old content or the new, never a torn file.
     bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // False with errno telling why, as for the renames below.
     bool removeFile(const std::string& path);
     // Renames within one folder. Refuses empty names, names with '/', "." and "..",
-    // and never overwrites an existing file.
+    // and never overwrites an existing file (errno EEXIST).
     bool renameFile(const std::string& folder, const std::string& oldName, const std::string& newName);
 
 private:

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -298,14 +302,17 @@ TEST_F(RecordLayerTest, RefusedRenamesChangeNothingAndSayWhy) {
         {"b", ""},
         {"x/y", "A name cannot contain \"/\""},
         {"a", "\"a\" already exists"},
+        // Notes left without their recording are never paired with another one.
+        {"c", "\"c\" already exists"},
         {"", "A name cannot be empty"},
         {"   ", "A name cannot be empty"},
     };
-    RecordLayer* list = openListOn({"a.mp3", "b.mp3"});
+    RecordLayer* list = openListOn({"a.mp3", "b.mp3", "c.mid"});
+    EXPECT_TRUE(logs.contains(savePath() + "c.mid has no recording c.mp3 beside it"));
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");
         renameTo(list, 0, c.typed);
-        EXPECT_EQ(folderEntries(), (Names{"a.mp3", "b.mp3"}));
+        EXPECT_EQ(folderEntries(), (Names{"a.mp3", "b.mp3", "c.mid"}));
         EXPECT_EQ(list->getRecordNames(), (Names{"b", "a"}));
         EXPECT_EQ(shownNames(list), (Names{"b", "a"}));
         EXPECT_EQ(list->getSelectedIndex(), -1);
@@ -421,9 +428,38 @@ TEST_F(RecordLayerTest, ADeleteThatFailsKeepsTheRow) {
     addFolder("b.mp3");
     tapRowWidget(list, 0, "Button_delect");
     EXPECT_TRUE(logs.contains("D/stage: 删除文件失败:" + savePath() + "b.mp3"));
+    EXPECT_EQ(noticeOf(list), "Could not delete \"b\": Is a directory");
     EXPECT_EQ(list->getRecordNames(), (Names{"b", "a"}));
     EXPECT_EQ(shownNames(list), (Names{"b", "a"}));
     EXPECT_EQ(folderEntries(), (Names{"a.mp3", "b.mp3"}));
+}
+
+// A recording's notes move and go with it; the take a recorder still writes (it holds
+// its file's lock, as the recorder does in this program or another) keeps both.
+TEST_F(RecordLayerTest, ARecordingAndItsNotesMoveAsOneUnlessItIsBeingRecorded) {
+    RecordLayer* list = openListOn({"a.mp3", "a.mid", "b.mp3", "b.mid"});
+    {
+        const int recorder = ::open((folder + "/b.mp3").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(recorder, 0);
+        ASSERT_EQ(::flock(recorder, LOCK_EX), 0);
+        for (const char* widget : {"Button_edit", "Button_delect"}) {
+            SCOPED_TRACE(widget);
+            if (std::string(widget) == "Button_edit")
+                renameTo(list, 0, "c");
+            else
+                tapRowWidget(list, 0, widget);
+            EXPECT_EQ(noticeOf(list), "\"b\" is being recorded: stop the recording first");
+            EXPECT_EQ(list->getRecordNames(), (Names{"b", "a"}));
+            EXPECT_EQ(folderEntries(), (Names{"a.mid", "a.mp3", "b.mid", "b.mp3"}));
+        }
+        ::close(recorder);
+    }
+    renameTo(list, 0, "c");
+    EXPECT_EQ(list->getRecordNames(), (Names{"c", "a"}));
+    EXPECT_EQ(folderEntries(), (Names{"a.mid", "a.mp3", "c.mid", "c.mp3"}));
+    tapRowWidget(list, 1, "Button_delect");
+    EXPECT_EQ(list->getRecordNames(), (Names{"c"}));
+    EXPECT_EQ(folderEntries(), (Names{"c.mid", "c.mp3"}));
 }
 
 }  // namespace

@@ -204,16 +204,23 @@ TEST_F(DesktopHostTest, RecordsTheMixIntoAPlayableMp3WhoseLengthTheHostReports) 
     EXPECT_NEAR(bridge->getStaticMethodWithDouble_PR(kAppActivityClass, "getRecordTime", name), decoded.seconds, 0.1);
 }
 
+// The recording goes with its notes under one free name, never beside someone else's.
 TEST_F(DesktopHostTest, ShareCopiesIntoTheMusicFolderWithoutOverwriting) {
     const std::string recording = readFile(sample("w_1.mp3"));
     writeFile(recordings() / "录音 🎹.mp3", recording);
+    writeFile(recordings() / "录音 🎹.mid", "its notes");
     writeFile(musicDir() / "录音 🎹.mp3", "someone else's");
+    writeFile(musicDir() / "录音 🎹 (2).mid", "someone else's notes");
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "录音 🎹.mp3");
     bridge->getStaticMethodWithString_P(kAppActivityClass, "shareRecord", "录音 🎹.mp3");
     EXPECT_EQ(readFile(musicDir() / "录音 🎹.mp3"), "someone else's");
-    EXPECT_EQ(readFile(musicDir() / "录音 🎹 (2).mp3"), recording);
-    EXPECT_EQ(readFile(musicDir() / "录音 🎹 (3).mp3"), recording);
-    EXPECT_TRUE(log.contains("to " + (musicDir() / "录音 🎹 (3).mp3").string()));
+    EXPECT_FALSE(fs::exists(musicDir() / "录音 🎹 (2).mp3"));
+    EXPECT_EQ(readFile(musicDir() / "录音 🎹 (2).mid"), "someone else's notes");
+    for (const char* copy : {"录音 🎹 (3)", "录音 🎹 (4)"}) {
+        EXPECT_EQ(readFile(musicDir() / (std::string(copy) + ".mp3")), recording) << copy;
+        EXPECT_EQ(readFile(musicDir() / (std::string(copy) + ".mid")), "its notes") << copy;
+    }
+    EXPECT_TRUE(log.contains("to " + (musicDir() / "录音 🎹 (4).mp3").string()));
 }
 
 // As xdg-user-dir MUSIC finds it: the line of user-dirs.dirs that sets XDG_MUSIC_DIR last,

@@ -6,6 +6,7 @@ import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -151,7 +152,7 @@ public final class AppActivity {
         Path musicFolder = UserFolders.musicFolder();
         try {
             Path folder = Files.createDirectories(musicFolder);
-            Path target = Paths.get(UniqueFile.make(folder.toString(), name, path -> copyWhole(source, Paths.get(path))));
+            Path target = Paths.get(UniqueFile.make(folder.toString(), name, path -> copyPair(source, Paths.get(path))));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
             shareTake(source, target);
             tellNotice("Copied to " + target);
@@ -161,8 +162,19 @@ public final class AppActivity {
         }
     }
 
+    // The copy's name is free only when its notes' name is free too, so the pair in the
+    // music folder is never this recording beside someone else's notes.
+    private static void copyPair(Path source, Path target) throws IOException {
+        Path takeTarget = Paths.get(Recordings.takeOf(target.toString()));
+        if (Files.isRegularFile(Paths.get(Recordings.takeOf(source.toString())))
+                && Files.exists(takeTarget, LinkOption.NOFOLLOW_LINKS))
+            throw new FileAlreadyExistsException(takeTarget.toString());
+        copyWhole(source, target);
+    }
+
     // The recording's notes as a MIDI file, when it has one, go along under the same name
     // as its copy; the copy of the sound stands without it.
+
     private static void shareTake(Path source, Path target) {
         Path take = Paths.get(Recordings.takeOf(source.toString()));
         if (!Files.isRegularFile(take))
