@@ -435,4 +435,15 @@ TEST_F(ProgramTest, AStartWithoutASoundCardSaysOneLineAtMost) {
     }
 }
 
+// The desktop has no store: "Rate Glissando" says so on the screen.
+TEST_F(ProgramTest, RateGlissandoSaysThereIsNoStorePage) {
+    const std::string path =
+        script("waitfor SingleLayer\nwait 0.5\ntap Button_set\nwait 0.7\ntap Panel_1_1\nwait 0.3\nquit\n");
+    ASSERT_EQ(run("--verbose --offscreen --fast --script " + path + " --data-dir " + (folder / "data").string()), 0)
+        << errors();
+    EXPECT_NE(errors().find("D/stage: notice: Glissando has no store page to rate it on the desktop"),
+              std::string::npos)
+        << errors();
+}
+
 }  // namespace

@@ -16,6 +16,7 @@ import java.nio.file.Paths;
  */
 public final class AppActivity {
     private static final String QUIT_NOTICE = "Press Esc again to quit";
+    private static final String NO_STORE_PAGE_NOTICE = "Glissando has no store page to rate it on the desktop";
     // As long as NativeMedia.quitOnSecondPress waits for the second press.
     private static final double QUIT_AGAIN_SECONDS = 2.0;
 
@@ -87,8 +88,10 @@ public final class AppActivity {
         NativeMedia.debug("LinkVelmoraApps: no store on the desktop");
     }
 
+    /** The desktop has no store to rate the app in: the person is told so. */
     public static void RateForUS() {
         NativeMedia.debug("RateForUS: no rating page on the desktop");
+        tellNotice(NO_STORE_PAGE_NOTICE);
     }
 
     public static synchronized int getGiftNum() {
