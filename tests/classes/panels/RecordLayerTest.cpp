@@ -232,6 +232,23 @@ TEST_F(RecordLayerTest, ARecordingThatPlayedToItsEndShowsStoppedAndTheNextTouchP
     EXPECT_EQ(stopTint(list, 0), stage::Color3B::white);
 }
 
+// The play area is the first 1/1.8 of a row's width (0.5556): just inside it plays, just
+// beyond it does nothing.
+TEST_F(RecordLayerTest, ThePlayAreaEndsAtOneOverOnePointEightOfTheRow) {
+    struct Case {
+        float fraction;
+        bool plays;
+    };
+    RecordLayer* list = openListOn({"a.mp3"});
+    for (const Case& c : {Case{0.553f, true}, Case{0.558f, false}, Case{0.01f, true}}) {
+        SCOPED_TRACE(c.fraction);
+        tapImageAt(list, 0, c.fraction);
+        EXPECT_EQ(list->getIsPlaying(), c.plays);
+        if (list->getIsPlaying()) tapRowWidget(list, 0, "Button_stop");
+        TestJvm::takeCalls();
+    }
+}
+
 TEST_F(RecordLayerTest, TheBackKeyStopsThePlayingRecordingAsTheListCloses) {
     RecordLayer* list = openListOn({"a.mp3"});
     tapRowWidget(list, 0, "Button_stop");

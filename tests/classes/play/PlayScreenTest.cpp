@@ -12,7 +12,9 @@
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/StartScene.h"
 #include "Classes/Sprite/Damper.h"
+#include "Classes/Sprite/KeyTables.h"
 #include "stage/input/KeyCode.h"
+#include "stage/render/SpriteFrameCache.h"
 #include "stage/ui/LayoutLoader.h"
 #include "tests/classes/play/PlayScreenFixture.h"
 
@@ -77,6 +79,61 @@ TEST_F(PlayScreenTest, EveryScreenOpensCentredOnFirstRunWithItsPartsInOrder) {
         }
     }
     EXPECT_TRUE(logs.contains("D/stage: 0.500000"));
+}
+
+// Each screen's keyboards where the screen puts them, their black keys at the screen's
+// height, and every white key with the picture of its shape from the screen's set: shape
+// 1 takes "w_2", 2 "w_3", 3 "w_1" and 4 "w_4", each pressed as its "w_on_" twin.
+TEST_F(PlayScreenTest, EveryScreensKeyboardsHaveTheirPlaceBlackKeyHeightAndPictures) {
+    struct Board {
+        const char* name;
+        stage::Vec2 position;
+        float height;  // of the layer's content; 0: left as it is
+        float scaleY;
+    };
+    struct Case {
+        playtest::ScreenFactory factory;
+        const char* prefix;
+        float blackKeyY;
+        std::vector<Board> boards;
+    };
+    const Case cases[] = {
+        {playtest::make<SingleLayer>, "nor_key_", 190, {{"keyLayer1", {0, 0}, 0, 1}}},
+        {playtest::make<DoubleLayer>,
+         "dou_key_",
+         105,
+         {{"keyLayer1", {0, 0}, 238, 1}, {"keyLayer2", {0, 326}, 238, 1}}},
+        {playtest::make<PkLayer>, "pk_key_", 114, {{"keyLayer1", {0, 0}, 260, 1}, {"keyLayer2", {0, 460}, 260, -1}}},
+    };
+    const char* shapePictures[] = {"2", "3", "1", "4"};
+    auto frame = [](const std::string& name) {
+        return stage::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        stage::Layer* screen = show(c.factory);
+        for (const Board& b : c.boards) {
+            SCOPED_TRACE(b.name);
+            PianoKeyLayer* layer = keyboard(screen, b.name);
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(layer->getPosition(), b.position);
+            if (b.height > 0) EXPECT_EQ(layer->getContentSize(), stage::Size(kVisibleWidth, b.height));
+            EXPECT_EQ(layer->getScaleY(), b.scaleY);
+            ASSERT_EQ(layer->getKeys().size(), 88u);
+            for (const auto& key : layer->getKeys()) {
+                const int index = key->getTag();
+                const bool black = index >= kWhiteKeyCount;
+                const std::string picture = black ? "b" : std::string("w_") + shapePictures[whiteKeyShapes[index] - 1];
+                const std::string pressed =
+                    black ? "b_on" : std::string("w_on_") + shapePictures[whiteKeyShapes[index] - 1];
+                EXPECT_EQ(key->getPositionY(), black ? c.blackKeyY : 0.0f) << index;
+                EXPECT_EQ(key->getSpriteFrame(), frame(c.prefix + picture + ".png")) << index;
+                key->setSelect(true);
+                EXPECT_EQ(key->getSpriteFrame(), frame(c.prefix + pressed + ".png")) << index;
+                key->setSelect(false);
+            }
+        }
+    }
 }
 
 TEST_F(PlayScreenTest, TheStoredPositionAndZoomComeBack) {

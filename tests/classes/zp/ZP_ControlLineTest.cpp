@@ -193,7 +193,10 @@ TEST_F(ZP_ControlLineTest, MinimumAndMaximumSettersReplaceTheirAllowedBound) {
     EXPECT_EQ(events, (Events{{Control::ValueChanged, 2}}));
     for (float x : {0.0f, 300.0f, 600.0f}) {
         tap(along(x));
-        EXPECT_EQ(bar->getValue(), 2.0f) << x;  // the lower allowed bound is applied last
+        EXPECT_EQ(bar->getValue(), 2.0f) << x;
+        // The allowed bounds cross (2 above 0.95): the lower one, applied last, wins. The
+        // value alone cannot tell, as setValue clamps 0.95 up to the minimum 2 as well.
+        EXPECT_EQ(bar->valueForLocation(stage::Vec2(x, 0)), 2.0f) << x;
     }
 
     bar->setMaximumValue(-1);
