@@ -1,5 +1,6 @@
 #include "stage/platform/MixStream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -18,14 +19,18 @@ MixStream::MixStream(size_t givenRingSamples, size_t givenBlockSamples)
 
 MixStream::~MixStream() { stop(); }
 
-void MixStream::start(SoundPlayer& subscribed, Consumer consume) {
+void MixStream::start(SoundPlayer& subscribed, Consumer consume, GapHandler onGap) {
     stop();
     consumer = std::move(consume);
+    gapHandler = std::move(onGap);
+    written = 0;
+    openGap = {};
+    for (Gap stale; gaps.pop(stale);) {}
     channels.store(0);
     sampleRate.store(0);
     framesHeard.store(0);
     if (!ring) ring = std::make_unique<AudioRing<int16_t>>(ringSamples);
-    droppedAtStart = ring->getDropped();
+    dropped.store(0);
     stopRequested.store(false);
     worker = std::thread([this] { drain(); });
     player = &subscribed;
@@ -35,9 +40,11 @@ void MixStream::start(SoundPlayer& subscribed, Consumer consume) {
 size_t MixStream::stop() {
     if (!isRunning()) return 0;
     player->removeMixTap(this);
+    // No mix comes any more: this thread stands in for the audio thread.
+    closeGap();
     stopRequested.store(true, std::memory_order_release);
     worker.join();
-    return ring->getDropped() - droppedAtStart;
+    return dropped.load();
 }
 
 void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -50,18 +57,66 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
     // may encode: the caller waits, where a dropped period would shorten the file.
     while (player->isOffline() && count <= ring->getCapacity() && ring->getCapacity() - ring->getAvailable() < count)
         std::this_thread::sleep_for(kRoomWait);
-    ring->write(samples, count);
+    // Once dropping, the mix goes on being dropped until the worker has caught up half
+    // the ring, so a stall leaves one gap rather than many.
+    if (openGap.count > 0 && ring->getAvailable() <= ring->getCapacity() / 2) closeGap();
+    if (openGap.count == 0 && ring->write(samples, count)) {
+        written += count;
+    } else {
+        if (openGap.count == 0) openGap.position = written;
+        openGap.count += count;
+        dropped.fetch_add(count, std::memory_order_relaxed);
+    }
     framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
+// A gap the worker cannot hear of yet (its queue full) grows on until it can.
+void MixStream::closeGap() {
+    if (openGap.count > 0 && gaps.push(openGap)) openGap = {};
+}
+
+void MixStream::handSilence(uint64_t count) {
+    if (gapHandler) gapHandler(static_cast<size_t>(count));
+    const std::vector<int16_t> silence(blockSamples, 0);
+    for (uint64_t left = count; left > 0;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, blockSamples));
+        consumer(silence.data(), n);
+        left -= n;
+    }
+}
+
+void MixStream::handOn(const int16_t* samples, size_t n, uint64_t& consumed, std::optional<Gap>& next) {
+    while (n > 0) {
+        if (!next) {
+            Gap gap;
+            if (gaps.pop(gap)) next = gap;
+        }
+        const uint64_t before = next ? next->position - consumed : n;
+        const size_t now = static_cast<size_t>(std::min<uint64_t>(before, n));
+        if (now > 0) consumer(samples, now);
+        samples += now;
+        n -= now;
+        consumed += now;
+        if (next && consumed == next->position) {
+            handSilence(next->count);
+            next.reset();
+        }
+    }
 }
 
 void MixStream::drain() {
     std::vector<int16_t> block(blockSamples);
+    uint64_t consumed = 0;
+    std::optional<Gap> next;
     for (;;) {
         bool stopping = stopRequested.load(std::memory_order_acquire);
         size_t n = ring->read(block.data(), block.size());
         if (n > 0) {
-            consumer(block.data(), n);
+            handOn(block.data(), n, consumed, next);
         } else if (stopping) {
+            // What is left ends the mix: the ring is empty.
+            if (next) handSilence(next->count);
+            for (Gap gap; gaps.pop(gap);) handSilence(gap.count);
             return;
         } else {
             std::this_thread::sleep_for(kIdleWait);

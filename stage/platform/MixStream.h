@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "stage/platform/AudioRing.h"
@@ -20,6 +21,10 @@ class MixStream : public MixTap {
 public:
     // Interleaved samples, on the worker thread.
     using Consumer = std::function<void(const int16_t* samples, size_t count)>;
+    // Told, on the worker thread, of each run of mix the ring had to drop because the
+    // worker fell behind (a stall of the machine): the consumer is handed as many samples
+    // of silence in its place, so what it writes keeps the time that passed.
+    using GapHandler = std::function<void(size_t droppedSamples)>;
 
     // `ringSamples` of mix may wait for the worker, which takes up to `blockSamples` at a time.
     MixStream(size_t ringSamples, size_t blockSamples);
@@ -28,9 +33,10 @@ public:
     MixStream& operator=(const MixStream&) = delete;
 
     // Starts the worker and subscribes to `player` (not owned) until stop().
-    void start(SoundPlayer& player, Consumer consumer);
+    void start(SoundPlayer& player, Consumer consumer, GapHandler gapHandler = {});
     // Unsubscribes, lets the worker hand on what is left and ends it. Returns how many
-    // samples the ring had to drop since start() because the worker fell behind.
+    // samples the ring had to drop since start() because the worker fell behind (each
+    // handed on as silence).
     size_t stop();
     bool isRunning() const { return worker.joinable(); }
 
@@ -42,21 +48,36 @@ public:
     void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
 
 private:
+    // `count` samples of mix were refused at `position` (samples the ring took before).
+    struct Gap {
+        uint64_t position = 0;
+        uint64_t count = 0;
+    };
+
     void drain();
+    void closeGap();
+    // Hands on `n` samples read at `consumed`, with the silence of a gap that falls among them.
+    void handOn(const int16_t* samples, size_t n, uint64_t& consumed, std::optional<Gap>& next);
+    void handSilence(uint64_t count);
 
     SoundPlayer* player = nullptr;  // subscribed to; not owned
     Consumer consumer;
+    GapHandler gapHandler;
     size_t ringSamples;
     size_t blockSamples;
     std::thread worker;
     std::atomic<bool> stopRequested{false};
-    size_t droppedAtStart = 0;
+    std::atomic<size_t> dropped{0};
     // Set by the first period of mix; ordered before its samples by the ring.
     std::atomic<int> channels{0};
     std::atomic<int> sampleRate{0};
     std::atomic<uint64_t> framesHeard{0};
     // Made by the first start(): a program that never records or writes its mix holds no ring.
     std::unique_ptr<AudioRing<int16_t>> ring;
+    // The audio thread's: what the ring took so far, and the gap being dropped now.
+    uint64_t written = 0;
+    Gap openGap;
+    AudioRing<Gap> gaps{64};
 };
 
 }  // namespace stage

@@ -48,8 +48,12 @@ bool Mp3Recorder::start(const std::string& file) {
     writeTag();
     encoderChannels = 0;
     recording.store(true);
-    stream.start(stage::SoundPlayer::getInstance(),
-                 [this](const int16_t* samples, size_t count) { encode(samples, count); });
+    stream.start(
+        stage::SoundPlayer::getInstance(), [this](const int16_t* samples, size_t count) { encode(samples, count); },
+        [this](size_t dropped) {
+            const int rate = stream.getSampleRate() * stream.getChannels();
+            if (gapHandler && rate > 0) gapHandler(double(dropped) / rate);
+        });
     return true;
 }
 
@@ -78,7 +82,8 @@ void Mp3Recorder::stop() {
     finishFile();
     recording.store(false);
     if (dropped > 0)
-        stage::logWarning("Recording %s misses %zu samples: the encoder fell behind", path.c_str(), dropped);
+        stage::logWarning("Recording %s holds %zu samples of silence where the encoder fell behind", path.c_str(),
+                          dropped);
 }
 
 double Mp3Recorder::getHeardSeconds() const {

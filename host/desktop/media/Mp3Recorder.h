@@ -30,6 +30,11 @@ public:
     // Set it while no recording runs.
     using FailureHandler = std::function<void(const std::string& why, bool kept)>;
     void setFailureHandler(FailureHandler handler) { failureHandler = std::move(handler); }
+    // Hears of each stretch of sound that could not be made in time (a stalled machine),
+    // in seconds: the take holds silence there and keeps the time that passed. On the
+    // encoder thread. Set it while no recording runs.
+    using GapHandler = std::function<void(double seconds)>;
+    void setGapHandler(GapHandler handler) { gapHandler = std::move(handler); }
 
     // Makes the file and subscribes to the installed sound player. A recording already
     // running is finished first. The file is made under its name at once, never replacing
@@ -71,5 +76,6 @@ private:
     std::string startFailure;
     bool nameTaken = false;
     FailureHandler failureHandler;
+    GapHandler gapHandler;
     stage::MixStream stream;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -117,6 +118,13 @@ jboolean exists(JNIEnv* env, jclass, jstring path) {
     return ::lstat(JniHelper::toFileName(env, path).c_str(), &status) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
+void tellHostOfGap(double seconds) {
+    char text[128];
+    std::snprintf(text, sizeof text, "This take has a gap of %.1f s: the sound could not be made in time", seconds);
+    stage::logWarning("%s", text);
+    callHostLater(HostNatives::kAppActivityClass, "tellNotice", text);
+}
+
 void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
@@ -173,6 +181,7 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
         bind("debug", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Debug>),
     };
     recorder().setFailureHandler(tellHostCaptureFailed);
+    recorder().setGapHandler(tellHostOfGap);
     if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     stage::logWarning("HostNatives: cannot register the native media methods: %s",
                       JniHelper::takeException(env).value_or("refused").c_str());

@@ -5,9 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "stage/platform/MixerSoundPlayer.h"
+#include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/StageFixture.h"
 
 namespace {
@@ -30,6 +34,51 @@ TEST_F(MixStreamTest, OfflineASlowConsumerLosesNothing) {
     for (int frame = 1; frame <= 100; ++frame) player.renderOfflineTo(frame * 0.01);
     EXPECT_EQ(stream.stop(), 0u);
     EXPECT_EQ(consumed.load(), size_t{48000 * 2});
+}
+
+// A consumer that stalls (a frozen machine) makes the ring drop the mix: it is handed
+// silence of exactly that length in its place, where the sound is missing, and told.
+TEST_F(MixStreamTest, MixDroppedInAStallComesAsSilenceInItsPlace) {
+    constexpr size_t kPeriod = 256;  // samples: 128 stereo frames
+    RecordingSoundPlayer player;
+    stage::MixStream stream(1024, kPeriod);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, released = false;
+    std::vector<int16_t> heard;
+    std::vector<size_t> gaps;
+    stream.start(
+        player,
+        [&](const int16_t* samples, size_t count) {
+            std::unique_lock held(lock);
+            entered = true;
+            changed.notify_all();
+            changed.wait(held, [&] { return released; });
+            heard.insert(heard.end(), samples, samples + count);
+            changed.notify_all();
+        },
+        [&](size_t dropped) { gaps.push_back(dropped); });
+    auto feed = [&](int16_t value) { player.feed(std::vector<int16_t>(kPeriod, value), int(kPeriod / 2)); };
+    auto waitFor = [&](auto condition) {
+        std::unique_lock held(lock);
+        changed.wait(held, condition);
+    };
+    feed(1);
+    waitFor([&] { return entered; });
+    for (int16_t period = 2; period <= 7; ++period) feed(period);  // the ring takes four of them
+    {
+        std::lock_guard held(lock);
+        released = true;
+    }
+    changed.notify_all();
+    waitFor([&] { return heard.size() == 5 * kPeriod; });
+    feed(8);
+    feed(9);
+    EXPECT_EQ(stream.stop(), 2 * kPeriod);
+    std::vector<int16_t> expected;
+    for (int16_t value : {1, 2, 3, 4, 5, 0, 0, 8, 9}) expected.insert(expected.end(), kPeriod, value);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(gaps, std::vector<size_t>{2 * kPeriod});
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -71,6 +73,23 @@ TEST_F(Mp3RecorderTest, RecordsWhatItHearsAsAPlayableMp3WithItsLength) {
     const std::string tags = readMp3Tags(path);
     EXPECT_EQ(tags.substr(0, tags.find("date ") + 15), "version 2.4.0\ntitle take\ndate " + std::string(today)) << tags;
     EXPECT_NE(tags.find("\nprogram Glissando\n"), std::string::npos) << tags;
+}
+
+// Ten seconds mixed at once, far faster than the encoder takes them, as after a stall:
+// the take still lasts ten seconds, silent where sound was dropped, and says so.
+TEST_F(Mp3RecorderTest, AStallNeverShortensTheTake) {
+    RecordingSoundPlayer player;
+    stage::SoundPlayer::setInstance(&player);
+    Mp3Recorder recorder;
+    std::atomic<double> gapSeconds{0};
+    recorder.setGapHandler([&](double seconds) { gapSeconds = gapSeconds + seconds; });
+    ASSERT_TRUE(recorder.start(path));
+    player.feed(squareWave(10.0, 16000));
+    recorder.stop();
+    const DecodedMp3 decoded = decodeMp3(path);
+    EXPECT_NEAR(decoded.seconds, 10.0, 0.05);
+    EXPECT_NEAR(Mp3Duration::secondsOf(path), 10.0, 0.05);
+    EXPECT_GT(gapSeconds.load(), 1.0) << "the encoder kept up with ten seconds at once";
 }
 
 // The title follows a rename; the sound after the tag stays where it is.
@@ -167,7 +186,8 @@ TEST_F(Mp3RecorderTest, AKilledRecordingIsPlayableUpToItsLastFrame) {
             const auto bytes = std::filesystem::file_size(path, missing);
             return missing ? 0 : bytes;
         };
-        while (size() < 30000 + stage::Id3Tag::kBytes && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+        while (size() < 30000 + stage::Id3Tag::kBytes && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
         raise(SIGKILL);
         _exit(3);
     }
