@@ -30,6 +30,7 @@ const ProgramSettingsPanel::Switch kSwitches[] = {
      &SettingsTarget::setSustainButtonVisible},
     {"Touch velocity", "set_row_velocity.png", &ProgramSettings::getTouchVelocity, &ProgramSettings::setTouchVelocity,
      nullptr},
+    {"Glide fill", "set_row_plain.png", &ProgramSettings::getGlideFill, &ProgramSettings::setGlideFill, nullptr},
 };
 
 constexpr const char* kName = "haveWindows";

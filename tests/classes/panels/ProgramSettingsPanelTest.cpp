@@ -89,7 +89,7 @@ TEST_F(ProgramSettingsPanelTest, ItClosesOnTheBackKeyAndOnATapOutsideItsCardOnly
     EXPECT_EQ(openPanel(), nullptr);
 }
 
-// Off at first; the tick or its row switch the setting, which the program's own file
+// As on a first run; the tick or its row switch the setting, which the program's own file
 // keeps (the preferences keep only the app's keys); the next panel agrees; the damper
 // shows the screen's sustain button.
 TEST_F(ProgramSettingsPanelTest, EachSwitchRowTurnsItsSettingOnAndOff) {
@@ -97,10 +97,12 @@ TEST_F(ProgramSettingsPanelTest, EachSwitchRowTurnsItsSettingOnAndOff) {
         const char* row;
         bool (ProgramSettings::*setting)() const;
         const char* key;
+        bool first;  // on a first run
     };
     const Case cases[] = {
-        {"Damper", &ProgramSettings::getDamper, "damper"},
-        {"Touch velocity", &ProgramSettings::getTouchVelocity, "touchVelocity"},
+        {"Damper", &ProgramSettings::getDamper, "damper", false},
+        {"Touch velocity", &ProgramSettings::getTouchVelocity, "touchVelocity", false},
+        {"Glide fill", &ProgramSettings::getGlideFill, "glideFill", true},
     };
     runScreen();
     stage::Node* sustain = findByPath(runningScreen()->getChildByTag(kBarLayoutTag), {"Image_1", "Button_sustain"});
@@ -108,23 +110,23 @@ TEST_F(ProgramSettingsPanelTest, EachSwitchRowTurnsItsSettingOnAndOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         ProgramSettingsPanel* panel = open();
-        EXPECT_FALSE(ticked(panel, c.row));
+        EXPECT_EQ(ticked(panel, c.row), c.first);
         tapNode(panel->getTick(c.row));
-        EXPECT_TRUE(ticked(panel, c.row));
-        EXPECT_TRUE((settings().*c.setting)());
+        EXPECT_EQ(ticked(panel, c.row), !c.first);
+        EXPECT_EQ((settings().*c.setting)(), !c.first);
         EXPECT_EQ(sounds.getEffectNames(), Names{"buttonEff.mp3"});
         close(panel);
 
         settings().setFilePath(settingsFile);  // what reached the file
-        EXPECT_TRUE((settings().*c.setting)());
+        EXPECT_EQ((settings().*c.setting)(), !c.first);
         EXPECT_FALSE(stage::PreferenceStore::getInstance().contains(c.key));
         panel = open();
-        EXPECT_TRUE(ticked(panel, c.row));
+        EXPECT_EQ(ticked(panel, c.row), !c.first);
         tapNode(panel->getRow(c.row));
-        EXPECT_FALSE(ticked(panel, c.row));
-        EXPECT_FALSE((settings().*c.setting)());
+        EXPECT_EQ(ticked(panel, c.row), c.first);
+        EXPECT_EQ((settings().*c.setting)(), c.first);
         tapNode(panel->getRow(c.row));
-        EXPECT_TRUE((settings().*c.setting)());
+        EXPECT_EQ((settings().*c.setting)(), !c.first);
         close(panel);
     }
     EXPECT_TRUE(sustain->isVisible());
