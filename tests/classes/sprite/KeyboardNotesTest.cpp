@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/ComputerKeyboard.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/NoteVelocity.h"
 #include "KeyboardFixture.h"
+#include "stage/input/KeyCode.h"
 
 namespace {
 
@@ -21,13 +23,20 @@ public:
     void keyPressed(const KeyPress& press) override {
         heard.push_back("+" + std::to_string(press.keyIndex));
         gains.push_back(press.gain);
+        presses.push_back(press);
     }
-    void keyReleased(int keyIndex, int) override { heard.push_back("-" + std::to_string(keyIndex)); }
+    void keyReleased(int keyIndex, int channel) override {
+        heard.push_back("-" + std::to_string(keyIndex));
+        releaseChannels.push_back(channel);
+    }
     std::vector<std::string> heard;
     std::vector<float> gains;
+    std::vector<KeyPress> presses;
+    std::vector<int> releaseChannels;
 };
 
 using Heard = std::vector<std::string>;
+using stage::KeyCode::letter;
 
 // C4 is MIDI note 60 and white key 23; C#4 (61) black key 52 + 16.
 constexpr int kC4 = 23;
@@ -52,8 +61,8 @@ protected:
         screen->addChild(layer);
         return layer;
     }
-    static void noteOn(int note, int velocity) { dispatcher().dispatchNote(note, velocity, 0); }
-    static void noteOff(int note) { dispatcher().dispatchNote(note, 0, 0); }
+    static void noteOn(int note, int velocity, int channel = 0) { dispatcher().dispatchNote(note, velocity, channel); }
+    static void noteOff(int note, int channel = 0) { dispatcher().dispatchNote(note, 0, channel); }
     static void control(int controller, int value) { dispatcher().dispatchControl(controller, value); }
     void TearDown() override {
         Damper::getInstance()->setSustain(Damper::SustainSource::Midi, false);
@@ -114,6 +123,64 @@ TEST_F(KeyboardNotesTest, AKeyAFingerHoldsStaysTheFingersAndANoteHoldsItsKeyAgai
     dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{2, onC4}});
     EXPECT_EQ(held(played), (std::vector<int>{kC4}));
     EXPECT_EQ(listener.heard, (Heard{"+23", "-23", "+23"}));
+}
+
+// As on the double and duel screens: the second keyboard sends on channel 2 and takes its
+// notes; every other channel plays the first, which sends on channel 1. Each press carries
+// its note's velocity and where it came from.
+TEST_F(KeyboardNotesTest, EachKeyboardSendsAndTakesItsOwnChannel) {
+    other->setChannel(1);
+    other->listenForNotes(1u << 1);
+    played->leaveChannels(1u << 1);
+    noteOn(60, 64, 1);
+    noteOn(60, 90, 0);
+    noteOn(62, 30, 5);
+    EXPECT_EQ(held(other), (std::vector<int>{kC4}));
+    EXPECT_EQ(held(played), (std::vector<int>{kC4, kC4 + 1}));
+    noteOff(60, 1);
+    EXPECT_TRUE(held(other).empty());
+    EXPECT_EQ(held(played), (std::vector<int>{kC4, kC4 + 1}));
+    ASSERT_EQ(listener.presses.size(), 3u);
+    const int channels[] = {1, 0, 0}, velocities[] = {64, 90, 30};
+    for (size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(listener.presses[n].channel, channels[n]) << n;
+        EXPECT_EQ(listener.presses[n].velocity, velocities[n]) << n;
+        EXPECT_EQ(listener.presses[n].source, KeyPress::Source::midiNote) << n;
+    }
+    EXPECT_EQ(listener.releaseChannels, std::vector<int>{1});
+}
+
+// Sources meet on one key: it sounds and is heard once, and is let go when the last of
+// them lets go, also two computer keys on one note across an octave move.
+TEST_F(KeyboardNotesTest, AKeySoundsOnceHoweverManySourcesHoldIt) {
+    played->addChild(ComputerKeyboard::create(played));
+    const stage::Vec2 onC4 = {keysheet::kWhiteWidth * kC4 + keysheet::kWhiteWidth / 2, 100};
+    dispatcher().dispatchKey(letter('Q'), true);  // C4
+    dispatcher().dispatchKey(stage::KeyCode::PageDown, true);
+    dispatcher().dispatchKey(letter('I'), true);  // C4 again, an octave down
+    noteOn(60, 100);
+    dispatcher().dispatchKey(letter('Q'), false);
+    noteOff(60);
+    EXPECT_EQ(held(played), std::vector<int>{kC4});
+    dispatcher().dispatchTouches(stage::TouchPhase::Began, {{1, onC4}});
+    dispatcher().dispatchKey(letter('I'), false);
+    EXPECT_EQ(key(played, kC4)->getTouchesId(), 1) << "passed to the finger resting on it";
+    EXPECT_EQ(listener.heard, Heard{"+23"});
+    dispatcher().dispatchTouches(stage::TouchPhase::Ended, {{1, onC4}});
+    EXPECT_EQ(listener.heard, (Heard{"+23", "-23"}));
+    EXPECT_EQ(sound.getEffects().size(), 1u);
+    EXPECT_EQ(listener.presses[0].source, KeyPress::Source::computerKey);
+}
+
+// Without touch velocity a computer key goes out at the keyboard's level, full being 100.
+TEST_F(KeyboardNotesTest, AComputerKeyCarriesTheKeyboardsLevelAsVelocity) {
+    ProgramSettings::getInstance()->setFilePath("");
+    played->addChild(ComputerKeyboard::create(played));
+    for (int step = 0; step < 3; ++step) dispatcher().keyClick(stage::KeyCode::ArrowDown);
+    dispatcher().keyClick(letter('Q'));
+    ASSERT_EQ(listener.presses.size(), 1u);
+    EXPECT_EQ(listener.presses[0].velocity, 70);
+    EXPECT_LT(listener.presses[0].gain, 1.0f);
 }
 
 TEST_F(KeyboardNotesTest, LeavingTheScreenLetsGoOfEveryKeyStillHeld) {

@@ -84,14 +84,18 @@ TEST_F(MidiPortsTest, NotesSentOutOfOutReachAListenerAndClosingEndsThoseStillOn)
     ASSERT_TRUE(JackServer::connect("Glissando:out", "midi-monitor:input"));
     ports.sendNoteOn(60, 100, 0);
     ports.sendNoteOn(64, 100, 0);
+    ports.sendNoteOn(60, 90, 1);  // the same note on another channel is a note of its own
     ports.sendNoteOff(60, 0);
     ports.sendNoteOff(61, 0);  // never sent on: nothing goes out
+    ports.sendNoteOff(64, 1);
     ports.close();
-    EXPECT_EQ(monitor.waitForNotes(4), (std::vector<std::string>{
+    EXPECT_EQ(monitor.waitForNotes(6), (std::vector<std::string>{
                                            "note on  (channel  0): pitch  60, velocity 100",
                                            "note on  (channel  0): pitch  64, velocity 100",
+                                           "note on  (channel  1): pitch  60, velocity  90",
                                            "note off (channel  0): pitch  60, velocity   0",
                                            "note off (channel  0): pitch  64, velocity   0",
+                                           "note off (channel  1): pitch  60, velocity   0",
                                        }));
 }
 
