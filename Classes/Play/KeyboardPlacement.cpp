@@ -1,5 +1,7 @@
 #include "Classes/Play/KeyboardPlacement.h"
 
+#include <algorithm>
+
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
 #include "stage/core/SceneManager.h"
@@ -12,4 +14,47 @@ void placeKeyboard(PianoKeyLayer* keyboard, ZP_ControlLine* bar) {
     const float high = bar->getMaximumAllowedValue();
     const float x = -(width - visibleWidth) / (high - low) * (bar->getValue() - low);
     keyboard->setKeyNodePos(stage::Vec2(x, 0));
+}
+
+namespace {
+
+constexpr float kViewMargin = 20;
+
+ZP_ControlLine* scrollBarOf(PianoKeyLayer* keyboard) {
+    stage::Node* screen = keyboard->getParent();
+    const char* name = keyboard->getName() == "keyLayer1" ? "control" : "control2";
+    return screen ? dynamic_cast<ZP_ControlLine*>(screen->getChildByName(name)) : nullptr;
+}
+
+// The key's left and right edges on screen, in design points.
+bool screenEdgesOf(PianoKeyLayer* keyboard, int keyIndex, float& left, float& right) {
+    for (const stage::RefPtr<PianoKey>& key : keyboard->getKeys()) {
+        if (key->getTag() != keyIndex) continue;
+        const stage::Rect box = key->getBoundingBox();
+        left = keyboard->getKeyNode()->convertToWorldSpace(stage::Vec2(box.getMinX(), 0)).x;
+        right = keyboard->getKeyNode()->convertToWorldSpace(stage::Vec2(box.getMaxX(), 0)).x;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void bringKeysIntoView(PianoKeyLayer* keyboard, int lowKey, int highKey) {
+    ZP_ControlLine* bar = scrollBarOf(keyboard);
+    float lowLeft = 0, lowRight = 0, highLeft = 0, highRight = 0;
+    if (!bar || !keyboard->getKeyNode() || !screenEdgesOf(keyboard, lowKey, lowLeft, lowRight) ||
+        !screenEdgesOf(keyboard, highKey, highLeft, highRight))
+        return;
+    const float visibleWidth = stage::SceneManager::getInstance().getVisibleSize().width;
+    float shift = 0;
+    if (highRight > visibleWidth - kViewMargin) shift = visibleWidth - kViewMargin - highRight;
+    if (lowLeft + shift < kViewMargin) shift = kViewMargin - lowLeft;
+    if (shift == 0) return;
+    const float low = bar->getMinimumAllowedValue();
+    const float high = bar->getMaximumAllowedValue();
+    const float travel = keyboard->getKeyNodeSizeX() - visibleWidth;
+    if (travel <= 0) return;
+    const float x = keyboard->getKeyNode()->getPositionX() + shift;
+    bar->setValue(std::clamp(low + -x * (high - low) / travel, low, high));
 }

@@ -1,6 +1,10 @@
 #include "Classes/Play/PlayScreenParts.h"
 
+#include "Classes/Play/KeyboardPlacement.h"
+#include "Classes/Play/PlayNotice.h"
+#include "Classes/Settings/DesktopHabits.h"
 #include "Classes/Settings/ProgramSettings.h"
+#include "Classes/Sprite/ComputerKeyMarks.h"
 #include "Classes/Sprite/ComputerKeyboard.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
@@ -28,10 +32,31 @@ PianoKeyLayer* createKeyboard(const std::string& name, const std::string& prefix
     return keyboard;
 }
 
+namespace {
+
+// Above the keys and their labels.
+constexpr int kKeyMarksZOrder = 10;
+
+// On the desktop: the computer keyboard's letters on the keys it plays, a notice when
+// its octave or level moves, and a scroll that brings the keys of a new octave on screen.
+void addDesktopHabits(PianoKeyLayer* keyboard, ComputerKeyboard* computer) {
+    if (ComputerKeyMarks* marks = ComputerKeyMarks::create(keyboard, computer))
+        keyboard->addChild(marks, kKeyMarksZOrder);
+    computer->setNoticeHook([](const std::string& text) { PlayNotice::showOnRunningScreen(text); });
+    computer->setOctaveMovedHook([keyboard, computer] {
+        const std::vector<ComputerKeyMap::Mark> marks = computer->getMap().getMarks();
+        if (!marks.empty()) bringKeysIntoView(keyboard, marks.front().keyIndex, marks.back().keyIndex);
+    });
+}
+
+}  // namespace
+
 PianoKeyLayer* createPlayedKeyboard(const std::string& prefix, float blackKeyPosY) {
     PianoKeyLayer* keyboard = createKeyboard("keyLayer1", prefix, blackKeyPosY);
     if (!keyboard) return nullptr;
-    keyboard->addChild(ComputerKeyboard::create(keyboard));
+    ComputerKeyboard* computer = ComputerKeyboard::create(keyboard);
+    keyboard->addChild(computer);
+    if (computer && DesktopHabits::isEnabled()) addDesktopHabits(keyboard, computer);
     keyboard->listenForNotes();
     return keyboard;
 }

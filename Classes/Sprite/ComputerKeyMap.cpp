@@ -18,6 +18,9 @@ constexpr int kNoteKeys[] = {
     letter('E'), letter('R'), digit(5),    letter('T'), digit(6),    letter('Y'), digit(7),    letter('U'),
     letter('I'), digit(9),    letter('O'), digit(0),    letter('P'),
 };
+// What each of them prints, in the same order.
+constexpr char kNoteKeyLabels[] = "ZSXDCVGBHNJMQ2W3ER5T6Y7UI9O0P";
+static_assert(std::size(kNoteKeyLabels) == std::size(kNoteKeys) + 1);
 constexpr int kHomeNote = 48;  // C3 on Z
 constexpr int kSpan = static_cast<int>(std::size(kNoteKeys)) - 1;
 
@@ -42,6 +45,17 @@ int ComputerKeyMap::noteOf(int keyCode) const {
     return -1;
 }
 
+std::vector<ComputerKeyMap::Mark> ComputerKeyMap::getMarks() const {
+    std::vector<Mark> marks;
+    for (int semitone = 0; semitone <= kSpan; ++semitone) {
+        const int keyIndex = KeyNotes::keyOfNote(kHomeNote + 12 * octave + semitone);
+        if (keyIndex >= 0) marks.push_back({kNoteKeyLabels[semitone], keyIndex});
+    }
+    return marks;
+}
+
+std::string ComputerKeyMap::getLowestNoteName() const { return "C" + std::to_string(kHomeNote / 12 - 1 + octave); }
+
 ComputerKeyMap::Effect ComputerKeyMap::keyDown(int keyCode) {
     if (held.contains(keyCode)) return {};
     const int note = noteOf(keyCode);
@@ -57,11 +71,13 @@ ComputerKeyMap::Effect ComputerKeyMap::controlDown(int keyCode) {
     switch (keyCode) {
         case stage::KeyCode::Space: effect = {Kind::SustainOn}; break;
         case stage::KeyCode::PageDown:
-            if (octave > kLowestOctave) --octave;
+        case stage::KeyCode::PageUp: {
+            const int moved =
+                std::clamp(octave + (keyCode == stage::KeyCode::PageUp ? 1 : -1), kLowestOctave, kHighestOctave);
+            if (moved != octave) effect = {Kind::OctaveChanged};
+            octave = moved;
             break;
-        case stage::KeyCode::PageUp:
-            if (octave < kHighestOctave) ++octave;
-            break;
+        }
         case stage::KeyCode::ArrowDown:
         case stage::KeyCode::ArrowUp: {
             const int step = keyCode == stage::KeyCode::ArrowUp ? 1 : -1;

@@ -10,6 +10,7 @@
 // the map has moved since. No other key is the map's: Escape, Enter and the rest pass by.
 // Pure state; the caller presses the keys.
 #include <map>
+#include <string>
 #include <vector>
 
 class ComputerKeyMap {
@@ -19,7 +20,7 @@ public:
     static constexpr int kHighestOctave = 3;  // Z = C6: I plays C8
 
     struct Effect {
-        enum class Kind { None, Press, Release, SustainOn, SustainOff, LevelChanged };
+        enum class Kind { None, Press, Release, SustainOn, SustainOff, LevelChanged, OctaveChanged };
         Kind kind = Kind::None;
         int keyIndex = -1;  // Press, Release: the key (0..87)
         bool operator==(const Effect&) const = default;
@@ -32,6 +33,16 @@ public:
     Effect keyUp(int keyCode);
     // Lets go of every key held (the window lost focus): their releases, and sustain's.
     std::vector<Effect> releaseAll();
+
+    // A key of the map as printed on the keyboard, and the key it plays now.
+    struct Mark {
+        char label;
+        int keyIndex;
+    };
+    // Every note key that plays a key of the keyboard at the current octave, low to high.
+    std::vector<Mark> getMarks() const;
+    // The note Z plays now, by name ("C3").
+    std::string getLowestNoteName() const;
 
     int getOctave() const { return octave; }
     int getLevelStep() const { return levelStep; }

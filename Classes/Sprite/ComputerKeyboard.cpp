@@ -61,6 +61,18 @@ void ComputerKeyboard::apply(const ComputerKeyMap::Effect& effect) {
         case Kind::SustainOff:
             Damper::getInstance()->setSustain(Damper::SustainSource::ComputerKeyboard, effect.kind == Kind::SustainOn);
             return;
-        case Kind::LevelChanged: ProgramSettings::getInstance()->setKeyboardLevel(map.getLevelStep()); return;
+        case Kind::LevelChanged:
+            ProgramSettings::getInstance()->setKeyboardLevel(map.getLevelStep());
+            tell("Keyboard level " + std::to_string(map.getLevelStep()) + " of " +
+                 std::to_string(ProgramSettings::kKeyboardLevelSteps));
+            return;
+        case Kind::OctaveChanged:
+            tell("Z plays " + map.getLowestNoteName());
+            if (octaveMovedHook) octaveMovedHook();
+            return;
     }
+}
+
+void ComputerKeyboard::tell(const std::string& text) const {
+    if (noticeHook) noticeHook(text);
 }

@@ -13,6 +13,7 @@
 
 #include "Classes/Panels/ProgramSettingsPanel.h"
 #include "Classes/Play/PlayNotice.h"
+#include "Classes/Settings/DesktopHabits.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/AppInit.h"
 #include "host/desktop/LauncherOptions.h"
@@ -224,6 +225,7 @@ int runApp(const LauncherOptions& options) {
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     showLoadingPictureFirst(settings, options);
     settings.keyHelp = kKeyHelp;
+    DesktopHabits::setEnabled(true);
     settings.programSettingsKey = [] { ProgramSettingsPanel::toggleOnRunningScreen(); };
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;

@@ -7,10 +7,13 @@
 #include "Classes/Panels/SettingLayer.h"
 #include "Classes/Play/DoubleLayer.h"
 #include "Classes/Play/PkLayer.h"
+#include "Classes/Play/PlayNotice.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Play/SingleLayer.h"
+#include "Classes/Settings/DesktopHabits.h"
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Shell/StartScene.h"
+#include "Classes/Sprite/ComputerKeyMarks.h"
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "stage/input/KeyCode.h"
@@ -339,6 +342,47 @@ TEST_F(PlayScreenTest, TheComputerKeyboardAndTheSustainButtonPlayTheBottomKeyboa
         EXPECT_FALSE(Damper::getInstance()->isSustainHeld());
     }
     ProgramSettings::getInstance()->setFilePath("");
+}
+
+// On the desktop the keys the computer keyboard plays bear its letters, a new octave
+// scrolls into view as the bar would scroll it, and the octave and the level say where
+// they went; off, as on a phone, the screen has none of it.
+TEST_F(PlayScreenTest, OnTheDesktopTheComputerKeysAreMarkedFollowedAndTold) {
+    const auto marksOf = [](stage::Node* screen) {
+        return dynamic_cast<ComputerKeyMarks*>(keyboard(screen, "keyLayer1")->getChildByName("computerKeyMarks"));
+    };
+    EXPECT_EQ(marksOf(show<SingleLayer>()), nullptr) << "off unless the host turns it on";
+
+    DesktopHabits::setEnabled(true);
+    SingleLayer* screen = show<SingleLayer>();
+    DesktopHabits::setEnabled(false);
+    ComputerKeyMarks* marks = marksOf(screen);
+    ASSERT_NE(marks, nullptr);
+    step();
+    const int c3 = 16, c4 = 23, e5 = 32, cSharp3 = 63;  // key indices
+    EXPECT_EQ(marks->getLetterOn(c3), 'Z');
+    EXPECT_EQ(marks->getLetterOn(cSharp3), 'S');
+    EXPECT_EQ(marks->getLetterOn(e5), 'P');
+    EXPECT_EQ(marks->getLetterOn(c3 - 1), '\0');
+
+    const float before = bar(screen, "control")->getValue();
+    manager().getEventDispatcher().keyClick(stage::KeyCode::PageUp);
+    step();
+    EXPECT_EQ(marks->getLetterOn(c4), 'Z');
+    auto* notice = dynamic_cast<PlayNotice*>(screen->getChildByName(PlayNotice::kName));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getText(), "Z plays C4");
+    EXPECT_GT(bar(screen, "control")->getValue(), before) << "the bar moved to the new octave";
+    EXPECT_EQ(UserData::getInstance()->getSingle(), bar(screen, "control")->getValue()) << "and was kept, as a drag is";
+    stage::Node* keyNode = keyboard(screen, "keyLayer1")->getKeyNode();
+    stage::Node* c4Key = keyNode->getChildByTag(c4);
+    ASSERT_NE(c4Key, nullptr);
+    const float c4Left = keyNode->convertToWorldSpace(stage::Vec2(c4Key->getBoundingBox().getMinX(), 0)).x;
+    EXPECT_GE(c4Left, 0.0f);
+    EXPECT_LT(c4Left, kVisibleWidth / 2) << "Z's key is on screen, at the left";
+
+    manager().getEventDispatcher().keyClick(stage::KeyCode::ArrowDown);
+    EXPECT_EQ(notice->getText(), "Keyboard level 9 of 10");
 }
 
 }  // namespace

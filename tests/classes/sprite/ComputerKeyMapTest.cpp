@@ -165,4 +165,25 @@ TEST_F(ComputerKeyMapTest, LosingFocusLetsGoOfEverythingHeld) {
     EXPECT_EQ(map.getOctave(), 2);
 }
 
+// What the screen marks and tells: the letters on the keys they reach, the note Z plays.
+TEST_F(ComputerKeyMapTest, OctaveMovesAreEffectsAndTheMarksFollowThem) {
+    std::vector<ComputerKeyMap::Mark> marks = map.getMarks();
+    ASSERT_EQ(marks.size(), 29u);
+    EXPECT_EQ(marks.front().label, 'Z');
+    EXPECT_EQ(marks.front().keyIndex, whiteKey("C3"));
+    EXPECT_EQ(marks.back().label, 'P');
+    EXPECT_EQ(marks.back().keyIndex, whiteKey("E5"));
+    EXPECT_EQ(map.getLowestNoteName(), "C3");
+
+    EXPECT_EQ(map.keyDown(stage::KeyCode::PageDown), Effect{Kind::OctaveChanged});
+    map.keyUp(stage::KeyCode::PageDown);
+    EXPECT_EQ(map.getLowestNoteName(), "C2");
+    moveOctave(-2);
+    EXPECT_EQ(map.keyDown(stage::KeyCode::PageDown), none()) << "at the lowest octave";
+    marks = map.getMarks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().label, 'N') << "A0 is the first key Z's row reaches";
+    EXPECT_EQ(marks.front().keyIndex, 0);
+}
+
 }  // namespace
