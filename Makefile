@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: run test deps test-deps build build-tests lint format sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean
+.PHONY: run test deps test-deps build build-tests lint format sanitize tsan bench fuzz fuzz-build fuzz-smoke samples art screenshots clean build-arm64 test-arm64 compare-arm64
 
 deps:
 	@tools/install-deps.sh
@@ -66,6 +66,22 @@ sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE jvm
+
+# The suite cross-built for arm64 (cmake/aarch64-linux-gnu.cmake) and run under qemu,
+# less the tests that host a JVM or talk to a JACK server (see README). Not part of
+# `make test`: it installs a foreign architecture and is slow under emulation.
+ARM64_BUILD ?= build-arm64
+build-arm64:
+	@tools/install-deps.sh --arm64
+	cmake -S . -B $(ARM64_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+test-arm64: build-arm64
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS) -LE 'jvm|jack'
+
+# The offscreen program's sound and picture on arm64 against the x86 build's.
+compare-arm64: build-tests build-arm64
+	tools/arm64/compare-offscreen.sh $(BUILD) $(ARM64_BUILD)
 
 # The tests of the engine's threads under ThreadSanitizer: only the test binaries
 # labelled "threads" and what they link are built there.

@@ -20,8 +20,12 @@ function(glissando_add_test)
         return()
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
+    # A cross build runs its tests through an emulator, and so must a test that starts
+    # one of the build's own programs (tests/support/OwnProgram.h).
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
     target_compile_definitions(${T_NAME} PRIVATE
-        GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}")
+        GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}"
+        GLISSANDO_TEST_EMULATOR="${emulator}")
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} glissando_test_environment GTest::gtest GTest::gmock)
     if(NOT "main" IN_LIST T_LABELS)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)

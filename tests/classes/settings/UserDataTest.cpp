@@ -13,6 +13,7 @@
 #include "Classes/Settings/UserData.h"
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
+#include "tests/support/OwnProgram.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -295,7 +296,7 @@ TEST_F(UserDataTest, ValuesWrittenAreReadBackByAFreshProcess) {
     store().flush();  // the writer thread's last save is on the disk
 
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + self + "' --print-user-data '" + file + "'";
+    std::string command = ownProgramShellCommand(self) + " --print-user-data '" + file + "'";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string printed;

@@ -23,7 +23,8 @@ std::string show(double v) {
     return out.str();
 }
 std::string show(const std::string& v) { return "\"" + v + "\""; }
-std::string show(char v) { return std::to_string(static_cast<int>(v)); }
+// As Java holds a byte, whether char is signed here (x86) or not (arm64).
+std::string show(char v) { return std::to_string(static_cast<signed char>(v)); }
 template <class T>
 std::string show(const std::vector<T>& items) {
     std::string out = "[";

@@ -13,6 +13,7 @@
 #include "stage/platform/LogCapture.h"
 #include "stage/platform/PreferenceStore.h"
 #include "tests/stage/platform/PreferenceSamples.h"
+#include "tests/support/OwnProgram.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,12 +37,13 @@ bool sameBits(T a, T b) {
 }
 
 pid_t startHelper(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), PREFERENCE_STORE_HELPER);
+    std::vector<std::string> command = ownProgramCommand(PREFERENCE_STORE_HELPER);
+    command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& argument : command) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
 int waitForHelper(pid_t pid) {
