@@ -5,15 +5,18 @@
 # fluidsynth, shaped by KeySampleTool, encoded by LAME. The results are committed, so
 # this only runs when the sound should change. It installs what it needs itself:
 #   render.sh [KeySampleTool]   (default: build/tools/KeySampleTool, as `make samples` builds it)
+# RENDER_WORK=DIR keeps the work (raw renders, plan, last pass) in DIR; with RENDER_KEEP_RAW=1
+# as well, a run reuses the raw renders found there and only shapes and measures again.
 #
 # Each note is rendered once, held with no release, long enough to ring out. Then, in
 # passes, KeySampleTool folds each into one channel without cancelling what either
 # microphone heard, retunes it by resampling, cuts it where its natural decay has fallen
-# 46 dB of its peak (the lowest octave no sooner than 20 s) and sets its peak; LAME encodes it; and the
+# 46 dB below its peak (the lowest octave no sooner than 20 s), voices it towards the colour and
+# sustain of its neighbours (tools/samples/KeyVoicing.h) and sets its peak; LAME encodes it; and the
 # tool measures every encoded note (the content test's measurement, see
 # tools/samples/KeySampleMeter.h) and plans each note's retuning and level for the next
-# pass, until every note sits on the stretched tuning curve of tools/samples/StretchTuning.h
-# and on one straight loudness line that falls gently towards the treble.
+# pass, until every note sits on the stretched tuning curve of tools/samples/StretchTuning.h,
+# on one straight loudness line that falls gently towards the treble, and near its voicing's aims.
 #
 # assets/samples/channels.txt keeps what the fold did to each key and the level and
 # fundamental of the louder channel at the sample's own gain, which the content test
@@ -28,7 +31,7 @@ out=$root/Resources/res/sounds
 soundfont=/usr/share/sounds/sf3/MuseScore_General.sf3
 rate=48000
 velocity=100
-# Held this long: long enough that every note falls 46 dB of its peak before the render ends.
+# Held this long: long enough that every note falls 46 dB below its peak before the render ends.
 bassSeconds=50
 topSeconds=12
 # The first pass peaks every note here; the plan moves each from there.
@@ -36,7 +39,7 @@ firstPeakDb=-6
 # VBR quality: transparent on piano tones at a modest size.
 lameQuality=4
 budgetBytes=12000000
-mostPasses=6
+mostPasses=10
 jobs=8
 
 "$root/tools/install-deps.sh" fluidsynth musescore-general-soundfont sox lame

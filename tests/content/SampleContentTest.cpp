@@ -42,6 +42,11 @@ constexpr double kLeastBassSeconds = 20;
 // ... and no damper stops it: over its last second it falls at most this much faster than
 // over the second before (a damper's release falls some 50 dB a second faster).
 constexpr double kMostFallSpeedUpDbPerSecond = 15;
+// Neighbours differ at most this much in colour (spectral centroid of the first 0.5 s, and
+// the fundamental against the second partial) and in sustain (the time to fall 20 dB).
+constexpr double kLeastNeighbourRatio = 0.75;  // and at most 1 / 0.75 = ×1.33
+constexpr double kLargestFundamentalStepDb = 10;
+constexpr double kLeastFallRatio = 0.625;  // and at most ×1.6
 // Folding the recording's two channels into one loses at most this against the louder
 // channel's level and fundamental.
 constexpr double kMostChannelLossDb = 1.5;
@@ -154,6 +159,24 @@ TEST_F(SampleContentTest, KeyLoudnessFollowsOneSmoothCurve) {
     const double fall = line.at(notes.front()) - line.at(notes.back());
     EXPECT_GE(fall, 0) << "the treble is louder than the bass";
     EXPECT_LE(fall, kSteepestFallDb) << "the treble is far softer than the bass";
+}
+
+// One piano from key to key: no neighbour brighter or duller, fuller or thinner in the
+// fundamental, or shorter or longer in its sustain than a zone of the recording would make it.
+TEST_F(SampleContentTest, NeighbourKeysShareOneTimbre) {
+    const std::vector<MeasuredKey>& keys = measuredKeys();
+    ASSERT_EQ(keys.size(), KeySample::all().size());
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const auto step = KeySampleMeter::NeighbourStep::between(keys[i - 1].measurement, keys[i].measurement);
+        const std::string pair = keys[i - 1].key.getNoteName() + " → " + keys[i].key.getNoteName();
+        EXPECT_GE(step.centroidRatio, kLeastNeighbourRatio) << pair << ": the centroid falls ×" << step.centroidRatio;
+        EXPECT_LE(step.centroidRatio, 1 / kLeastNeighbourRatio)
+            << pair << ": the centroid rises ×" << step.centroidRatio;
+        EXPECT_LE(std::fabs(step.fundamentalOverSecondDb), kLargestFundamentalStepDb)
+            << pair << ": the fundamental moves " << step.fundamentalOverSecondDb << " dB against the second partial";
+        EXPECT_GE(step.fallRatio, kLeastFallRatio) << pair << ": the fall to -20 dB shortens ×" << step.fallRatio;
+        EXPECT_LE(step.fallRatio, 1 / kLeastFallRatio) << pair << ": the fall to -20 dB lengthens ×" << step.fallRatio;
+    }
 }
 
 TEST_F(SampleContentTest, EveryKeyRingsOutToItsEnd) {

@@ -23,6 +23,7 @@ constexpr double kPartialBand = 0.03;
 constexpr double kHopSeconds = 0.005;
 constexpr double kWindowSeconds = 0.05;
 constexpr double kFallDb = 20;
+constexpr int kFallSpreadDb = 5;
 constexpr double kTailSeconds = 0.1;
 constexpr double kSlopeSeconds = 0.9;
 
@@ -155,9 +156,13 @@ KeySampleMeter::Decay KeySampleMeter::measureDecay(const MonoSound& sound) {
     Decay decay;
     if (levels.empty()) return decay;
     const auto loudest = std::max_element(levels.begin(), levels.end());
-    const auto fallen = std::find_if(loudest, levels.end(), [&](double level) { return level <= *loudest - kFallDb; });
-    decay.fell = fallen != levels.end();
-    decay.fallSeconds = kHopSeconds * double(fallen - loudest);
+    decay.fell = true;
+    for (int mark = -kFallSpreadDb; mark <= kFallSpreadDb; ++mark) {
+        const auto fallen =
+            std::find_if(loudest, levels.end(), [&](double level) { return level <= *loudest - kFallDb + mark; });
+        decay.fell = decay.fell && fallen != levels.end();
+        decay.fallSeconds += kHopSeconds * double(fallen - loudest) / (2 * kFallSpreadDb + 1);
+    }
     const std::size_t tailBlocks =
         std::min(levels.size(), std::size_t(std::ceil((kTailSeconds - kWindowSeconds) / kHopSeconds)) + 1);
     decay.lateFallDbPerSecond = fallRate(levels, levels.size() - tailBlocks, kSlopeSeconds);

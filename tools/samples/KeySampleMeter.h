@@ -20,7 +20,10 @@
 // each the band within 3 % (or the window's main lobe) of where equal temperament puts it.
 //
 // Decay is read from the RMS of 50 ms windows every 5 ms over the whole sound: the time
-// from the loudest window until a window lies 20 dB below it, and the RMS of the loudest
+// from the loudest window until a window lies 20 dB below it, taken as the mean of the
+// times to each mark from 15 to 25 dB down (the same for a note that falls at one rate,
+// but where its first fall gives way to a slower after-sound near 20 dB down the time
+// moves smoothly instead of jumping between the two), and the RMS of the loudest
 // window within the last 0.1 s (where the note stood as the fade-out at its end began)
 // against the sound's peak; and how fast the levels fall (a line fitted through them) over
 // the 0.9 s before that stretch and over the 0.9 s before those, which tells a note left

@@ -175,17 +175,27 @@ int shapeKeys(const std::string& rawFolder, const std::string& planPath, const s
         KeyShape::Aim aim;
         aim.peakDb = key.peakDb;
         aim.leastSeconds = leastSecondsOf(key.midiNote);
-        const MonoSound retuned = Retune::byCents(fold.mono, key.retuneCents);
+        const auto voiced = [&](const MonoSound& sound) {
+            return Retune::byCents(key.voicing.applied(sound, hz), key.retuneCents);
+        };
+        const MonoSound retuned = voiced(fold.mono);
         const auto shaped = KeyShape::shape(retuned, aim, why);
         if (!shaped) return fail(why);
         if (!KeyShape::writeWav(*shaped, outFolder + "/" + name + ".wav")) return fail("cannot be written");
-        float peak = 0;
-        for (float v : retuned.samples) peak = std::max(peak, std::fabs(v));
-        const double gainDb = key.peakDb - 20 * std::log10(double(peak));
+        const double gainDb = key.peakDb - KeySampleMeter::measureEnvelope(retuned).peakDb;
+        // Each channel as the mono sound was voiced and scaled, for the content test to
+        // hold the sample to.
+        double louderLevelDb = -1e9, louderFundamentalDb = -1e9;
+        for (const MonoSound& channel : stereo->channels) {
+            const MonoSound alone = voiced(channel);
+            const auto colour = KeySampleMeter::measureColour(alone, KeySampleMeter::measureEnvelope(alone), hz);
+            louderLevelDb = std::max(louderLevelDb, colour.levelDb + gainDb);
+            louderFundamentalDb = std::max(louderFundamentalDb, colour.fundamentalDb + gainDb);
+        }
         char line[256];
         std::snprintf(line, sizeof line, "%s %d %d %d %.2f %.2f %.2f %.2f %.2f", key.fileName.c_str(), key.midiNote,
                       fold.angleDegrees, fold.lagFrames, fold.levelLossDb, fold.fundamentalLossDb, fold.plainMeanLossDb,
-                      fold.louderLevelDb + gainDb, fold.louderFundamentalDb + gainDb);
+                      louderLevelDb, louderFundamentalDb);
         lines[i] = line;
         return true;
     });
@@ -211,8 +221,11 @@ int correctPlan(const std::string& folder, const std::string& planPath) {
     }
     RenderPlan::Miss miss;
     plan->corrected(measured, miss).write(stdout);
-    std::fprintf(stderr, "off the plan by at most %.2f cents and %.2f dB; %d keys without a pitch\n", miss.cents,
-                 miss.levelDb, miss.unpitched);
+    std::fprintf(stderr,
+                 "off the plan by at most %.2f cents, %.2f dB of level, %.3f octaves of centroid, %.2f dB of "
+                 "fundamental, x%.2f of fall; %d keys without a pitch\n",
+                 miss.cents, miss.levelDb, miss.centroidOctaves, miss.fundamentalOverSecondDb, miss.fallRatio,
+                 miss.unpitched);
     return miss.isSettled() ? 0 : 1;
 }
 

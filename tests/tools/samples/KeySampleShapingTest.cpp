@@ -8,6 +8,7 @@
 #include "tools/samples/ChannelFold.h"
 #include "tools/samples/KeySampleMeter.h"
 #include "tools/samples/KeyShape.h"
+#include "tools/samples/KeyVoicing.h"
 #include "tools/samples/Retune.h"
 #include "tools/samples/StereoSound.h"
 
@@ -112,6 +113,36 @@ TEST(KeySampleShapingTest, ShapeStartsAtTheSoundCutsWhereItHasRungOutAndSetsTheP
     aim.leastSeconds = 10;
     EXPECT_FALSE(KeyShape::shape(note, aim, problem)) << "longer than the render";
     EXPECT_FALSE(problem.empty());
+}
+
+TEST(KeySampleShapingTest, VoicingMovesTheFundamentalTheBrightnessAndTheFirstFall) {
+    Tone tone;
+    tone.hz = 220;
+    tone.amplitudes = {0.2, 0.1, 0.05, 0.05, 0.05, 0.05};
+    tone.seconds = 3;
+    const MonoSound note = tone.render();
+    const auto colourOf = [](const MonoSound& sound) {
+        return KeySampleMeter::measureColour(sound, KeySampleMeter::measureEnvelope(sound), 220);
+    };
+    const KeySampleMeter::Colour plain = colourOf(note);
+    KeyVoicing fuller;
+    fuller.fundamentalDb = 6;
+    const KeySampleMeter::Colour full = colourOf(fuller.applied(note, 220));
+    EXPECT_NEAR(full.fundamentalDb - plain.fundamentalDb, 6, 0.5);
+    EXPECT_GT(full.getFundamentalOverSecondDb() - plain.getFundamentalOverSecondDb(), 3);
+    KeyVoicing brighter;
+    brighter.brightnessDb = 6;
+    EXPECT_GT(colourOf(brighter.applied(note, 220)).centroidHz, 1.2 * plain.centroidHz);
+    EXPECT_NEAR(colourOf(brighter.applied(note, 220)).fundamentalDb, plain.fundamentalDb, 0.5);
+    // 10 dB/s more for the first second: 20 dB in 1 s instead of 2 s, and the note after it
+    // falls as before; the marks 15 to 25 dB down are passed at 0.75 to 1.0 s and 1.1 to
+    // 1.5 s, 1.07 s on average.
+    KeyVoicing faster;
+    faster.fallDbPerSecond = 10;
+    faster.fallSeconds = 1;
+    const KeySampleMeter::Decay decay = KeySampleMeter::measureDecay(faster.applied(note, 220));
+    EXPECT_NEAR(decay.fallSeconds, 1.07, 0.03);
+    EXPECT_NEAR(decay.lateFallDbPerSecond, tone.fallDbPerSecond, 0.5);
 }
 
 // The treble of a recorded piano often reaches the two microphones in opposite phase, and
