@@ -242,22 +242,23 @@ bool MixerSoundPlayer::playMusic(const std::string& path) {
     return true;
 }
 
-// Decoded whole, as a clock of the player's own cannot drive SDL_mixer's streaming.
+// Decoded here as the mix goes, as a clock of the player's own cannot drive SDL_mixer's
+// streaming; a file that holds no sound is refused at once.
 bool MixerSoundPlayer::playDecodedMusic(const std::string& path) {
-    Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
-    if (!decoded) {
-        logWarning("Cannot play music file %s: %s", path.c_str(), Mix_GetError());
+    std::string why;
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(path, sampleRate, why);
+    if (!stream) {
+        logWarning("Cannot play music file %s: %s", path.c_str(), why.c_str());
         return false;
     }
-    decodedMusicFrame.store(0);
-    decodedMusic.store(decoded);
+    decodedMusic.store(stream.release());
     return true;
 }
 
 void MixerSoundPlayer::stopMusic() {
-    if (Mix_Chunk* decoded = decodedMusic.exchange(nullptr)) {
+    if (Mp3Stream* decoded = decodedMusic.exchange(nullptr)) {
         waitForMixesUnderway();
-        Mix_FreeChunk(decoded);
+        delete decoded;
     }
     if (!music) return;
     Mix_HaltMusic();
@@ -266,8 +267,7 @@ void MixerSoundPlayer::stopMusic() {
 }
 
 bool MixerSoundPlayer::isMusicPlaying() const {
-    if (const Mix_Chunk* decoded = decodedMusic.load())
-        return decodedMusicFrame.load() < decoded->alen / (sizeof(int16_t) * kChannels);
+    if (const Mp3Stream* decoded = decodedMusic.load()) return !decoded->isFinished();
     return music && Mix_PlayingMusic() != 0;
 }
 
@@ -287,13 +287,7 @@ void MixerSoundPlayer::mixBlock(std::vector<int16_t>& block, int frames) {
 void MixerSoundPlayer::render(int16_t* stereo, int frames) {
     mixesStarted.fetch_add(1);
     std::fill_n(stereo, static_cast<size_t>(frames) * kChannels, int16_t{0});
-    if (const Mix_Chunk* decoded = decodedMusic.load()) {
-        size_t musicFrames = decoded->alen / (sizeof(int16_t) * kChannels);
-        size_t at = decodedMusicFrame.load(std::memory_order_relaxed);
-        size_t n = std::min<size_t>(static_cast<size_t>(frames), musicFrames - std::min(musicFrames, at));
-        std::copy_n(reinterpret_cast<const int16_t*>(decoded->abuf) + at * kChannels, n * kChannels, stereo);
-        decodedMusicFrame.store(at + n, std::memory_order_relaxed);
-    }
+    if (Mp3Stream* decoded = decodedMusic.load()) decoded->read(stereo, static_cast<size_t>(frames));
     mixEffectsAndTaps(stereo, frames);
     mixesFinished.fetch_add(1, std::memory_order_release);
 }

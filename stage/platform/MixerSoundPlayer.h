@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stage/platform/Mp3Stream.h"
 #include "stage/platform/SoundPlayer.h"
 #include "stage/platform/StartLatencyObserver.h"
 #include "stage/platform/VoiceMixer.h"
@@ -161,11 +162,10 @@ private:
     bool pitchWarned = false;
     std::unordered_map<std::string, std::unique_ptr<VoiceMixer::Sample>> effects;
     _Mix_Music* music = nullptr;  // owned
-    // Offline and paced, the music is decoded whole (owned); the pacer reads it while
-    // the main thread starts and stops it.
-    // Lock-free: a chunk taken away is freed once no mix may still read it.
-    std::atomic<Mix_Chunk*> decodedMusic{nullptr};
-    std::atomic<size_t> decodedMusicFrame{0};
+    // Offline and paced, the music is decoded as the mix reads it (owned); the pacer
+    // reads it while the main thread starts and stops it. Lock-free: a stream taken away
+    // is freed once no mix may still read it.
+    std::atomic<Mp3Stream*> decodedMusic{nullptr};
     // Offline: the clock.
     int64_t offlineFrames = 0;
     std::vector<int16_t> offlineBlock;

@@ -15,6 +15,7 @@
 #include "stage/platform/FileLocator.h"
 #include "stage/platform/LogCapture.h"
 #include "tests/support/LevelTap.h"
+#include "tests/support/Mp3Files.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToneWav.h"
@@ -213,17 +214,39 @@ TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {
     EXPECT_EQ(capture.count("Pitch"), 1u);
 }
 
-TEST_F(MixerSoundPlayerTest, MusicPlaysUntilStopped) {
+// A recording is music: decoded as it plays, to its end, which is seen.
+TEST_F(MixerSoundPlayerTest, MusicPlaysUntilStoppedOrItsEnd) {
+    const std::string recording = dir / "take.mp3";
+    ASSERT_TRUE(writeMp3(recording, {.seconds = 0.3}));
     MixerSoundPlayer player;
     LevelTap tap;
     player.addMixTap(&tap);
-    ASSERT_TRUE(player.playMusic(tone));
+    ASSERT_TRUE(player.playMusic(recording));
     EXPECT_TRUE(player.isMusicPlaying());
     ASSERT_TRUE(tap.waitForSound(2400));
     player.stopMusic();
-    player.removeMixTap(&tap);
     EXPECT_FALSE(player.isMusicPlaying());
-    EXPECT_EQ(tap.getPeakLeft(), kToneLevel);
+    EXPECT_GT(tap.getPeakLeft(), 1000);
+    LevelTap later;
+    player.addMixTap(&later);
+    ASSERT_TRUE(player.playMusic(recording));
+    ASSERT_TRUE(later.waitForFrames(48000));
+    EXPECT_FALSE(player.isMusicPlaying()) << "the end of the music";
+    player.removeMixTap(&later);
+    player.removeMixTap(&tap);
+}
+
+// What is not a recording is refused at once, and nothing plays.
+TEST_F(MixerSoundPlayerTest, MusicThatIsNotMp3IsRefused) {
+    stage::LogCapture capture(true);
+    MixerSoundPlayer player;
+    const std::string text = dir / "notes.mp3";
+    std::ofstream(text) << std::string(100000, 'x');
+    for (const std::string& file : {text, tone, dir / "missing.mp3"}) {
+        EXPECT_FALSE(player.playMusic(file)) << file;
+        EXPECT_FALSE(player.isMusicPlaying()) << file;
+        EXPECT_TRUE(capture.contains("Cannot play music file " + file)) << file;
+    }
 }
 
 }  // namespace

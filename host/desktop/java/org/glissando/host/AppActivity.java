@@ -116,6 +116,7 @@ public final class AppActivity {
         String file = Recordings.filePath(name);
         if (!NativeMedia.playFile(file)) {
             NativeMedia.warn("initPlayerWithFile: cannot play " + file);
+            tellNotice("Cannot play \"" + name + "\": it holds no sound this program plays");
             playbackEnded();
         }
     }
