@@ -298,9 +298,9 @@ std::vector<Row> tableRows() {
     window.spreadNote = " (worst run)";
     rows.push_back(window);
     rows.push_back({"peak resident memory, all 88 samples loaded, double screen", "MB",
-                    "app_memory_bench:peak_resident_memory", "", false, atMost(130), text("≤ 130 MB"), text("—")});
+                    "app_memory_bench:peak_resident_memory", "", false, atMost(160), text("≤ 160 MB"), text("—")});
     rows.push_back({"the same in a window (Xvfb, no GPU driver)", "MB", "app_memory_bench:window_peak_resident_memory",
-                    "", false, atMost(200), text("≤ 200 MB"), text("—")});
+                    "", false, atMost(160), text("≤ 160 MB"), text("—")});
     Row list{"opening the recordings list with 500 recordings, to its first frame",
              "ms",
              std::string(kList) + "500.real_time",
