@@ -64,7 +64,7 @@ package-check: build-tests
 
 sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE jvm
 
 # The suite cross-built for arm64 (cmake/aarch64-linux-gnu.cmake) and run under qemu,
