@@ -3,7 +3,9 @@
 // its default 256-frame period, then a 128-frame one) from an empty data folder, which
 // opens the single keyboard, and a generated script presses 1,000 keys at random moments
 // within frames. The program measures inside the mixer and writes the figures, which are
-// relayed here; those of the 128-frame run are named "period_128.".
+// relayed here; those of the 128-frame run are named "period_128.". Then the same on a
+// JACK server of its own at a 64-frame period (--audio jack): the input's arrival to the
+// first frame written into the JACK output, named "jack_64."
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/JackServer.h"
 
 extern char** environ;
 
@@ -49,8 +53,7 @@ std::string pressScript() {
     return script.str();
 }
 
-// `period` 0 leaves the program's own.
-bool runProgram(const fs::path& folder, const std::string& report, int period) {
+bool runProgram(const fs::path& folder, const std::string& report, const std::vector<std::string>& options) {
     const std::string script = (folder / "script.txt").string();
     std::ofstream(script) << pressScript();
     const std::string data = (folder / "data").string();
@@ -60,10 +63,9 @@ bool runProgram(const fs::path& folder, const std::string& report, int period) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     fs::remove_all(data);
-    const std::string periodText = std::to_string(period);
     std::vector<const char*> argv = {GLISSANDO_PROGRAM, "--offscreen", "--script",         script.c_str(),
                                      "--data-dir",      data.c_str(),  "--latency-report", report.c_str()};
-    if (period > 0) argv.insert(argv.end(), {"--audio-period", periodText.c_str()});
+    for (const std::string& option : options) argv.push_back(option.c_str());
     argv.push_back(nullptr);
     pid_t child = 0;
     int spawned = posix_spawn(&child, GLISSANDO_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
@@ -96,10 +98,24 @@ int main() {
     fs::create_directories(folder);
     const std::string report = (folder / "report.txt").string();
     std::printf("The program offscreen, %d scripted presses at random moments within frames\n", kPresses);
-    for (int period : {0, 128}) {
-        if (!runProgram(folder, report, period)) return 1;
-        std::printf(period ? "With --audio-period %d:\n" : "At the program's own period:\n", period);
-        relay(report, period ? "period_" + std::to_string(period) + "." : "");
+    struct Run {
+        const char* heading;
+        std::string prefix;
+        std::vector<std::string> options;
+        int jackPeriod;  // 0: SDL's dummy driver
+    };
+    const Run runs[] = {{"At the program's own period", "", {}, 0},
+                        {"With --audio-period 128", "period_128.", {"--audio-period", "128"}, 0},
+                        {"On JACK at a 64-frame period", "jack_64.", {"--audio", "jack", "--no-connect"}, 64}};
+    for (const Run& run : runs) {
+        JackServer server;
+        if (run.jackPeriod > 0 && !server.start(folder.string(), 48000, run.jackPeriod, "glissando-bench-")) {
+            std::fprintf(stderr, "no JACK server: %s\n", server.getLog().c_str());
+            return 1;
+        }
+        if (!runProgram(folder, report, run.options)) return 1;
+        std::printf("%s:\n", run.heading);
+        relay(report, run.prefix);
     }
     fs::remove_all(folder);
     return 0;

@@ -180,6 +180,8 @@ constexpr const char* kLatency = "program_latency_bench:input_to_first_mix";
 constexpr const char* kPeriodMs = "program_latency_bench:audio.period_ms";
 constexpr const char* kLatency128 = "program_latency_bench:period_128.input_to_first_mix";
 constexpr const char* kPeriod128Ms = "program_latency_bench:period_128.audio.period_ms";
+constexpr const char* kJackTouch = "program_latency_bench:jack_64.input_to_first_mix";
+constexpr const char* kJackMidi = "jack_latency_bench:period_";
 constexpr const char* kList = "record_list_bench:BM_OpenRecordList/recordings:";
 constexpr const char* kKeyboard = "keyboard_bench:";
 constexpr const char* kPlay = "play_screen_bench:playScreenFrame/screen:";
@@ -189,6 +191,42 @@ constexpr const char* kScrolling = "play_screen_bench:scrollingScreenFrame/scree
 std::string periodText(const Figures& figures, const char* name, double plusMs) {
     std::optional<double> period = lookUp(figures, name, "ms");
     return period ? format(*period + plusMs) + " ms" : "not measured";
+}
+
+// MIDI note on → sound on one JACK server, Glissando against FluidSynth, per period.
+void addJackRows(std::vector<Row>& rows) {
+    for (const std::string period : {"64", "128", "256"}) {
+        const std::string p = std::string(kJackMidi) + period + ".";
+        const std::string ours = p + "glissando.midi_to_sound.", theirs = p + "fluidsynth.midi_to_sound.";
+        const std::string periodMs = p + "period_ms";
+        rows.push_back(
+            {"MIDI note on → first frame of its sound, Glissando on JACK, " + period +
+                 "-frame period (1,000 notes at random frames, 48 kHz)",
+             "ms", ours + "median", ours + "p99", true,
+             [=](const Figures& f) -> std::optional<double> {
+                 std::optional<double> fluid = lookUp(f, theirs + "p99", "ms"), length = lookUp(f, periodMs, "ms");
+                 if (!fluid || !length) return std::nullopt;
+                 return std::min(*fluid, *length + 0.1);
+             },
+             [=](const Figures& f) {
+                 return "p99 ≤ FluidSynth's and ≤ one period + 0.1 ms (" + periodText(f, periodMs.c_str(), 0.1) + ")";
+             },
+             [=](const Figures& f) {
+                 return "one period (" + periodText(f, periodMs.c_str(), 0) +
+                        "): the probe hears it a "
+                        "period later";
+             }});
+        rows.push_back({"the same, FluidSynth on the same server (MuseScore General, reverb and chorus off)", "ms",
+                        theirs + "median", theirs + "p99", true, nullptr, text("— (for comparison)"),
+                        [=](const Figures& f) { return "one period (" + periodText(f, periodMs.c_str(), 0) + ")"; }});
+        rows.push_back({"Glissando's jitter on JACK (p99 − median), " + period + "-frame period", "ms", ours + "jitter",
+                        "", false, atMost(0.05), text("≤ 0.05 ms"), text("—")});
+    }
+    rows.push_back(
+        {"periods the JACK server missed at 64 frames while Glissando was measured, 1,000 notes and then "
+         "128 voices sounding for 1.5 s",
+         "periods", std::string(kJackMidi) + "64.glissando.underruns_measured", "", false, atMost(0), text("none"),
+         text("—")});
 }
 
 std::vector<Row> tableRows() {
@@ -214,6 +252,14 @@ std::vector<Row> tableRows() {
                     text("— (for comparison)"), [](const Figures& f) {
                         return "one output period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
                     }});
+    rows.push_back(
+        {"input arrival → sample's first frame on the JACK output (--audio jack, 48 kHz, 64-frame "
+         "period)",
+         "ms", std::string(kJackTouch) + ".median", std::string(kJackTouch) + ".p99", true, atMost(2.5),
+         text("p99 ≤ 2.5 ms"), [](const Figures& f) {
+             return "one period (" + periodText(f, "program_latency_bench:jack_64.audio.period_ms", 0) + ")";
+         }});
+    addJackRows(rows);
     for (const char* voices : {"1", "16", "64", "128"}) {
         const std::string name = std::string("audio_figures:callback_cost.") + voices + "_voices.";
         rows.push_back(

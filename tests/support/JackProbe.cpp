@@ -17,7 +17,8 @@ bool JackProbe::open(const std::string& name, int audioInputs, size_t recordFram
         recordings.emplace_back(recordFrames, 0.0f);
     }
     const bool ports = midiOut && midiInPort && std::find(inputs.begin(), inputs.end(), nullptr) == inputs.end();
-    return ports && jack_set_process_callback(client, process, this) == 0 && jack_activate(client) == 0;
+    return ports && jack_set_process_callback(client, process, this) == 0 &&
+           jack_set_xrun_callback(client, onUnderrun, this) == 0 && jack_activate(client) == 0;
 }
 
 JackProbe::~JackProbe() {
@@ -62,6 +63,12 @@ int JackProbe::process(jack_nframes_t frames, void* arg) {
     if (!self->started.load(std::memory_order_acquire)) return 0;
     self->send(frames, cycleStart);
     self->record(frames, cycleStart);
+    return 0;
+}
+
+int JackProbe::onUnderrun(void* arg) {
+    auto* self = static_cast<JackProbe*>(arg);
+    if (self->started.load(std::memory_order_acquire)) self->underruns.fetch_add(1);
     return 0;
 }
 

@@ -41,9 +41,12 @@ public:
     size_t getMidiInCount() const { return midiIn.load(); }
     // Messages that could not be written at their frame.
     size_t getLateCount() const { return late.load(); }
+    // Periods the server missed (xruns, any client's) since start().
+    size_t getUnderrunCount() const { return underruns.load(); }
 
 private:
     static int process(jack_nframes_t frames, void* self);
+    static int onUnderrun(void* self);
     void send(jack_nframes_t frames, uint64_t cycleStart);
     void record(jack_nframes_t frames, uint64_t cycleStart);
 
@@ -59,4 +62,5 @@ private:
     std::atomic<size_t> recorded{0};
     std::atomic<size_t> midiIn{0};
     std::atomic<size_t> late{0};
+    std::atomic<size_t> underruns{0};
 };

@@ -21,9 +21,9 @@ bool isServing(const std::string& name) {
 
 }  // namespace
 
-bool JackServer::start(const std::string& logFolder, int rate, int period) {
+bool JackServer::start(const std::string& logFolder, int rate, int period, const std::string& namePrefix) {
     for (int number = 0; number < kNameCount; ++number) {
-        name = "glissando-test-" + std::to_string(number);
+        name = namePrefix + std::to_string(number);
         if (isServing(name)) continue;
         logPath = logFolder + "/jackd-" + name + ".log";
         if (!server.start(
@@ -39,7 +39,7 @@ bool JackServer::start(const std::string& logFolder, int rate, int period) {
         if (server.isRunning()) return false;
     }
     logPath = logFolder + "/jackd.log";
-    std::ofstream(logPath) << "every test server name is taken: glissando-test-0 to glissando-test-" << kNameCount - 1
+    std::ofstream(logPath) << "every server name is taken: " << namePrefix << "0 to " << namePrefix << kNameCount - 1
                            << " all run\n";
     return false;
 }

@@ -12,7 +12,9 @@ public:
     // Starts "jackd -n NAME -d dummy -r RATE -p PERIOD" under the first of a few fixed
     // names that no server runs under, and waits until it takes clients; false when it
     // does not (its log then says why: getLog()).
-    bool start(const std::string& logFolder, int rate = 48000, int period = 256);
+    // A benchmark gives names of its own, apart from the tests'.
+    bool start(const std::string& logFolder, int rate = 48000, int period = 256,
+               const std::string& namePrefix = "glissando-test-");
     ~JackServer();
 
     const std::string& getName() const { return name; }

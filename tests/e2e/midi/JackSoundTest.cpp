@@ -2,8 +2,9 @@
 // a measuring client of the test's own sends notes into "Glissando:in" at chosen frames
 // and records "Glissando:out_L". Every note is heard one period after the frame it was
 // sent on, whatever its place in the period (the server breaks the cycle between the
-// two clients, so that is as soon as a note can be heard), in tune at each rate; a
-// server that stops leaves the program playing on through SDL.
+// two clients, so that is as soon as a note can be heard), in tune at each rate, and its
+// note off acts on its own frame too; a server that stops leaves the program playing on
+// through SDL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,8 @@ protected:
         for (int wait = 0; wait < 3000 && probe->getMidiInCount() == 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_GT(probe->getMidiInCount(), 0u) << "the play screen never came: " << log();
+        // The tapped key's sound fades out within 0.15 s of its release.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
     // A4 at full velocity at each of `offsets` within a period, one note every
@@ -127,6 +130,16 @@ TEST_F(JackSoundTest, NotesSoundOnePeriodAfterTheirFramesInTuneAtEveryRate) {
             for (double neighbour : {415.30, 466.16})
                 EXPECT_GT(a4, wav::bandLevel(heard, from, length, neighbour, c.rate) + 15) << neighbour;
         }
+        // Each note off, 50 ms after its note on, begins the damper's fade on its own frame
+        // too: both notes sound alike to the frame, wherever their periods fell.
+        const std::vector<float>& heard = probe->getRecording(0);
+        const size_t length = size_t(c.rate) / 10;
+        ASSERT_LE(sent[1] + size_t(c.period) + length, heard.size());
+        float apart = 0;
+        for (size_t i = 0; i < length; ++i)
+            apart = std::max(apart,
+                             std::abs(heard[sent[0] + size_t(c.period) + i] - heard[sent[1] + size_t(c.period) + i]));
+        EXPECT_LT(apart, 1e-4f);
         EXPECT_EQ(program.waitFor(20), 0) << log();
         probe.reset();
         server.reset();
