@@ -188,9 +188,18 @@ std::string PreferenceStore::serialise(const Entries& entries) {
 
 // Under the folder's lock, so that another program's write between reading the file and
 // replacing it cannot be lost. A file that holds no preferences (none yet, or a corrupt
-// one, set aside) gives way to what this store holds.
+// one, set aside) gives way to what this store holds. A folder that is gone is made
+// again, or the warning says why it cannot be (rather than that the file is missing).
 bool PreferenceStore::write(const Write& write) {
-    const FolderLock lock(std::filesystem::path(write.path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(write.path).parent_path();
+    std::error_code made;
+    if (!folder.empty()) std::filesystem::create_directories(folder, made);
+    if (made) {
+        logWarning("PreferenceStore: cannot save \"%s\": cannot make its folder (%s); the values stay in memory",
+                   write.path.c_str(), made.message().c_str());
+        return false;
+    }
+    const FolderLock lock(folder);
     int error = 0;
     const std::optional<std::string> bytes = FileLocator::readBytes(write.path, error);
     bool whole = false;

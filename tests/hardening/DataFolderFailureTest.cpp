@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -68,7 +69,9 @@ bool becomeRootOfOwnNamespace() {
            writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
-enum class Failure { Full, ReadOnly, RecordingsUnopenable };
+// ReadOnlyParent: the data folder is not there yet, and the folder it would be made in is
+// read only.
+enum class Failure { Full, ReadOnly, ReadOnlyParent, RecordingsUnopenable };
 
 struct Case {
     const char* name;
@@ -113,14 +116,23 @@ protected:
         fs::create_directories(data());
         if (::mount("tmpfs", data().c_str(), "tmpfs", 0, kFileSystemSize) != 0) return kNoPrivateMount;
         fs::copy(seed(), data(), fs::copy_options::recursive);
-        if (GetParam().failure == Failure::ReadOnly &&
-            ::mount("tmpfs", data().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, kFileSystemSize) != 0)
+        const bool readOnly = GetParam().failure == Failure::ReadOnly || GetParam().failure == Failure::ReadOnlyParent;
+        if (readOnly && ::mount("tmpfs", data().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, kFileSystemSize) != 0)
             return kNoPrivateMount;
+        if (GetParam().failure == Failure::ReadOnlyParent) return runInMissingFolder();
         KilledRun run(scratch.getPath(), data(), "", 0);
         if (!run.start(GLISSANDO_PROGRAM)) return 126;
         KilledRun::finishAll({&run});
         fs::copy(data(), after(), fs::copy_options::recursive);
         return WIFEXITED(run.getStatus()) ? WEXITSTATUS(run.getStatus()) : 128 + WTERMSIG(run.getStatus());
+    }
+
+    int runInMissingFolder() {
+        const std::string command = std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --script '" +
+                                    (scratch / "script.txt") + "' --data-dir '" + data() + "/glissando' 2>'" +
+                                    (scratch / "log.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::vector<std::string> logLines() const {
@@ -160,6 +172,11 @@ TEST_P(DataFolderFailureTest, EachFailureIsLoggedAndTheProgramRunsToItsEnd) {
     for (const std::string& line : lines) log += line + "\n";
     ASSERT_EQ(exitCode, 0) << log;
     for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    if (c.failure == Failure::ReadOnlyParent) {
+        EXPECT_EQ(log.find("No such file or directory"), std::string::npos) << "the notice names the real cause\n"
+                                                                            << log;
+        return;
+    }
 
     const std::optional<PreferenceFile> preferences = PreferenceFile::read(after() + "/preferences.xml");
     ASSERT_TRUE(preferences);
@@ -192,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
              Failure::Full,
              {"write failed (No space left on device); the recording ends here", "PreferenceStore: cannot save"}},
         Case{"ReadOnly", Failure::ReadOnly, {"cannot start a recording", "PreferenceStore: cannot save"}},
+        Case{"ReadOnlyParent",
+             Failure::ReadOnlyParent,
+             {"/glissando/recordings (Read-only file system); nothing was saved", "PreferenceStore: cannot save"}},
         Case{"RecordingsUnopenable", Failure::RecordingsUnopenable, {"cannot start a recording", "cannot open "}}),
     [](const auto& info) { return std::string(info.param.name); });
 

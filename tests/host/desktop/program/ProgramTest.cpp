@@ -324,6 +324,41 @@ TEST_F(ProgramTest, ADataFolderWhoseNameIsNotUtf8StaysOneFolder) {
         << errors();
 }
 
+// Two programs on one data folder, both started before either writes: the first picks
+// the double screen and turns the damper on, the second, later, moves the single screen's
+// keyboard and steps the keyboard level. Each wrote only what it changed: nothing of the
+// first's is lost to the second's stale view.
+TEST_F(ProgramTest, TwoProgramsOnOneDataFolderKeepEachOthersSettings) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.xml")
+        << "<?xml version=\"1.0\"?>\n<preferences>\n  <entry key=\"curIndex\" type=\"int\">1</entry>\n"
+           "  <entry key=\"isHaveSaveFileXml\" type=\"bool\">true</entry>\n"
+           "  <entry key=\"single\" type=\"float\">0.30000001</entry>\n</preferences>\n";
+    std::ofstream(folder / "first.txt") << "waitfor SingleLayer\nwait 0.5\ntap Button_main\nwait 1.0\ntap Button_3\n"
+                                           "wait 0.5\nkeydown F2\nkeyup F2\nwaitfor Damper\nwait 0.5\ntap Damper\n"
+                                           "wait 0.3\nkey back\nwait 0.5\nquit\n";
+    std::ofstream(folder / "second.txt") << "waitfor SingleLayer\nwait 4.0\ndown 1 950 588\nwait 0.05\nmove 1 0 588\n"
+                                            "wait 0.05\ncancel 1 0 588\nwait 0.3\nkeydown Down\nkeyup Down\nwait 0.3\n"
+                                            "quit\n";
+    const std::string program = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") +
+                                GLISSANDO_PROGRAM + " --offscreen --data-dir " + data.string() + " --script ";
+    const std::string both = "(" + program + (folder / "first.txt").string() + " 2>" + (folder / "first.log").string() +
+                             "; echo $? >" + (folder / "first.rc").string() + ") & " + program +
+                             (folder / "second.txt").string() + " 2>" + (folder / "second.log").string() +
+                             "; echo $? >" + (folder / "second.rc").string() + "; wait";
+    ASSERT_EQ(std::system(("sh -c '" + both + "'").c_str()), 0);
+    EXPECT_EQ(readAll(folder / "first.rc"), "0\n") << readAll(folder / "first.log");
+    EXPECT_EQ(readAll(folder / "second.rc"), "0\n") << readAll(folder / "second.log");
+    const std::string preferences = readAll(data / "preferences.xml");
+    const std::string settings = readAll(data / "settings.xml");
+    EXPECT_NE(preferences.find("<entry key=\"curIndex\" type=\"int\">2</entry>"), std::string::npos) << preferences;
+    EXPECT_NE(preferences.find("<entry key=\"single\""), std::string::npos) << preferences;
+    EXPECT_EQ(preferences.find("0.30000001"), std::string::npos) << "the second moved the keyboard\n" << preferences;
+    EXPECT_NE(settings.find("<entry key=\"damper\" type=\"bool\">true</entry>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<entry key=\"keyboardLevel\" type=\"int\">9</entry>"), std::string::npos) << settings;
+}
+
 // SDL's dummy video driver gives the window, so its frames are the window's size.
 TEST_F(ProgramTest, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
     struct Case {
