@@ -21,6 +21,7 @@
 #include "Classes/Shell/AppInit.h"
 #include "Classes/Shell/GameScene.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
 #include "stage/core/Application.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/FileLocator.h"
@@ -52,11 +53,12 @@ std::string freshDataFolder() {
 
 int measureOnce() {
     stage::LogCapture quiet(true);
+    HostNatives natives;
     const Clock::time_point start = Clock::now();
     const std::string data = freshDataFolder();
     stage::FileLocator::getInstance().setDefaultRoot(GLISSANDO_RESOURCES_DIR);
     stage::PreferenceStore::getInstance().setFilePath(data + "/preferences.xml");
-    JNIEnv* env = HostJvm::start({data, 0, GLISSANDO_HOST_JAR});
+    JNIEnv* env = HostJvm::start({data, 0, GLISSANDO_HOST_JAR}, natives);
     if (!env) return 1;
     glissandoAppInit(env);
     stage::Application* app = stage::Application::getInstance();

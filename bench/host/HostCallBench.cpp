@@ -10,6 +10,7 @@
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
 #include "stage/platform/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -93,9 +94,10 @@ BENCHMARK(BM_GetRecordTimeTenMinutes)->ArgName("infoHeader")->Arg(1)->Arg(0)->Un
 
 int main(int argc, char** argv) {
     fs::create_directories(kRecordings);
+    HostNatives natives;
     {
         stage::LogCapture quiet(true);
-        if (!HostJvm::start({kDataDir.string(), 0, GLISSANDO_HOST_JAR})) return 1;
+        if (!HostJvm::start({kDataDir.string(), 0, GLISSANDO_HOST_JAR}, natives)) return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

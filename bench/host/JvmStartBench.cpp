@@ -14,6 +14,7 @@
 #include "Classes/ZP/HostClass.h"
 #include "Classes/ZP/ZP_JniManage.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
 #include "stage/platform/LogCapture.h"
 
 namespace {
@@ -29,8 +30,9 @@ double millisecondsSince(Clock::time_point start) {
 
 int measureOnce() {
     stage::LogCapture quiet(true);
+    HostNatives natives;
     const Clock::time_point start = Clock::now();
-    if (!HostJvm::start({"/tmp", 0, GLISSANDO_HOST_JAR})) return 1;
+    if (!HostJvm::start({"/tmp", 0, GLISSANDO_HOST_JAR}, natives)) return 1;
     const double vm = millisecondsSince(start);
     const Clock::time_point call = Clock::now();
     ZP_JniManage::sharedManage()->getStaticMethodWithInt_R(kAppActivityClass, "getGiftNum");

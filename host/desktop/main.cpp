@@ -124,11 +124,11 @@ void leaveStoppedJack(stage::MixerSoundPlayer& mixer, MidiSession& midi, JackSou
 
 // Every recording's notes go into a MIDI file beside its MP3; one that cannot be kept
 // says so on screen.
-void keepTakesWith(MidiSession& midi) {
+void keepTakesWith(MidiSession& midi, HostNatives& natives) {
     midi.setTakeFailureHandler([](const std::string& why) {
         PlayNotice::showOnRunningScreen("The notes of this take are not saved: " + why);
     });
-    HostNatives::setRecordingHooks(
+    natives.setRecordingHooks(
         [&midi](const std::string& mp3, HostNatives::RecordingClock clock) {
             midi.recordingStarted(mp3, std::move(clock));
         },
@@ -173,8 +173,8 @@ void showMidiPorts() {
 // the library, whose load hook is the app-init entry; between them the program's own MIDI
 // ports. Without a host every host call reads as missing and the app still runs.
 stage::Application* loadApp(const LauncherOptions& options, const UserFolders& folders, MidiSession& midi,
-                            JackSound& jack) {
-    JNIEnv* env = HostJvm::start({folders.getDataFolder().string(), options.getGiftCount(), ""});
+                            JackSound& jack, HostNatives& natives) {
+    JNIEnv* env = HostJvm::start({folders.getDataFolder().string(), options.getGiftCount(), ""}, natives);
     if (options.isMidiWanted() &&
         midi.openPorts(midiPortsFrom(options, jack), options.isMidiThru(),
                        options.isOffscreen() ? MidiPorts::ArrivalHook() : MidiPorts::ArrivalHook(wakeLoop)))
@@ -221,7 +221,9 @@ int runApp(const LauncherOptions& options) {
     const WindowSizeFile windowSize(folders.getStateFolder() / WindowSizeFile::kFileName);
     MidiSession midi;
     if (jack.voices) midi.setVoices(&*jack.voices);
-    keepTakesWith(midi);
+    // The recorder and the host's natives, handed to the VM; their take's notes go to `midi`.
+    HostNatives natives;
+    keepTakesWith(midi, natives);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     showLoadingPictureFirst(settings, options);
     settings.keyHelp = kKeyHelp;
@@ -233,11 +235,10 @@ int runApp(const LauncherOptions& options) {
         if (jack.client && jack.client->hasStopped()) leaveStoppedJack(mixer, midi, jack);
     };
     int result = desktop::DesktopProgram(settings).run(
-        [&options, &folders, &midi, &jack] { return loadApp(options, folders, midi, jack); });
+        [&options, &folders, &midi, &jack, &natives] { return loadApp(options, folders, midi, jack, natives); });
     // The last settings may still be on their way to the disk.
     stage::PreferenceStore::getInstance().flush();
     HostJvm::shutdown();
-    HostNatives::setRecordingHooks({}, {});
     if (!audioOut.stop()) {
         sayCannotWriteSound(options.getAudioOutPath());
         if (result == desktop::DesktopProgram::Ok) result = desktop::DesktopProgram::Failed;

@@ -13,6 +13,7 @@
 
 #include "Classes/Panels/RecordLayer.h"
 #include "host/desktop/native/HostJvm.h"
+#include "host/desktop/native/HostNatives.h"
 #include "stage/core/Scene.h"
 #include "stage/core/SceneManager.h"
 #include "stage/platform/FileLocator.h"
@@ -102,9 +103,10 @@ bool setUpStage(std::unique_ptr<stage::OffscreenView>& view) {
 int main(int argc, char** argv) {
     fs::create_directories(kRecordings);
     std::unique_ptr<stage::OffscreenView> view;
+    HostNatives natives;
     {
         stage::LogCapture quiet(true);
-        if (!HostJvm::start({kDataDir.string(), 0, GLISSANDO_HOST_JAR}) || !setUpStage(view)) return 1;
+        if (!HostJvm::start({kDataDir.string(), 0, GLISSANDO_HOST_JAR}, natives) || !setUpStage(view)) return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kHostJarName = "glissando-host.jar";
 
-bool started = false;
+// What start() was handed: the natives and their recorder, owned by the program.
+HostNatives* natives = nullptr;
 
 bool configureHost(JNIEnv* env, const HostJvm::Options& options) {
     const stage::JniMethod configure = JniHelper::getInstance().findStaticMethod(HostNatives::kAppActivityClass,
@@ -40,7 +41,7 @@ std::string findHostJar() {
 
 }  // namespace
 
-JNIEnv* HostJvm::start(const Options& options) {
+JNIEnv* HostJvm::start(const Options& options, HostNatives& hostNatives) {
     const std::string jar = options.hostJar.empty() ? findHostJar() : options.hostJar;
     if (access(jar.c_str(), R_OK) != 0) {
         stage::logWarning("HostJvm: no host jar at %s", jar.c_str());
@@ -53,19 +54,19 @@ JNIEnv* HostJvm::start(const Options& options) {
     // made the VM sees them, and its loader becomes the one the app's lookups go through.
     jclass nativeMedia = env->FindClass(HostNatives::kNativeMediaClass);
     if (!nativeMedia || !JniHelper::getInstance().setClassLoaderFrom(nativeMedia) ||
-        !HostNatives::registerWith(env, nativeMedia) || !configureHost(env, options)) {
+        !hostNatives.registerWith(env, nativeMedia) || !configureHost(env, options)) {
         JniHelper::takeException(env);
         stage::logWarning("HostJvm: %s does not hold a working desktop host", jar.c_str());
         return nullptr;
     }
-    started = true;
+    natives = &hostNatives;
     return env;
 }
 
-JNIEnv* HostJvm::getEnv() { return started ? JniHelper::getInstance().getEnv() : nullptr; }
+JNIEnv* HostJvm::getEnv() { return natives ? JniHelper::getInstance().getEnv() : nullptr; }
 
 void HostJvm::shutdown() {
-    if (!started) return;
-    HostNatives::stopRecording();
+    if (!natives) return;
+    natives->stopRecording();
     stage::SoundPlayer::getInstance().stopMusic();
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class HostNatives;
+
 class HostJvm {
 public:
     struct Options {
@@ -15,10 +17,11 @@ public:
         std::string hostJar;  // empty: glissando-host.jar next to the executable, else in the share folder
     };
 
-    // Starts the VM, binds the natives, hands the options to the host and leaves the JNI
-    // helper ready (VM and the host's class loader). Null, with a log line, on failure:
-    // the program can still run, every host call then reading as missing.
-    static JNIEnv* start(const Options& options);
+    // Starts the VM, binds the natives to `natives` (not owned; it outlives the run),
+    // hands the options to the host and leaves the JNI helper ready (VM and the host's
+    // class loader). Null, with a log line, on failure: the program can still run, every
+    // host call then reading as missing.
+    static JNIEnv* start(const Options& options, HostNatives& natives);
     // The calling thread's environment; null before start.
     static JNIEnv* getEnv();
     // Finishes a running recording as a playable file and stops playback. The VM itself

@@ -21,10 +21,8 @@ using stage::JniHelper;
 
 namespace {
 
-Mp3Recorder& recorder() {
-    static Mp3Recorder* instance = new Mp3Recorder();  // stopped by the launcher, never destroyed
-    return *instance;
-}
+// The object the natives act for: a native method has no other way to its program.
+HostNatives* bound = nullptr;
 
 void pushQuitEvent() {
     SDL_Event quit{};
@@ -32,34 +30,9 @@ void pushQuitEvent() {
     if (SDL_PushEvent(&quit) < 0) stage::logWarning("HostNatives: cannot ask the loop to quit: %s", SDL_GetError());
 }
 
-struct RecordingHooks {
-    std::function<void(const std::string&, HostNatives::RecordingClock)> started;
-    std::function<void()> stopped;
-};
-
-RecordingHooks& recordingHooks() {
-    static RecordingHooks hooks;
-    return hooks;
-}
-
-void stopRecorder() {
-    recorder().stop();
-    if (recordingHooks().stopped) recordingHooks().stopped();
-}
-
-std::function<void()>& quitHandler() {
-    static std::function<void()> handler = pushQuitEvent;
-    return handler;
-}
-
 // Null when the recording runs, else why it cannot.
-jstring startCapture(JNIEnv* env, jclass, jstring path) {
-    const std::string mp3 = JniHelper::toFileName(env, path);
-    if (!recorder().start(mp3))
-        return JniHelper::newString(env,
-                                    recorder().wasNameTaken() ? HostNatives::kNameTaken : recorder().getStartFailure());
-    if (recordingHooks().started) recordingHooks().started(mp3, [] { return recorder().getHeardSeconds(); });
-    return nullptr;
+jstring startCaptureNative(JNIEnv* env, jclass, jstring path) {
+    return bound ? bound->startCapture(env, path) : JniHelper::newString(env, "the program is ending");
 }
 
 // A static method of the host that takes one string, or none without `text`.
@@ -84,17 +57,11 @@ void callHostLater(const char* hostClass, const char* method, const std::string&
         [hostClass, method, text] { callHost(hostClass, method, text); });
 }
 
-// Each playback started or stopped takes the next number; a watch of an older one ends.
-unsigned& playbackNumber() {
-    static unsigned number = 0;
-    return number;
-}
-
 // Once a frame, until the playback `number` has run out on its own: then the host hears
 // that it ended.
 void watchPlayback(unsigned number) {
     stage::SceneManager::getInstance().runOnMainThread([number] {
-        if (number != playbackNumber()) return;
+        if (!bound || !bound->isCurrentPlayback(number)) return;
         if (stage::SoundPlayer::getInstance().isMusicPlaying()) return watchPlayback(number);
         callHost(HostNatives::kAppActivityClass, "playbackEnded", std::nullopt);
     });
@@ -125,34 +92,24 @@ void tellHostOfGap(double seconds) {
     callHostLater(HostNatives::kAppActivityClass, "tellNotice", text);
 }
 
-void stopCapture(JNIEnv*, jclass) { stopRecorder(); }
+void stopCapture(JNIEnv*, jclass) {
+    if (bound) bound->stopRecording();
+}
 
 jboolean playFile(JNIEnv* env, jclass, jstring path) {
     const bool playing = stage::SoundPlayer::getInstance().playMusic(JniHelper::toFileName(env, path));
-    ++playbackNumber();
-    if (playing) watchPlayback(playbackNumber());
+    if (bound) bound->playStarted(playing);
     return playing ? JNI_TRUE : JNI_FALSE;
 }
 
 void stopPlayback(JNIEnv*, jclass) {
-    ++playbackNumber();
+    if (bound) bound->playStopped();
     stage::SoundPlayer::getInstance().stopMusic();
 }
 
 jdouble duration(JNIEnv* env, jclass, jstring path) { return Mp3Duration::secondsOf(JniHelper::toFileName(env, path)); }
 
-// The first press of a pair starts the time in which a second one quits.
-jboolean quitOnSecondPress(JNIEnv*, jclass) {
-    static std::optional<double> firstPressAt;
-    const double now = stage::SceneManager::getInstance().getTotalTime();
-    if (firstPressAt && now - *firstPressAt <= HostNatives::kQuitAgainSeconds) {
-        firstPressAt.reset();
-        quitHandler()();
-        return JNI_TRUE;
-    }
-    firstPressAt = now;
-    return JNI_FALSE;
-}
+jboolean quitOnSecondPressNative(JNIEnv*, jclass) { return bound && bound->quitOnSecondPress() ? JNI_TRUE : JNI_FALSE; }
 
 template <stage::LogPriority priority>
 void logLine(JNIEnv* env, jclass, jstring message) {
@@ -166,35 +123,68 @@ JNINativeMethod bind(const char* name, const char* signature, F* function) {
 
 }  // namespace
 
+HostNatives::HostNatives() : quitHandler(pushQuitEvent) {
+    recorder.setFailureHandler(tellHostCaptureFailed);
+    recorder.setGapHandler(tellHostOfGap);
+}
+
+HostNatives::~HostNatives() {
+    stopRecording();
+    if (bound == this) bound = nullptr;
+}
+
 bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
     const JNINativeMethod methods[] = {
-        bind("startCapture", "(Ljava/lang/String;)Ljava/lang/String;", startCapture),
+        bind("startCapture", "(Ljava/lang/String;)Ljava/lang/String;", startCaptureNative),
         bind("stopCapture", "()V", stopCapture),
         bind("makeFolders", "(Ljava/lang/String;)Ljava/lang/String;", makeFolders),
         bind("exists", "(Ljava/lang/String;)Z", exists),
         bind("playFile", "(Ljava/lang/String;)Z", playFile),
         bind("stopPlayback", "()V", stopPlayback),
         bind("duration", "(Ljava/lang/String;)D", duration),
-        bind("quitOnSecondPress", "()Z", quitOnSecondPress),
+        bind("quitOnSecondPress", "()Z", quitOnSecondPressNative),
         bind("log", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Info>),
         bind("warn", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Warn>),
         bind("debug", "(Ljava/lang/String;)V", logLine<stage::LogPriority::Debug>),
     };
-    recorder().setFailureHandler(tellHostCaptureFailed);
-    recorder().setGapHandler(tellHostOfGap);
+    bound = this;
     if (env->RegisterNatives(nativeMedia, methods, static_cast<jint>(std::size(methods))) == JNI_OK) return true;
     stage::logWarning("HostNatives: cannot register the native media methods: %s",
                       JniHelper::takeException(env).value_or("refused").c_str());
     return false;
 }
 
-void HostNatives::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
-
-void HostNatives::setRecordingHooks(std::function<void(const std::string& mp3Path, RecordingClock clock)> started,
-                                    std::function<void()> stopped) {
-    recordingHooks() = {std::move(started), std::move(stopped)};
+void HostNatives::setRecordingHooks(RecordingStarted started, std::function<void()> stopped) {
+    recordingStarted = std::move(started);
+    recordingStopped = std::move(stopped);
 }
 
-void HostNatives::stopRecording() { stopRecorder(); }
+void HostNatives::stopRecording() {
+    recorder.stop();
+    if (recordingStopped) recordingStopped();
+}
 
-bool HostNatives::isRecording() { return recorder().isRecording(); }
+jstring HostNatives::startCapture(JNIEnv* env, jstring path) {
+    const std::string mp3 = JniHelper::toFileName(env, path);
+    if (!recorder.start(mp3))
+        return JniHelper::newString(env, recorder.wasNameTaken() ? kNameTaken : recorder.getStartFailure());
+    if (recordingStarted) recordingStarted(mp3, [this] { return recorder.getHeardSeconds(); });
+    return nullptr;
+}
+
+void HostNatives::playStarted(bool playing) {
+    ++playbackNumber;
+    if (playing) watchPlayback(playbackNumber);
+}
+
+// The first press of a pair starts the time in which a second one quits.
+bool HostNatives::quitOnSecondPress() {
+    const double now = stage::SceneManager::getInstance().getTotalTime();
+    if (firstPressAt && now - *firstPressAt <= kQuitAgainSeconds) {
+        firstPressAt.reset();
+        quitHandler();
+        return true;
+    }
+    firstPressAt = now;
+    return false;
+}

@@ -57,7 +57,7 @@ public:
         // The user's folders as user-dirs.dirs names them, read at every share.
         setenv("XDG_CONFIG_HOME", userDirs().parent_path().c_str(), 1);
         setenv("HOME", home().c_str(), 1);
-        JNIEnv* env = HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR});
+        JNIEnv* env = HostJvm::start({dataDir().string(), 3, GLISSANDO_HOST_JAR}, natives);
         ASSERT_NE(env, nullptr);
         HostEntries::registerWith(env);
     }
@@ -66,12 +66,15 @@ public:
         folder.reset();
     }
 
+    // The recorder and the natives, as the program owns them.
+    HostNatives natives;
+
 private:
     std::optional<TempFolder> folder;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new DesktopHostEnvironment);
+DesktopHostEnvironment* const environment =
+    static_cast<DesktopHostEnvironment*>(::testing::AddGlobalTestEnvironment(new DesktopHostEnvironment));
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -158,16 +161,16 @@ TEST_F(DesktopHostTest, RecordingsInTheSameSecondGetDifferentNames) {
     EXPECT_FALSE(fs::exists(recordings() / (std::string(kFixedName) + " (2).mp3")));
     EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (3).mp3")));
     EXPECT_TRUE(fs::exists(recordings() / (std::string(kFixedName) + " (4).mp3")));
-    EXPECT_FALSE(HostNatives::isRecording());
+    EXPECT_FALSE(environment->natives.isRecording());
 }
 
 TEST_F(DesktopHostTest, StartingWhileRecordingFinishesTheRunningFileFirst) {
     fixClock(kFixedTime + 60);
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
-    EXPECT_TRUE(HostNatives::isRecording());
+    EXPECT_TRUE(environment->natives.isRecording());
     bridge->getStaticMethod(kAppActivityClass, "stopRecord");
-    EXPECT_FALSE(HostNatives::isRecording());
+    EXPECT_FALSE(environment->natives.isRecording());
     bridge->getStaticMethod(kAppActivityClass, "stopRecord");  // with nothing recording
     EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.06.07.mp3"));
     EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.06.07 (2).mp3"));
@@ -177,9 +180,9 @@ TEST_F(DesktopHostTest, StartingWhileRecordingFinishesTheRunningFileFirst) {
 TEST_F(DesktopHostTest, ShutdownFinishesARunningRecording) {
     fixClock(kFixedTime + 120);
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
-    ASSERT_TRUE(HostNatives::isRecording());
+    ASSERT_TRUE(environment->natives.isRecording());
     HostJvm::shutdown();
-    EXPECT_FALSE(HostNatives::isRecording());
+    EXPECT_FALSE(environment->natives.isRecording());
     EXPECT_TRUE(fs::exists(recordings() / "2026-12-22 21.07.07.mp3"));
 }
 
@@ -282,7 +285,7 @@ TEST_F(DesktopHostTest, ARecordingThatCannotStartIsToldToTheApp) {
     writeFile(blocked / "recordings", "a file where the folder should be");
     configure(blocked.string(), 3);
     bridge->getStaticMethod(kAppActivityClass, "startRecord");
-    EXPECT_FALSE(HostNatives::isRecording());
+    EXPECT_FALSE(environment->natives.isRecording());
     step();
     EXPECT_TRUE(log.contains("recording failed: cannot make " + (blocked / "recordings").string() +
                              " (not a folder); nothing was saved"))
@@ -373,7 +376,7 @@ TEST_F(DesktopHostTest, PlaysAndMeasuresARecordingWhoseNameIsNotUtf8) {
 // time quits, and a later one starts a new pair.
 TEST_F(DesktopHostTest, ASecondBackKeyWithinTwoSecondsQuits) {
     int quits = 0;
-    HostNatives::setQuitHandler([&quits] { ++quits; });
+    environment->natives.setQuitHandler([&quits] { ++quits; });
     stage::SceneManager& manager = stage::SceneManager::getInstance();
     auto back = [this] { bridge->getStaticMethod(kAppActivityClass, "KeyBackClick"); };
     const struct {
