@@ -19,6 +19,7 @@ void placeKeyboard(PianoKeyLayer* keyboard, ZP_ControlLine* bar) {
 namespace {
 
 constexpr float kViewMargin = 20;
+constexpr float kWheelStep = 0.05f;  // as the small arrow's step
 
 ZP_ControlLine* scrollBarOf(PianoKeyLayer* keyboard) {
     stage::Node* screen = keyboard->getParent();
@@ -38,7 +39,30 @@ bool screenEdgesOf(PianoKeyLayer* keyboard, int keyIndex, float& left, float& ri
     return false;
 }
 
+// Whether `location` lies across the keys, between their front and back edges.
+bool isOverKeys(PianoKeyLayer* keyboard, stage::Vec2 location) {
+    for (const stage::RefPtr<PianoKey>& key : keyboard->getKeys()) {
+        if (key->getTag() != 0) continue;
+        const stage::Rect box = key->getBoundingBox();
+        const float front = keyboard->getKeyNode()->convertToWorldSpace(stage::Vec2(0, box.getMinY())).y;
+        const float back = keyboard->getKeyNode()->convertToWorldSpace(stage::Vec2(0, box.getMaxY())).y;
+        return location.y >= std::min(front, back) && location.y <= std::max(front, back);
+    }
+    return false;
+}
+
 }  // namespace
+
+bool scrollByWheel(PianoKeyLayer* keyboard, stage::Vec2 location, stage::Vec2 steps) {
+    stage::Node* screen = keyboard->getParent();
+    ZP_ControlLine* bar = scrollBarOf(keyboard);
+    if (!bar || !keyboard->getKeyNode() || (screen && screen->getChildByName("haveWindows")) ||
+        !isOverKeys(keyboard, location))
+        return false;
+    const float value = bar->getValue() + (steps.x - steps.y) * kWheelStep;
+    bar->setValue(std::clamp(value, bar->getMinimumAllowedValue(), bar->getMaximumAllowedValue()));
+    return true;
+}
 
 void bringKeysIntoView(PianoKeyLayer* keyboard, int lowKey, int highKey) {
     ZP_ControlLine* bar = scrollBarOf(keyboard);

@@ -1,5 +1,7 @@
 #pragma once
 // Where a scroll bar's value puts its keyboard.
+#include "stage/core/Vec2.h"
+
 class PianoKeyLayer;
 class ZP_ControlLine;
 
@@ -12,3 +14,8 @@ void placeKeyboard(PianoKeyLayer* keyboard, ZP_ControlLine* bar);
 // `lowKey` to `highKey` (key indices) lie on screen, the low one first when they cannot
 // all. The bar is the screen's "control" for the keyboard "keyLayer1", else "control2".
 void bringKeysIntoView(PianoKeyLayer* keyboard, int lowKey, int highKey);
+
+// A mouse wheel over the keyboard's keys steps its scroll bar, a small arrow's step a
+// notch (towards the person or to the right: higher keys). False, leaving the wheel to
+// others, when the wheel is elsewhere or a panel is open over the screen.
+bool scrollByWheel(PianoKeyLayer* keyboard, stage::Vec2 location, stage::Vec2 steps);

@@ -9,6 +9,9 @@
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
 #include "Classes/ZP/ZP_ControlLine.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/ScrollListener.h"
 #include "stage/input/TouchPoint.h"
 #include "stage/render/Sprite.h"
 #include "stage/ui/Button.h"
@@ -37,9 +40,19 @@ namespace {
 // Above the keys and their labels.
 constexpr int kKeyMarksZOrder = 10;
 
-// On the desktop: the computer keyboard's letters on the keys it plays, a notice when
-// its octave or level moves, and a scroll that brings the keys of a new octave on screen.
+void scrollWithTheWheel(PianoKeyLayer* keyboard) {
+    stage::ScrollListener* wheel = stage::ScrollListener::create();
+    wheel->onScroll = [keyboard](stage::Vec2 location, stage::Vec2 steps) {
+        return scrollByWheel(keyboard, location, steps);
+    };
+    stage::SceneManager::getInstance().getEventDispatcher().addListener(wheel, keyboard);
+}
+
+// On the desktop: the mouse wheel scrolls the keyboard, the computer keyboard's letters
+// show on the keys it plays, its octave and level moves show a notice, and a new octave
+// is scrolled on screen.
 void addDesktopHabits(PianoKeyLayer* keyboard, ComputerKeyboard* computer) {
+    scrollWithTheWheel(keyboard);
     if (ComputerKeyMarks* marks = ComputerKeyMarks::create(keyboard, computer))
         keyboard->addChild(marks, kKeyMarksZOrder);
     computer->setNoticeHook([](const std::string& text) { PlayNotice::showOnRunningScreen(text); });
@@ -66,6 +79,7 @@ PianoKeyLayer* createSecondKeyboard(PianoKeyLayer* played, const std::string& pr
     PianoKeyLayer* keyboard = createKeyboard("keyLayer2", prefix, blackKeyPosY);
     if (!keyboard) return nullptr;
     keyboard->setChannel(kChannel);
+    if (DesktopHabits::isEnabled()) scrollWithTheWheel(keyboard);
     keyboard->listenForNotes(1u << kChannel);
     played->leaveChannels(1u << kChannel);
     return keyboard;

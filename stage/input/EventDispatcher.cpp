@@ -130,6 +130,7 @@ void EventDispatcher::refreshGraphOrder() {
     graphOrder.allAtOnce.clear();
     graphOrder.keyboard.clear();
     graphOrder.notes.clear();
+    graphOrder.scroll.clear();
     if (!runningScene) return;
     ListenersByNode byNode;
     for (const RefPtr<EventListener>& listener : listeners)
@@ -142,6 +143,7 @@ void EventDispatcher::refreshGraphOrder() {
             graphOrder.allAtOnce.push_back(allAtOnce);
         if (auto* keyboard = dynamic_cast<KeyboardListener*>(listener)) graphOrder.keyboard.push_back(keyboard);
         if (auto* notes = dynamic_cast<NoteListener*>(listener)) graphOrder.notes.push_back(notes);
+        if (auto* scroll = dynamic_cast<ScrollListener*>(listener)) graphOrder.scroll.push_back(scroll);
     }
 }
 
@@ -154,6 +156,7 @@ const EventDispatcher::PriorityOrder& EventDispatcher::beginDispatch() {
     keepVisible(graphOrder.allAtOnce, order.allAtOnce);
     keepVisible(graphOrder.keyboard, order.keyboard);
     keepVisible(graphOrder.notes, order.notes);
+    keepVisible(graphOrder.scroll, order.scroll);
     return order;
 }
 
@@ -303,6 +306,16 @@ void EventDispatcher::dispatchControl(int controller, int value) {
         if (!hears(*listener) || !listener->onControlChange) continue;
         RefPtr<Node> keep(listener->getNode());
         listener->onControlChange(controller, value);
+    }
+    endDispatch();
+}
+
+void EventDispatcher::dispatchScroll(Vec2 location, Vec2 steps) {
+    if (inTransition) return;
+    for (ScrollListener* listener : beginDispatch().scroll) {
+        if (!hears(*listener) || !listener->onScroll) continue;
+        RefPtr<Node> keep(listener->getNode());
+        if (listener->onScroll(location, steps)) break;
     }
     endDispatch();
 }

@@ -12,6 +12,7 @@
 #include "stage/input/InputSink.h"
 #include "stage/input/KeyboardListener.h"
 #include "stage/input/NoteListener.h"
+#include "stage/input/ScrollListener.h"
 #include "stage/input/Touch.h"
 #include "stage/input/TouchAllAtOnceListener.h"
 #include "stage/input/TouchOneByOneListener.h"
@@ -42,6 +43,7 @@ public:
     void dispatchKey(int keyCode, bool pressed) override;
     void dispatchNote(int note, int velocity, int channel) override;
     void dispatchControl(int controller, int value) override;
+    void dispatchScroll(Vec2 location, Vec2 steps) override;
     void cancelAllTouches() override;
     // Whether a note on dispatched now would reach a listener.
     bool takesNotes();
@@ -71,6 +73,7 @@ private:
         std::vector<TouchAllAtOnceListener*> allAtOnce;
         std::vector<KeyboardListener*> keyboard;
         std::vector<NoteListener*> notes;
+        std::vector<ScrollListener*> scroll;
     };
     // The listeners on the running scene's drawn graph as the event begins. Raw
     // pointers suffice: `listeners` keeps every listener until the outermost dispatch

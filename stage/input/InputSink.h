@@ -6,6 +6,7 @@
 // MIDI port, the computer keyboard) delivers into one, on the main thread.
 #include <vector>
 
+#include "stage/core/Vec2.h"
 #include "stage/input/TouchPoint.h"
 
 namespace stage {
@@ -22,6 +23,9 @@ public:
     virtual void dispatchNote(int note, int velocity, int channel) = 0;
     // A controller of the notes taking `value` (0..127), e.g. 64 for sustain.
     virtual void dispatchControl(int controller, int value) = 0;
+    // A wheel turned over `location` by `steps` notches (x to the right, y away from the
+    // person).
+    virtual void dispatchScroll(Vec2 location, Vec2 steps) = 0;
     // Ends every touch in progress as cancelled (e.g. the window went to the background).
     virtual void cancelAllTouches() = 0;
 };

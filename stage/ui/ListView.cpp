@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "stage/core/Canvas.h"
+#include "stage/core/SceneManager.h"
+#include "stage/input/EventDispatcher.h"
+#include "stage/input/ScrollListener.h"
 #include "stage/input/Touch.h"
 #include "stage/platform/Log.h"
 
@@ -319,9 +322,17 @@ void ListView::glide(float dt) {
     velocity = atEnd || speed <= 0 ? 0 : std::copysign(speed, velocity);
 }
 
+// A wheel over the list scrolls it, a notch at a time, as a drag of that length would.
 void ListView::onEnter() {
     Widget::onEnter();
     scheduleUpdate();
+    ScrollListener* wheel = ScrollListener::create();
+    wheel->onScroll = [this](Vec2 location, Vec2 steps) {
+        if (!isEnabled() || steps.y == 0 || !hitTest(location)) return false;
+        setScrollOffset(offset - steps.y * kWheelStep);
+        return true;
+    };
+    SceneManager::getInstance().getEventDispatcher().addListener(wheel, this);
 }
 
 // --- drawing ---------------------------------------------------------------------------

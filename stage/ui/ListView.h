@@ -7,7 +7,8 @@
 // never beyond the first or the last item. A drag that starts on an item widget
 // becomes a scroll once it has moved more than kScrollThreshold points up or down:
 // the item's touch is then cancelled (phase 3) and the list takes the touch over.
-// Time only moves with the scheduler's per-frame update.
+// Time only moves with the scheduler's per-frame update. A mouse wheel over the list
+// scrolls it kWheelStep points a notch.
 //
 // A long list of rows of one kind need not hold a widget per row: bindItems() gives it a
 // count of items as tall as the item model, and only the rows in view (and one beyond
@@ -25,6 +26,7 @@ namespace stage {
 class ListView : public Widget {
 public:
     static constexpr float kScrollThreshold = 10;
+    static constexpr float kWheelStep = 60;
 
     static ListView* create();
 

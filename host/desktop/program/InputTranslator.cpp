@@ -98,6 +98,7 @@ bool InputTranslator::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); return true;
         case SDL_MOUSEMOTION: handleMouseMotion(event.motion); return true;
+        case SDL_MOUSEWHEEL: handleWheel(event.wheel); return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: handleFinger(event.tfinger, event.type); return true;
@@ -124,6 +125,14 @@ void InputTranslator::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
     if (auto id = ids.find(kMouseFinger)) {
         sink.dispatchTouches(stage::TouchPhase::Moved, {{*id, windowToDesign(float(motion.x), float(motion.y))}});
     }
+}
+
+// SDL's y is away from the person unless the system flips the wheel for "natural" scrolling.
+void InputTranslator::handleWheel(const SDL_MouseWheelEvent& wheel) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
+    const float direction = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    sink.dispatchScroll(windowToDesign(float(wheel.mouseX), float(wheel.mouseY)),
+                        stage::Vec2(wheel.preciseX * direction, wheel.preciseY * direction));
 }
 
 void InputTranslator::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {

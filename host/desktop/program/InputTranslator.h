@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL input events into the engine's touches and keys, delivered at once: the
 // mouse is one finger, touchscreen fingers get small reused ids, positions become
-// design coordinates through the view. Mouse events SDL makes up from touches are
+// design coordinates through the view; the wheel scrolls where the pointer is. Mouse events SDL makes up from touches are
 // ignored, so a finger never counts twice. Main thread only.
 #include <functional>
 #include <optional>
@@ -55,6 +55,7 @@ private:
     stage::Vec2 normalisedToDesign(float x, float y) const;
     void handleMouseButton(const SDL_MouseButtonEvent& button, bool down);
     void handleMouseMotion(const SDL_MouseMotionEvent& motion);
+    void handleWheel(const SDL_MouseWheelEvent& wheel);
     void handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     bool handleEditingKey(const SDL_KeyboardEvent& key, bool down);

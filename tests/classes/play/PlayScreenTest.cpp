@@ -383,6 +383,21 @@ TEST_F(PlayScreenTest, OnTheDesktopTheComputerKeysAreMarkedFollowedAndTold) {
 
     manager().getEventDispatcher().keyClick(stage::KeyCode::ArrowDown);
     EXPECT_EQ(notice->getText(), "Keyboard level 9 of 10");
+
+    // The wheel over the keys steps the bar as the small arrow does; over the button bar
+    // or with a panel open it is not the keyboard's.
+    const float scrolled = bar(screen, "control")->getValue();
+    manager().getEventDispatcher().dispatchScroll(stage::Vec2(640, 300), stage::Vec2(0, -1));
+    EXPECT_NEAR(bar(screen, "control")->getValue(), scrolled + 0.05f, 1e-5f);
+    EXPECT_EQ(UserData::getInstance()->getSingle(), bar(screen, "control")->getValue());
+    manager().getEventDispatcher().dispatchScroll(stage::Vec2(640, 300), stage::Vec2(0, 1));
+    EXPECT_NEAR(bar(screen, "control")->getValue(), scrolled, 1e-5f);
+    manager().getEventDispatcher().dispatchScroll(stage::Vec2(640, 680), stage::Vec2(0, -1));
+    EXPECT_NEAR(bar(screen, "control")->getValue(), scrolled, 1e-5f) << "over the button bar";
+    screen->menuSetCallback(nullptr);
+    step();
+    manager().getEventDispatcher().dispatchScroll(stage::Vec2(640, 300), stage::Vec2(0, -1));
+    EXPECT_NEAR(bar(screen, "control")->getValue(), scrolled, 1e-5f) << "under an open panel";
 }
 
 }  // namespace

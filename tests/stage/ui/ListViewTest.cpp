@@ -202,6 +202,28 @@ TEST_F(ListViewTest, AScrollGlidesOnAndStopsAtTheLastItem) {
     EXPECT_EQ(list->getScrollOffset(), 0) << "a tap does not scroll";
 }
 
+// A notch of the wheel towards the person shows the rows below, never past either end;
+// a wheel beside the list is not the list's.
+TEST_F(ListViewTest, TheWheelOverTheListScrollsItANotchAtATime) {
+    fill(5);  // 500 points of rows in a 300-point list at (100, 100)
+    const struct {
+        Vec2 at;
+        float notches;
+        float offset;
+    } turns[] = {
+        {{105, 150}, -1, ListView::kWheelStep},
+        {{105, 150}, -2, 3 * ListView::kWheelStep},
+        {{105, 150}, -2, 200},
+        {{50, 150}, 3, 200},
+        {{105, 150}, 1, 200 - ListView::kWheelStep},
+        {{105, 150}, 9, 0},
+    };
+    for (const auto& turn : turns) {
+        input().dispatchScroll(turn.at, Vec2(0, turn.notches));
+        EXPECT_EQ(list->getScrollOffset(), turn.offset) << turn.notches << " at " << turn.at.x;
+    }
+}
+
 TEST_F(ListViewTest, ItemsAreClippedToTheListForDrawingAndTouches) {
     fill(5);
     list->setScrollOffset(100);  // row 0 now lies above the list, y 400..500

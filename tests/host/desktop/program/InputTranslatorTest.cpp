@@ -37,6 +37,18 @@ SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
     return e;
 }
 
+// `steps` notches of the wheel away from the person, the pointer at window (x, y).
+SDL_Event wheel(int x, int y, float steps, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.preciseY = steps;
+    e.wheel.direction = direction;
+    return e;
+}
+
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
@@ -255,6 +267,15 @@ TEST_F(InputTranslatorTest, EditingKeysGoToAnOpenEntry) {
     EXPECT_EQ(send({press(SDLK_ESCAPE), release(SDLK_ESCAPE), press(SDLK_LEFT), press(SDLK_DELETE)}),
               (V{"key down " + back, "key up " + back}));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The wheel scrolls where the pointer is, in notches; a flipped wheel ("natural"
+// scrolling) turns the other way, and wheels SDL makes up from touches are none.
+TEST_F(InputTranslatorTest, TheWheelScrollsWhereThePointerIs) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(send({wheel(200, 150, -1), wheel(100, 75, 2, SDL_MOUSEWHEEL_FLIPPED),
+                    wheel(200, 150, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)}),
+              (V{"scroll 640,360 0,-1", "scroll 320,600 0,-2"}));
 }
 
 }  // namespace
