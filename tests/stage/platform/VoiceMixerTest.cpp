@@ -197,3 +197,28 @@ TEST(VoiceMixerTest, ALowPassDullsOnlyWhatLiesAboveItsCutoff) {
 }
 
 }  // namespace
+
+// A voice the audio thread starts itself sounds from the very next frame mixed, beside
+// play()'s voices and under an id of its own. The main thread's stop of that id reaches
+// it only once the main thread has taken the voice over, so a stale id stops nothing;
+// the audio thread's own stop fades it as play()'s stop does.
+TEST(VoiceMixerTest, ALiveVoiceSoundsAtOnceAndAMainThreadStopReachesItOnceAdopted) {
+    VoiceMixer mixer(48000);
+    VoiceMixer::Sample steady = constant(1000, 48000);
+    ASSERT_EQ(mixer.play(steady, 1.0f, 1.0f, true, 0), 0);
+    mixFrames(mixer, 10);
+    const VoiceMixer::LiveVoice live = mixer.startLive(steady, 1.0f, 1.0f);
+    EXPECT_EQ(live.id, VoiceMixer::kLiveVoiceBase);
+    EXPECT_EQ(mixFrames(mixer, 1)[0], mixed(2000));
+
+    ASSERT_TRUE(mixer.stop(live.id, 10));
+    EXPECT_EQ(mixFrames(mixer, 100).back(), mixed(2000)) << "not taken over yet";
+    mixer.adoptLive(live);
+    ASSERT_TRUE(mixer.stop(live.id, 10));
+    EXPECT_EQ(mixFrames(mixer, 100).back(), mixed(1000));
+
+    const VoiceMixer::LiveVoice again = mixer.startLive(steady, 1.0f, 1.0f);
+    EXPECT_EQ(mixFrames(mixer, 1)[0], mixed(2000));
+    mixer.stopLive(again, 10);
+    EXPECT_EQ(mixFrames(mixer, 100).back(), mixed(1000));
+}
