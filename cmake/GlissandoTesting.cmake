@@ -21,6 +21,7 @@ function(glissando_add_test)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     set_property(GLOBAL APPEND PROPERTY GLISSANDO_TEST_TARGETS ${T_NAME})
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     # A cross build runs its tests through an emulator, and so must a test that starts
     # one of the build's own programs (tests/support/OwnProgram.h).
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "host/desktop/media/Mp3Duration.h"
 #include "tests/e2e/Picture.h"
 #include "tests/support/MidiTools.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -140,20 +143,19 @@ int peakOf(const fs::path& mp3) {
 class EndToEndTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("glissando-e2e-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        temporary.emplace();
+        folder = temporary->getPath();
         fs::create_directories(folder / "data");
         std::ofstream(folder / "script.txt") << kScript;
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-                                    std::string(GLISSANDO_PROGRAM) + " --verbose --offscreen --fast --script '" +
-                                    (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
-                                    "' 2>'" + (folder / "log.txt").string() + "' >/dev/null";
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        exitCode = runProgram(GLISSANDO_PROGRAM,
+                              "--verbose --offscreen --fast --script '" + (folder / "script.txt").string() +
+                                  "' --data-dir '" + (folder / "data").string() + "'",
+                              (folder / "log.txt").string());
         log = readAll(folder / "log.txt");
     }
     static void TearDownTestSuite() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(folder);
+        if (::testing::Test::HasFailure()) temporary->keep();
+        temporary.reset();
     }
     void SetUp() override { ASSERT_EQ(exitCode, 0) << log; }
 
@@ -166,6 +168,7 @@ protected:
         return log.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     }
 
+    static inline std::optional<TempFolder> temporary;
     static inline fs::path folder;
     static inline int exitCode = -1;
     static inline std::string log;

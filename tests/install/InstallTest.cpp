@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,25 +25,20 @@ std::string readAll(const fs::path& file) {
     return content.str();
 }
 
-int exitCodeOf(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("glissando-install-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        temporary.emplace();
+        folder = temporary->getPath();
         installExitCode = exitCodeOf("cmake --install '" + std::string(GLISSANDO_BUILD_DIR) + "' --prefix '" +
                                      prefix().string() + "' >'" + (folder / "install.txt").string() + "' 2>&1");
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() { temporary.reset(); }
     void SetUp() override { ASSERT_EQ(installExitCode, 0) << readAll(folder / "install.txt"); }
 
     static fs::path prefix() { return folder / "prefix"; }
 
+    static inline std::optional<TempFolder> temporary;
     static inline fs::path folder;
     static inline int installExitCode = -1;
 };

@@ -25,6 +25,9 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    // Leaves the folder and what it holds on the disk, for a failed run to be looked at.
+    void keep() { path.clear(); }
+
     // Empty when the folder could not be made.
     const std::string& getPath() const { return path; }
     std::string operator/(const std::string& relative) const { return path + "/" + relative; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/MidiTools.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -92,11 +93,8 @@ protected:
             << "</preferences>\n";
         std::ofstream(folder / "script.txt") << "waitfor Button_record\nwait 0.5\ntap Button_record\nwait 0.3\n"
                                              << script << "tap Button_record\nwait 0.3\nquit\n";
-        const std::string command = "cd '" + folder.string() +
-                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " GLISSANDO_PROGRAM
-                                    " --offscreen --fast --script script.txt --data-dir data 2>log.txt >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runProgram(GLISSANDO_PROGRAM, "--offscreen --fast --script script.txt --data-dir data", "log.txt",
+                          kNoDisplay, folder.string());
     }
 
     // The notes the take's note ons hold, in order.

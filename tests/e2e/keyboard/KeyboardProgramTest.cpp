@@ -27,6 +27,8 @@
 #include "stage/platform/VoiceMixer.h"
 #include "tests/e2e/Picture.h"
 #include "tests/e2e/Wav.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -86,13 +88,9 @@ double peakLevel(const std::vector<float>& mix, double hertz) {
 
 class KeyboardProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("glissando-keyboard-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-    }
+    void SetUp() override { fs::create_directories(folder / "data"); }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
+        if (HasFailure()) temporary.keep();
     }
 
     // Runs the script once the play screen is up (by 3.2 s on a fast run's clock), with
@@ -109,13 +107,11 @@ protected:
         settings << "</preferences>\n";
         settings.close();
         std::ofstream(folder / "script.txt") << "wait 3.2\nwaitfor Button_record\n" << script << "wait 0.3\nquit\n";
-        const std::string command =
-            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + std::string(GLISSANDO_PROGRAM) +
-            " --verbose --offscreen " + (fast ? "--fast " : "") + "--script '" + (folder / "script.txt").string() +
-            "' --data-dir '" + (folder / "data").string() + "' --audio-out '" + (folder / "mix.wav").string() +
-            "' 2>'" + (folder / "log.txt").string() + "' >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runProgram(GLISSANDO_PROGRAM,
+                          std::string("--verbose --offscreen ") + (fast ? "--fast " : "") + "--script '" +
+                              (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() +
+                              "' --audio-out '" + (folder / "mix.wav").string() + "'",
+                          (folder / "log.txt").string());
     }
     size_t logCount(const std::string& line) const {
         std::ifstream in(folder / "log.txt");
@@ -124,7 +120,8 @@ protected:
         return count;
     }
 
-    fs::path folder;
+    TempFolder temporary;
+    fs::path folder{temporary.getPath()};
 };
 
 class KeyboardMixTest : public KeyboardProgramTest, public testing::WithParamInterface<Case> {};

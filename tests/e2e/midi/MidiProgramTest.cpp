@@ -19,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/MidiTools.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -62,11 +63,8 @@ class MidiProgramTest : public ::testing::Test {
 protected:
     int run(const std::string& script, const std::string& options) {
         std::ofstream(folder / "script.txt") << script;
-        const std::string command =
-            "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
-            GLISSANDO_PROGRAM + " --offscreen --script script.txt --data-dir data " + options + " 2>log.txt >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runProgram(GLISSANDO_PROGRAM, "--offscreen --script script.txt --data-dir data " + options, "log.txt",
+                          kNoDisplay, folder.string());
     }
     std::string log() const {
         std::ifstream in(folder / "log.txt");

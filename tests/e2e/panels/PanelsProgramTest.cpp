@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,23 +52,19 @@ const std::string kScript =
 class PanelsProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("glissando-panels-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "music");
         std::ofstream(folder / "script.txt") << kScript;
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
+        if (HasFailure()) temporary.keep();
     }
 
     int run(const std::string& options = "") {
-        const std::string command = "cd " + folder.string() +
-                                    " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy" +
-                                    " XDG_MUSIC_DIR=" + (folder / "music").string() + " " + GLISSANDO_PROGRAM +
-                                    " --verbose --offscreen " + options + " --script script.txt --data-dir " +
-                                    (folder / "data").string() + " 2>" + (folder / "log.txt").string() + " >/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runProgram(
+            GLISSANDO_PROGRAM,
+            "--verbose --offscreen " + options + " --script script.txt --data-dir '" + (folder / "data").string() + "'",
+            (folder / "log.txt").string(),
+            std::string(kNoDisplay) + " XDG_MUSIC_DIR='" + (folder / "music").string() + "'", folder.string());
     }
     std::vector<std::string> logLines() const {
         std::ifstream in(folder / "log.txt");
@@ -89,7 +88,8 @@ protected:
         return names;
     }
 
-    fs::path folder;
+    TempFolder temporary;
+    fs::path folder{temporary.getPath()};
 };
 
 TEST_F(PanelsProgramTest, RecordPlayRenameShareDeleteAndTheFolderHoldsWhatTheListShows) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3Duration.h"
-
-#include "host/desktop/media/Mp3Duration.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,18 +26,8 @@ namespace fs = std::filesystem;
 // Runs the built program with a scrubbed display environment; stderr goes to a file.
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("glissando-program-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    int run(const std::string& arguments, const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY") {
-        std::string command = "env " + environment + " SDL_AUDIODRIVER=dummy " + GLISSANDO_PROGRAM + " " + arguments +
-                              " 2>" + (folder / "stderr.txt").string() + " >/dev/null";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int run(const std::string& arguments, const std::string& environment = kNoDisplay) {
+        return runProgram(GLISSANDO_PROGRAM, arguments, (folder / "stderr.txt").string(), environment);
     }
     std::string script(const std::string& text) {
         std::ofstream(folder / "script.txt") << text;
@@ -50,7 +40,8 @@ protected:
         return content.str();
     }
 
-    fs::path folder;
+    TempFolder temporary;
+    fs::path folder{temporary.getPath()};
 };
 
 // The samples of a 16-bit WAV the program wrote, interleaved; empty when it is not one.

@@ -15,6 +15,7 @@
 #include "stage/render/OffscreenView.h"
 #include "tests/host/desktop/program/InputRecorder.h"
 #include "tests/support/StageFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace desktop;
 using namespace stage;
@@ -167,9 +168,8 @@ TEST_F(ScriptPlayerTest, KeyDownAndKeyUpPressAndReleaseAKeyByItsName) {
 }
 
 TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-script-shot";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    TempFolder temporary;
+    const std::filesystem::path folder = temporary.getPath();
     auto view = OffscreenView::create(128, 72);
     manager().setView(view.get());
     scene->addChild(ColorLayer::create(Color3B{255, 0, 0}, 255));
@@ -187,14 +187,13 @@ TEST_F(ScriptPlayerTest, ScreenshotIsWrittenBesideTheScriptByTheNextFrame) {
     EXPECT_EQ(shot->w, 128);
     SDL_FreeSurface(shot);
     manager().setView(nullptr);
-    std::filesystem::remove_all(folder);
 }
 
 // Paced, the screenshot falls due between frames: the frame after it shows the finger
 // still down, and the lift right behind it in the script waits until that frame is drawn.
 TEST_F(ScriptPlayerTest, ScreenshotBetweenFramesShowsEveryCommandBeforeItAndNoneAfter) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-script-paced-shot";
-    std::filesystem::create_directories(folder);
+    TempFolder temporary;
+    const std::filesystem::path folder = temporary.getPath();
     auto view = OffscreenView::create(128, 72);
     manager().setView(view.get());
     ColorLayer* layer = ColorLayer::create(Color3B{0, 0, 0}, 255);
