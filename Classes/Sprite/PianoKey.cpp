@@ -159,7 +159,10 @@ void PianoKey::playSound(float volume) { playSample(volume, 1.0f); }
 void PianoKey::playSample(float volume, float gain) {
     stage::SoundPlayer& player = *services->soundPlayer;
     player.setEffectsVolume(volume);
-    voice = player.playEffect(sound, false, 1.0f, 0.0f, gain);
+    player.setHeldVoices(services->damper);
+    voice = gain < 1.0f
+                ? player.playFilteredEffect(sound, false, 1.0f, 0.0f, gain, KeyVelocity::getLowPassHz(keyIndex, gain))
+                : player.playEffect(sound, false, 1.0f, 0.0f, gain);
     services->damper->keyStarted(this, voice);
 }
 

@@ -38,6 +38,7 @@ public:
     void setSelect(bool value);
     bool isSelected() const { return selected; }
     int getTouchesId() const { return touchesId; }
+    int getIndex() const { return keyIndex; }
     const char* getSound() const { return sound; }
 
     // Where a touch presses the key, in the parent's space. A white key's is its picture's
@@ -66,7 +67,8 @@ public:
     // Ends whatever holds the key, as when its keyboard leaves the screen.
     void releaseHold();
 
-    // Every press starts a new play; nothing stops one, so a released key rings on.
+    // Every press starts a new play; nothing stops one, so a released key rings on. A
+    // press softer than full sounds duller too, as a hammer that strikes slower.
     void playSound(float volume);
 
     // The keyboard's services, in place of those current when the key was made.

@@ -24,6 +24,7 @@ constexpr float kBaseWidth = kWhiteKeyPitch * kWhiteKeyCount;
 constexpr int kLabelTag = 777;
 // MIDI's controller numbers.
 constexpr int kSustainController = 64;
+constexpr float kMaxControlValue = 127;
 constexpr int kAllNotesOffController = 123;
 
 }  // namespace
@@ -185,7 +186,8 @@ void PianoKeyLayer::listenForNotes(unsigned channels) {
 }
 
 void PianoKeyLayer::controlNotes(int controller, int value) {
-    if (controller == kSustainController) Damper::getInstance()->setSustain(Damper::SustainSource::Midi, value >= 64);
+    if (controller == kSustainController)
+        Damper::getInstance()->setSustainDepth(Damper::SustainSource::Midi, float(value) / kMaxControlValue);
     if (controller == kAllNotesOffController)
         for (const stage::RefPtr<PianoKey>& key : keys) key->releaseAllWithoutTouch(KeyPress::Source::midiNote);
     listFingerHeldKeys();

@@ -52,15 +52,17 @@ float addDecaying(const T* source, int frames, float leftGain, float rightGain, 
     return level;
 }
 
-// One pole: each frame the output moves `share` of the way to the input.
-void lowPass(const int16_t* source, int frames, float share, float& state, float* out) {
-    float y = state;
+// Two poles in a row, 12 dB an octave: each frame each stage's output moves `share` of
+// the way to its input.
+void lowPass(const int16_t* source, int frames, float share, std::array<float, 2>& state, float* out) {
+    float first = state[0], second = state[1];
     for (int i = 0; i < frames; ++i) {
-        y += share * (float(source[i]) - y);
-        out[i] = y;
+        first += share * (float(source[i]) - first);
+        second += share * (first - second);
+        out[i] = second;
     }
     // A tail falling on through silence would go denormal, which costs on every frame.
-    state = std::fabs(y) < 1e-9f ? 0.0f : y;
+    state = {std::fabs(first) < 1e-9f ? 0.0f : first, std::fabs(second) < 1e-9f ? 0.0f : second};
 }
 
 size_t at(int voice) { return static_cast<size_t>(voice); }
@@ -113,9 +115,7 @@ int VoiceMixer::play(const Sample& sample, float leftGain, float rightGain, bool
                      float lowPassHz) {
     const int voice = pickVoice();
     const uint32_t generation = startedGeneration[at(voice)] + 1;
-    const bool dulled = lowPassHz > 0 && lowPassHz < 0.5f * float(sampleRate);
-    const float share =
-        dulled ? static_cast<float>(1 - std::exp(-2 * std::numbers::pi * double{lowPassHz} / sampleRate)) : 1.0f;
+    const float share = lowPassShare(lowPassHz);
     const float leftVoice = leftGain * kVoiceGain, rightVoice = rightGain * kVoiceGain;
     if (!starts.push({&sample, leftVoice, rightVoice, loop, voice, generation, inputTicks, share})) return -1;
     startedGeneration[at(voice)] = generation;
@@ -131,7 +131,12 @@ bool VoiceMixer::stop(int voice, float frames) {
     return stops.push({voice, startedGeneration[at(voice)], decayOver(frames)});
 }
 
-VoiceMixer::LiveVoice VoiceMixer::startLive(const Sample& sample, float leftGain, float rightGain) {
+float VoiceMixer::lowPassShare(float lowPassHz) const {
+    if (lowPassHz <= 0 || lowPassHz >= 0.5f * float(sampleRate)) return 1.0f;
+    return static_cast<float>(1 - std::exp(-2 * std::numbers::pi * double{lowPassHz} / sampleRate));
+}
+
+VoiceMixer::LiveVoice VoiceMixer::startLive(const Sample& sample, float leftGain, float rightGain, float lowPassHz) {
     const int index = pickLiveVoice();
     Voice& voice = liveVoices[at(index)];
     if (voice.sample) retire(voice);
@@ -141,6 +146,7 @@ VoiceMixer::LiveVoice VoiceMixer::startLive(const Sample& sample, float leftGain
     voice.left = leftGain * kVoiceGain;
     voice.right = rightGain * kVoiceGain;
     voice.generation = generation;
+    voice.lowPass = lowPassShare(lowPassHz);
     liveStartOrder[at(index)] = ++liveCount;
     return {kLiveVoiceBase + index, generation};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Mixes the sound player's voices: each plays one shared mono sample, gained, panned and
-// optionally low-passed as it is summed in floating point with whatever the stream
+// optionally low-passed (two poles, 12 dB an octave) as it is summed in floating point with whatever the stream
 // already holds (the music), and the sum passes the master limiter before it becomes
 // 16-bit stereo again. The main thread starts voices through a wait-free queue; the audio
 // thread owns the voices while it mixes, never locking or allocating.
@@ -59,7 +59,7 @@ public:
     // Main thread. Starts `sample` (which must outlive the voice) on the voice it returns:
     // a free one, else the quietest one nothing holds, else the quietest. `inputTicks`
     // (steady-clock ticks, 0 for none) stamps the input the sound answers; a `lowPassHz`
-    // between 0 and half the rate dulls the sound through a one-pole low-pass (0: none).
+    // between 0 and half the rate dulls the sound through a two-pole low-pass (0: none).
     // -1 when the queue is full.
     int play(const Sample& sample, float leftGain, float rightGain, bool loop, int64_t inputTicks, float lowPassHz = 0);
     // Main thread. The sound last started on `voice` falls evenly in decibels, 60 dB in
@@ -81,8 +81,9 @@ public:
         int id = -1;  // -1 for none
         uint32_t generation = 0;
     };
-    // Audio thread: starts `sample` on a free live voice, else the one started longest ago.
-    LiveVoice startLive(const Sample& sample, float leftGain, float rightGain);
+    // Audio thread: starts `sample` on a free live voice, else the one started longest ago,
+    // low-passed as play() does.
+    LiveVoice startLive(const Sample& sample, float leftGain, float rightGain, float lowPassHz = 0);
     // Audio thread: stops the live voice as stop() does; nothing once it has ended.
     void stopLive(LiveVoice voice, float frames);
     // Main thread: stop() of the live voice's id reaches that voice from now on.
@@ -114,15 +115,17 @@ private:
         float left = 0, right = 0;
         bool loop = false;
         uint32_t generation = 0;
-        float lowPass = 1;   // the low-pass's share of the way to each new frame; 1 passes all
-        float filtered = 0;  // the low-pass's output so far
-        float level = 1;     // how far a stop has brought the voice down
-        float decay = 1;     // the level's factor each frame; 1 while not stopped
-        int fadeLeft = 0;    // frames of a stolen voice's fade still to play; 0 when not fading
+        float lowPass = 1;                // the low-pass's share of the way to each new frame; 1 passes all
+        std::array<float, 2> filtered{};  // the low-pass's two stages' output so far
+        float level = 1;                  // how far a stop has brought the voice down
+        float decay = 1;                  // the level's factor each frame; 1 while not stopped
+        int fadeLeft = 0;                 // frames of a stolen voice's fade still to play; 0 when not fading
         int fadeFrames = kFadeFrames;
     };
 
     int pickVoice() const;
+    // The low-pass's share of the way to each new frame for a cutoff; 1 for none.
+    float lowPassShare(float lowPassHz) const;
     int pickLiveVoice() const;
     // The voice an id names: one of play()'s or a live one.
     Voice& voiceOf(int id);

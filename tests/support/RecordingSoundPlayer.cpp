@@ -10,7 +10,12 @@ constexpr int kChannels = 2;
 }  // namespace
 
 int RecordingSoundPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
-    effects.push_back({name, volume, loop, pitch, pan, gain});
+    return playFilteredEffect(name, loop, pitch, pan, gain, 0);
+}
+
+int RecordingSoundPlayer::playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                                             float lowPassHz) {
+    effects.push_back({name, volume, loop, pitch, pan, gain, lowPassHz});
     return static_cast<int>(effects.size());
 }
 

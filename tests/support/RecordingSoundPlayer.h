@@ -19,12 +19,15 @@ public:
         float pitch;
         float pan;
         float gain;
+        float lowPassHz = 0;  // none
         bool operator==(const Effect&) const = default;
     };
 
     void setEffectsVolume(float value) override { volume = value; }
     float getEffectsVolume() const override { return volume; }
     int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    int playFilteredEffect(const std::string& name, bool loop, float pitch, float pan, float gain,
+                           float lowPassHz) override;
     void stopEffect(int voice, float fadeSeconds) override { stops.push_back({voice, fadeSeconds}); }
     void preloadEffect(const std::string& name) override { preloaded.push_back(name); }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "Classes/Sprite/Damper.h"
 #include "Classes/Sprite/KeyNotes.h"
 #include "Classes/Sprite/KeyTables.h"
+#include "Classes/Sprite/KeyVelocity.h"
 #include "Classes/Sprite/NoteVelocity.h"
 #include "stage/platform/MixerSoundPlayer.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kSustainController = 64;
 constexpr int kAllNotesOffController = 123;
+constexpr float kMaxControlValue = 127;
 // A single event holds at most this many messages (running status: two bytes each).
 constexpr size_t kMessagesPerEvent = 128;
 
@@ -25,8 +28,7 @@ stage::VoiceMixer::LiveVoice unpack(uint64_t packed) { return {int(packed >> 32)
 
 }  // namespace
 
-MidiVoices::MidiVoices(stage::MixerSoundPlayer& player)
-    : player(player), fadeFrames(Damper::kFadeSeconds * float(player.getSampleRate())) {
+MidiVoices::MidiVoices(stage::MixerSoundPlayer& player) : player(player), sampleRate(float(player.getSampleRate())) {
     parsed.reserve(kMessagesPerEvent);
 }
 
@@ -65,7 +67,8 @@ void MidiVoices::noteOn(int note, int velocity) {
     Note& state = notes[note];
     if (!sample || state.held || !takesNotes.load(std::memory_order_relaxed)) return;
     const float gain = std::min(1.0f, NoteVelocity::getGain(velocity));
-    state = {player.getVoiceMixer().startLive(*sample, gain, gain), true, false};
+    const float lowPassHz = gain < 1.0f ? KeyVelocity::getLowPassHz(KeyNotes::keyOfNote(note), gain) : 0.0f;
+    state = {player.getVoiceMixer().startLive(*sample, gain, gain, lowPassHz), true, false};
     started[note].store(pack(state.voice), std::memory_order_release);
 }
 
@@ -73,24 +76,33 @@ void MidiVoices::noteOff(int note) {
     Note& state = notes[note];
     if (!state.held) return;
     state.held = false;
-    if (!damper.load(std::memory_order_relaxed)) return;
-    if (isSustainHeld())
-        state.sustained = true;
-    else
-        fade(state);
+    if (!damper.load(std::memory_order_relaxed) || std::isinf(Damper::getFadeSeconds(KeyNotes::keyOfNote(note))))
+        return;
+    if (sustainDepth() > 0.0f) state.sustained = true;
+    // Fully held, it rings on as it is.
+    if (sustainDepth() < 1.0f) fade(note, state);
 }
 
 void MidiVoices::control(int controller, int value) {
     if (controller == kAllNotesOffController) {
         for (int note = 0; note < kNoteCount; ++note) noteOff(note);
     } else if (controller == kSustainController) {
-        midiSustain = value >= 64;
-        if (isSustainHeld()) return;
-        for (Note& state : notes)
-            if (std::exchange(state.sustained, false)) fade(state);
+        const float before = sustainDepth();
+        midiSustain = float(value) / kMaxControlValue;
+        if (sustainDepth() == before) return;
+        for (int note = 0; note < kNoteCount; ++note)
+            if (notes[note].sustained) fade(note, notes[note]);
+        if (sustainDepth() > 0.0f) return;
+        for (Note& state : notes) state.sustained = false;
     }
 }
 
-void MidiVoices::fade(Note& state) { player.getVoiceMixer().stopLive(state.voice, fadeFrames); }
+// As the damper on the main thread paces it: infinite with the pedal fully down.
+void MidiVoices::fade(int note, Note& state) {
+    const float open = 1.0f - sustainDepth();
+    const float frames = open > 0.0f ? Damper::getFadeSeconds(KeyNotes::keyOfNote(note)) * sampleRate / open
+                                     : std::numeric_limits<float>::infinity();
+    player.getVoiceMixer().stopLive(state.voice, frames);
+}
 
-bool MidiVoices::isSustainHeld() const { return midiSustain || sustainBesides.load(std::memory_order_relaxed); }
+float MidiVoices::sustainDepth() const { return sustainBesides.load(std::memory_order_relaxed) ? 1.0f : midiSustain; }

@@ -1,8 +1,9 @@
 #pragma once
 // Notes read in the JACK process callback, played there at their own frame: a note on
-// starts its key's sample at the gain of its velocity, and with the damper on a note off
-// fades it as the damper would, or leaves it to ring while sustain (controller 64, or
-// another source of it on the main thread) is held, until sustain ends. All notes off
+// starts its key's sample at the gain and low-pass of its velocity, and with the damper on
+// a note off damps it as the damper does: by its register, not at all from G6 up, slower
+// with sustain part-way down (controller 64 between 0 and 127), and not while sustain
+// (that, or another source of it on the main thread) is fully down, until it comes up. All notes off
 // (controller 123) lets go of every note. The main thread then delivers each note as
 // before: as the key is pressed, the player takes the voice started here for it instead
 // of starting the sample again (or fades it out when the key does not play, say on a
@@ -44,14 +45,15 @@ private:
     struct Note {
         stage::VoiceMixer::LiveVoice voice;
         bool held = false;
-        bool sustained = false;  // let go while sustain was held: rings until it ends
+        bool sustained = false;  // let go while sustain was down: follows the pedal until it is up
     };
 
     void noteOn(int note, int velocity);
     void noteOff(int note);
     void control(int controller, int value);
-    void fade(Note& note);
-    bool isSustainHeld() const;
+    void fade(int note, Note& state);
+    // 0 up to 1 fully down.
+    float sustainDepth() const;
 
     stage::MixerSoundPlayer& player;
     // Main thread to audio thread.
@@ -66,6 +68,6 @@ private:
     MidiParser parser;
     std::vector<MidiMessage> parsed;  // its storage reserved up front
     std::array<Note, kNoteCount> notes{};
-    bool midiSustain = false;
-    float fadeFrames = 0;
+    float midiSustain = 0;  // controller 64's depth
+    float sampleRate = 0;
 };

@@ -117,7 +117,7 @@ TEST_F(ComputerKeyboardTest, LeavingTheScreenLetsGoOfItsKeysAndItsSustain) {
     layer->removeFromParent();
     EXPECT_FALSE(c3->isSelected());
     EXPECT_FALSE(damper().isSustainHeld());
-    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::kFadeSeconds}}));
+    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::getFadeSeconds(kC3)}}));
     c3->release();
 }
 
@@ -125,7 +125,8 @@ TEST_F(ComputerKeyboardTest, TheDamperStopsReleasedKeysUnlessSustainIsHeld) {
     settings().setDamper(true);
     keyDown(letter('Z'));
     keyUp(letter('Z'));
-    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::kFadeSeconds}}));
+    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::getFadeSeconds(kC3)}}));
+    EXPECT_FALSE(damper().isVoiceHeld(voiceOfPlay(1))) << "free for a new sound to take";
 
     // Held by space and by the screen's button: every release rings on until both let go.
     keyDown(stage::KeyCode::Space);
@@ -138,14 +139,15 @@ TEST_F(ComputerKeyboardTest, TheDamperStopsReleasedKeysUnlessSustainIsHeld) {
     keyUp(stage::KeyCode::Space);
     EXPECT_EQ(sound.getStops().size(), 1u);
     damper().setSustain(Damper::SustainSource::Screen, false);
-    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::kFadeSeconds},
-                                       {voiceOfPlay(2), Damper::kFadeSeconds},
-                                       {voiceOfPlay(3), Damper::kFadeSeconds}}))
+    EXPECT_EQ(sound.getStops(), (Stops{{voiceOfPlay(1), Damper::getFadeSeconds(kC3)},
+                                       {voiceOfPlay(2), Damper::getFadeSeconds(kC3)},
+                                       {voiceOfPlay(3), Damper::getFadeSeconds(kD3)}}))
         << "the held Z rings on";
     EXPECT_TRUE(key(layer, kC3)->isSelected());
+    EXPECT_TRUE(damper().isVoiceHeld(voiceOfPlay(4)));
     EXPECT_FALSE(key(layer, kD3)->isSelected());
     keyUp(letter('Z'));
-    EXPECT_EQ(sound.getStops().back(), (RecordingSoundPlayer::Stop{voiceOfPlay(4), Damper::kFadeSeconds}));
+    EXPECT_EQ(sound.getStops().back(), (RecordingSoundPlayer::Stop{voiceOfPlay(4), Damper::getFadeSeconds(kC3)}));
 
     // MIDI's sustain pedal holds it as well; with the damper off nothing is stopped.
     damper().setSustain(Damper::SustainSource::Midi, true);
@@ -170,9 +172,11 @@ TEST_F(ComputerKeyboardTest, TouchVelocityFollowsWhereOnTheKeyTheFingerLands) {
     };
     EXPECT_EQ(gainOfTouchAt(6), 0);
     EXPECT_EQ(gainOfTouchAt(540), 0);
+    EXPECT_EQ(sound.getEffects().back().lowPassHz, 0) << "off: no touch is dulled";
     settings().setTouchVelocity(true);
     EXPECT_NEAR(gainOfTouchAt(6), -30.0f * 6 / 548, 0.01);
     EXPECT_NEAR(gainOfTouchAt(274), -15, 0.01);
+    EXPECT_FLOAT_EQ(sound.getEffects().back().lowPassHz, KeyVelocity::getLowPassHz(kC3, std::pow(10.0f, -0.75f)));
     EXPECT_NEAR(gainOfTouchAt(548), -30, 0.01);
     // A black key's front edge is its lower end.
     const stage::Vec2 blackFront = layer->getKeyNode()->convertToWorldSpace(stage::Vec2(134 * (kC3 + 1), 200));

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ inline std::vector<float> leftOf(const std::vector<int16_t>& stereo) {
 inline double rms(const std::vector<float>& x, size_t from, size_t count) {
     count = std::min(count, x.size() - std::min(from, x.size()));
     double sum = 0;
-    for (size_t i = from; i < from + count; ++i) sum += double{x[i]} * x[i];
+    for (size_t i = from; i < from + count; ++i) sum += double{x[i]} * double{x[i]};
     return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
@@ -55,6 +57,67 @@ inline int peakOf(const std::vector<int16_t>& mix) {
 }
 
 inline int keyOf(int note) { return KeyNotes::keyOfNote(note); }
+
+// The power spectrum of `count` frames from `from`, averaged over Hann-windowed stretches
+// of kSpectrumFrames that overlap by half; bin i lies at i * kRate / kSpectrumFrames Hz.
+constexpr size_t kSpectrumFrames = 4096;
+inline std::vector<double> powerSpectrum(const std::vector<float>& x, size_t from, size_t count) {
+    std::vector<double> power(kSpectrumFrames / 2, 0);
+    for (size_t start = from; start + kSpectrumFrames <= std::min(from + count, x.size());
+         start += kSpectrumFrames / 2) {
+        std::vector<std::complex<double>> a(kSpectrumFrames);
+        for (size_t i = 0; i < kSpectrumFrames; ++i)
+            a[i] = double{x[start + i]} * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kSpectrumFrames));
+        // Iterative radix-2.
+        for (size_t i = 1, j = 0; i < kSpectrumFrames; ++i) {
+            size_t bit = kSpectrumFrames >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(a[i], a[j]);
+        }
+        for (size_t length = 2; length <= kSpectrumFrames; length <<= 1) {
+            const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(length));
+            for (size_t i = 0; i < kSpectrumFrames; i += length) {
+                std::complex<double> w = 1;
+                for (size_t k = 0; k < length / 2; ++k, w *= step) {
+                    const std::complex<double> even = a[i + k], odd = a[i + k + length / 2] * w;
+                    a[i + k] = even + odd;
+                    a[i + k + length / 2] = even - odd;
+                }
+            }
+        }
+        for (size_t i = 0; i < power.size(); ++i) power[i] += std::norm(a[i]);
+    }
+    return power;
+}
+
+inline double hzOfBin(size_t bin) { return double(bin) * kRate / kSpectrumFrames; }
+
+// The spectrum's centre of magnitude, in Hz, over the bins of at least `floor` power: the
+// mix's 16-bit noise floor, white, would pull a quiet note's centre up.
+inline double centroidOf(const std::vector<double>& power, double floor) {
+    double weighted = 0, total = 0;
+    for (size_t i = 1; i < power.size(); ++i) {
+        if (power[i] < floor) continue;
+        weighted += hzOfBin(i) * std::sqrt(power[i]);
+        total += std::sqrt(power[i]);
+    }
+    return weighted / total;
+}
+
+// What lies above `hz`: a two-pole high-pass (Butterworth).
+inline std::vector<float> highPassed(const std::vector<float>& x, double hz) {
+    const double w = 2 * std::numbers::pi * hz / kRate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
+    const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    std::vector<float> y(x.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double out = b0 * double{x[i]} + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = double{x[i]}, y2 = y1, y1 = out;
+        y[i] = static_cast<float>(out);
+    }
+    return y;
+}
 
 class KeyMixFixture : public StageFixture {
 protected:

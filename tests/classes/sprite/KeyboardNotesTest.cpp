@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Classes/Settings/ProgramSettings.h"
 #include "Classes/Sprite/ComputerKeyboard.h"
 #include "Classes/Sprite/Damper.h"
+#include "Classes/Sprite/KeyNotes.h"
 #include "Classes/Sprite/KeyPressListener.h"
 #include "Classes/Sprite/KeyTables.h"
 #include "Classes/Sprite/NoteVelocity.h"
@@ -189,6 +191,51 @@ TEST_F(KeyboardNotesTest, LeavingTheScreenLetsGoOfEveryKeyStillHeld) {
     screen->removeFromParent();
     EXPECT_TRUE(held(played).empty());
     EXPECT_EQ(listener.heard, (Heard{"+23", "+2", "-23", "-2"}));
+}
+
+// With the damper on, a released key's felt brings it down slowly in the bass and faster
+// upwards, smoothly key by key; from G6 up there is no felt and a release stops nothing.
+TEST_F(KeyboardNotesTest, TheDampersQuickenUpwardsAndEndBelowG6) {
+    ProgramSettings::getInstance()->setFilePath("");
+    ProgramSettings::getInstance()->setDamper(true);
+    EXPECT_NEAR(Damper::getFadeSeconds(0) / 1.5f, 0.45f, 1e-6) << "A0 40 dB down";
+    for (int note = 22; note <= Damper::kHighestDampedNote; ++note) {
+        const float ratio =
+            Damper::getFadeSeconds(KeyNotes::keyOfNote(note)) / Damper::getFadeSeconds(KeyNotes::keyOfNote(note - 1));
+        EXPECT_GT(ratio, 0.95f) << note;
+        EXPECT_LT(ratio, 1.0f) << note;
+    }
+    for (int note : {21, 60, 90, 91, 108}) {
+        SCOPED_TRACE(note);
+        const size_t before = sound.getStops().size();
+        noteOn(note, 100);
+        noteOff(note);
+        EXPECT_EQ(sound.getStops().size(), before + (note <= 90 ? 1 : 0));
+    }
+}
+
+// With the damper on, a pedal part-way down (half pedal) slows the felts as much as it is
+// down: a note released meanwhile falls 1 / (1 - depth) times slower, following the pedal
+// as it moves, held where it is with the pedal down, and damped as usual once it is up.
+TEST_F(KeyboardNotesTest, APedalPartWayDownSlowsTheDampersSmoothly) {
+    ProgramSettings::getInstance()->setFilePath("");
+    ProgramSettings::getInstance()->setDamper(true);
+    const float usual = Damper::getFadeSeconds(kC4);
+    control(64, 32);
+    noteOn(60, 100);
+    noteOff(60);
+    for (int value : {32, 64, 96, 127, 100, 0}) {
+        SCOPED_TRACE(value);
+        control(64, value);
+        const float expected = value == 127 ? std::numeric_limits<float>::infinity() : usual / (1 - float(value) / 127);
+        ASSERT_FALSE(sound.getStops().empty());
+        EXPECT_FLOAT_EQ(sound.getStops().back().fadeSeconds, expected);
+        EXPECT_EQ(sound.getStops().back().voice, 1);
+    }
+    const size_t stops = sound.getStops().size();
+    EXPECT_EQ(stops, 6u) << "one at the release, one for each move but the repeated 32";
+    control(64, 64);
+    EXPECT_EQ(sound.getStops().size(), stops) << "up, the note was damped and is forgotten";
 }
 
 // With the damper on: the pedal (controller 64) keeps released notes ringing until it is

@@ -30,8 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr uint8_t kA4 = 69;
 constexpr double kA4Hertz = 440;
-// Silence before each note: the damper ends a released note's sound within 0.15 s.
+// Silence before each note: the damper brings a released A4 60 dB down in 0.22 s, and the
+// key tapped at the start, damped by its register, has gone quiet before the first.
 constexpr double kNoteSeconds = 0.4;
+constexpr auto kTapSilentAfter = std::chrono::milliseconds(600);
 
 class JackSoundTest : public ::testing::Test {
 protected:
@@ -67,8 +69,7 @@ protected:
         for (int wait = 0; wait < 3000 && probe->getMidiInCount() == 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_GT(probe->getMidiInCount(), 0u) << "the play screen never came: " << log();
-        // The tapped key's sound fades out within 0.15 s of its release.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(kTapSilentAfter);
     }
 
     // A4 at full velocity at each of `offsets` within a period, one note every

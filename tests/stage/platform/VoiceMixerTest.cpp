@@ -171,7 +171,7 @@ TEST(VoiceMixerTest, ALowPassDullsOnlyWhatLiesAboveItsCutoff) {
         float lowPassHz;
         double lowestDb, highestDb;
     };
-    const Case cases[] = {{240, 2000, -1, 0.5}, {2, 1000, -30, -15}, {2, 0, 0, 0}};
+    const Case cases[] = {{240, 2000, -1, 0.5}, {2, 1000, -50, -30}, {2, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.halfPeriod << " frames, " << c.lowPassHz << " Hz");
         std::vector<int16_t> square(48000);
