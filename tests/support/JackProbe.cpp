@@ -56,7 +56,8 @@ bool JackProbe::waitUntilDone(double seconds) const {
 
 int JackProbe::process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackProbe*>(arg);
-    const uint64_t cycleStart = jack_last_frame_time(self->client);
+    const uint64_t cycleStart = self->clock.load(std::memory_order_relaxed);
+    self->clock.store(cycleStart + frames, std::memory_order_release);
     self->midiIn.fetch_add(jack_midi_get_event_count(jack_port_get_buffer(self->midiInPort, frames)));
     void* out = jack_port_get_buffer(self->midiOut, frames);
     jack_midi_clear_buffer(out);

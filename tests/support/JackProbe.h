@@ -15,7 +15,7 @@
 class JackProbe {
 public:
     struct Message {
-        uint64_t frame;  // on the server's frame clock (jack_frame_time)
+        uint64_t frame;  // on the probe's clock (getFrameTime())
         std::array<uint8_t, 3> bytes;
     };
 
@@ -28,8 +28,10 @@ public:
     uint32_t getPeriodFrames() const { return jack_get_buffer_size(client); }
     // Every port `port` is connected to.
     std::vector<std::string> getConnections(const std::string& port) const;
-    // The server's frame clock now.
-    uint64_t getFrameTime() const { return jack_frame_time(client); }
+    // The probe's clock: the frames its callback has been through. It counts the periods
+    // the server runs, not the server's estimate of the time, which a missed period can
+    // leave a period off.
+    uint64_t getFrameTime() const { return clock.load(std::memory_order_acquire); }
 
     // Main thread, once: sends `messages` (in frame order, each still ahead) and records
     // from `firstFrame` on.
@@ -63,4 +65,5 @@ private:
     std::atomic<size_t> midiIn{0};
     std::atomic<size_t> late{0};
     std::atomic<size_t> underruns{0};
+    std::atomic<uint64_t> clock{0};
 };
