@@ -175,14 +175,18 @@ void PianoKeyLayer::listenForNotes(unsigned channels) {
     noteChannels = channels;
     stage::NoteListener* listener = stage::NoteListener::create();
     listener->onNoteOn = [this](int note, int velocity, int channel) {
-        if (!(noteChannels & (1u << channel))) return;
+        if (!takesChannel(channel)) return;
         pressKey({KeyNotes::keyOfNote(note), NoteVelocity::getGain(velocity), velocity, 0, KeyPress::Source::midiNote});
     };
     listener->onNoteOff = [this](int note, int channel) {
-        if (noteChannels & (1u << channel)) releaseKey(KeyNotes::keyOfNote(note), KeyPress::Source::midiNote);
+        if (takesChannel(channel)) releaseKey(KeyNotes::keyOfNote(note), KeyPress::Source::midiNote);
     };
     listener->onControlChange = [this](int controller, int value) { controlNotes(controller, value); };
     stage::SceneManager::getInstance().getEventDispatcher().addListener(listener, this);
+}
+
+bool PianoKeyLayer::takesChannel(int channel) const {
+    return channel >= 0 && channel < 16 && (noteChannels & (1u << channel)) != 0;
 }
 
 void PianoKeyLayer::controlNotes(int controller, int value) {

@@ -99,6 +99,7 @@ private:
     const std::string& selectNameFor(int shape) const;
     PianoKey* findKey(int keyIndex) const;
     void controlNotes(int controller, int value);
+    bool takesChannel(int channel) const;
     void moveTouch(const stage::Touch& touch, bool glideFill);
     void placeFinger(int touchId, stage::Vec2 position);
     // One step of a finger's move, to `position` in the key node's space.
