@@ -135,6 +135,25 @@ void keepTakesWith(MidiSession& midi, HostNatives& natives) {
         [&midi] { midi.recordingStopped(); });
 }
 
+// Xlib ends the process with exit() when the display goes (the session logging out): the
+// take running then is finished too. One run per process, so one pointer.
+HostNatives* finishedAtExit = nullptr;
+
+void finishTakeAtExit() {
+    if (finishedAtExit) finishedAtExit->stopRecording();
+}
+
+class FinishTakeAtExit {
+public:
+    explicit FinishTakeAtExit(HostNatives& natives) {
+        finishedAtExit = &natives;
+        std::atexit(finishTakeAtExit);
+    }
+    ~FinishTakeAtExit() { finishedAtExit = nullptr; }
+    FinishTakeAtExit(const FinishTakeAtExit&) = delete;
+    FinishTakeAtExit& operator=(const FinishTakeAtExit&) = delete;
+};
+
 bool debugLogWanted() {
     const char* level = std::getenv("GLISSANDO_LOG");
     return level && std::string(level) == "debug";
@@ -224,6 +243,7 @@ int runApp(const LauncherOptions& options) {
     // The recorder and the host's natives, handed to the VM; their take's notes go to `midi`.
     HostNatives natives;
     keepTakesWith(midi, natives);
+    const FinishTakeAtExit finishAtExit(natives);
     desktop::DesktopProgram::Settings settings = settingsFrom(options, windowSize);
     showLoadingPictureFirst(settings, options);
     settings.keyHelp = kKeyHelp;

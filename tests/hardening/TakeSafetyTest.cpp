@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -79,6 +80,10 @@ protected:
         const std::string notes = readMidiFile(take.replace_extension(".mid").string());
         EXPECT_NE(notes.find("note_on 60 100"), std::string::npos) << context << ":\n" << notes;
         EXPECT_NE(notes.find("note_off 60"), std::string::npos) << context << ":\n" << notes;
+        const size_t length = notes.rfind("length ");
+        ASSERT_NE(length, std::string::npos) << context << ":\n" << notes;
+        EXPECT_NEAR(std::stod(notes.substr(length + 7)), decoded.seconds, 0.2)
+            << context << ": the notes were not completed with the take";
     }
 
     TempFolder scratch;
@@ -99,6 +104,38 @@ TEST_F(TakeSafetyTest, EverySignalThatEndsTheProgramFinishesTheTake) {
         EXPECT_EQ(programs[i].waitFor(15), 0) << name << ":\n" << logOf(name);
         expectWholeTake(recordings(name), name);
     }
+}
+
+// Logging out takes the display away: Xlib ends the program with exit(), and the take
+// running in its window is finished all the same.
+TEST_F(TakeSafetyTest, TheDisplayGoingAwayFinishesTheTake) {
+    const fs::path folder = fs::path(scratch.getPath()) / "window";
+    fs::create_directories(folder);
+    // A display no one else has: Xvfb picks the number and prints it once it is up.
+    ChildProcess xvfb;
+    ASSERT_TRUE(xvfb.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                           (folder / "xvfb.txt").string()));
+    std::string display;
+    for (int wait = 0; wait < 500 && display.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string printed = TempFolder::read((folder / "xvfb.txt").string());
+        if (printed.find('\n') != std::string::npos) display = ":" + printed.substr(0, printed.find('\n'));
+    }
+    ASSERT_FALSE(display.empty()) << TempFolder::read((folder / "xvfb.txt").string());
+    std::ofstream(folder / "script.txt") << kLongTake;
+    ChildProcess program;
+    // The display takes a moment to come up: the program is started again until it opens.
+    for (int attempt = 0; attempt < 50 && !fs::exists(folder / "data/recordings"); ++attempt) {
+        ASSERT_TRUE(program.start(
+            {"env", "-u", "SDL_VIDEODRIVER", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", GLISSANDO_PROGRAM,
+             "--verbose", "--script", (folder / "script.txt").string(), "--data-dir", (folder / "data").string()},
+            (folder / "log.txt").string()));
+        if (program.waitFor(0.5) == -1) break;
+    }
+    ASSERT_TRUE(waitForTakeUnderway(folder / "data/recordings")) << logOf("window");
+    xvfb.stop();
+    EXPECT_EQ(program.waitFor(15), 1) << "the display is gone: " << logOf("window");
+    expectWholeTake((folder / "data/recordings").string(), "window");
 }
 
 // Two programs on one data folder take their takes in the same moments, most often
