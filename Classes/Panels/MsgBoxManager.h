@@ -28,14 +28,14 @@ public:
     // `funND` is a member function of the target's class; it is called only while the
     // target is of that class.
     template <class T>
-    void setBoxInfo(T* target, void (T::*funND)(stage::Node*, void*), const std::string& text,
-                    const std::string& title) {
-        setTarget(target);
+    void setBoxInfo(T* delegateTarget, void (T::*funND)(stage::Node*, void*), const std::string& text,
+                    const std::string& titleText) {
+        setTarget(delegateTarget);
         setBuyFunND([funND](stage::Ref* on, stage::Node* box, void* entered) {
             if (T* receiver = dynamic_cast<T*>(on)) (receiver->*funND)(box, entered);
         });
         setType(text);
-        setTitle(title);
+        setTitle(titleText);
     }
     // Builds the card from the values set before and opens the text entry at once.
     void initContentWithEditBox();

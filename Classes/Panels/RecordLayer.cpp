@@ -190,7 +190,8 @@ void RecordLayer::addListView() {
     if (!model) return;
     // One call into the host a recording, at every opening: the host reads each file.
     recordLengths.clear();
-    for (const std::string& name : recordNames) recordLengths.push_back(getRecordMusciTimes(fileNameOf(name)));
+    for (const std::string& recordName : recordNames)
+        recordLengths.push_back(getRecordMusciTimes(fileNameOf(recordName)));
     listView->setItemModel(model);
     listView->bindItems(recordNames.size(), [this](stage::Widget* row, size_t index) {
         bindRow(row, static_cast<int>(index));
@@ -198,7 +199,7 @@ void RecordLayer::addListView() {
     });
 }
 
-void RecordLayer::bindRow(stage::Widget* row, int tag) {
+void RecordLayer::bindRow(stage::Widget* row, int rowTag) {
     auto* image = childNamed<stage::Widget>(row, "Image");
     if (!image) return;
     image->setCascadeOpacityEnabled(true);
@@ -210,9 +211,9 @@ void RecordLayer::bindRow(stage::Widget* row, int tag) {
         {"Button_share", [this](stage::Ref* sender) { menuShareCallback(sender); }},
         {"Button_delect", [this](stage::Ref* sender) { menuDeletCallback(sender); }},
     };
-    for (const auto& [name, handler] : clicks)
-        if (auto* button = childNamed<stage::Widget>(image, name)) button->addClickEventListener(handler);
-    tagRow(row, tag);
+    for (const auto& [buttonName, handler] : clicks)
+        if (auto* button = childNamed<stage::Widget>(image, buttonName)) button->addClickEventListener(handler);
+    tagRow(row, rowTag);
 }
 
 void RecordLayer::tagRow(stage::Widget* row, int index) {
@@ -230,9 +231,9 @@ void RecordLayer::resetListViewTag() {
 
 void RecordLayer::fillRow(stage::Widget* row, size_t index) {
     auto* image = childNamed<stage::Widget>(row, "Image");
-    const std::string& name = recordNames[index];
+    const std::string& recordName = recordNames[index];
     if (auto* text = childNamed<stage::Text>(image, "Text_name"))
-        text->setString(wholeNames.count(name) ? name : mySubstr(name, kNameBytes));
+        text->setString(wholeNames.count(recordName) ? recordName : mySubstr(recordName, kNameBytes));
     if (auto* time = childNamed<stage::Text>(image, "Text_time"))
         time->setString(convertTimesToStr(recordLengths[index]));
     if (auto* stop = childNamed<stage::Widget>(image, "Button_stop"))
@@ -243,10 +244,10 @@ void RecordLayer::refillRow(size_t row) {
     if (stage::Widget* item = row < listView->getItemCount() ? listView->getItem(row) : nullptr) fillRow(item, row);
 }
 
-stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& name) const {
+stage::Widget* RecordLayer::rowWidget(size_t row, const std::string& widgetName) const {
     if (row >= listView->getItemCount()) return nullptr;
     auto* image = childNamed<stage::Widget>(listView->getItem(row), "Image");
-    return name == "Image" ? image : childNamed<stage::Widget>(image, name);
+    return widgetName == "Image" ? image : childNamed<stage::Widget>(image, widgetName);
 }
 
 std::string RecordLayer::mySubstr(const std::string& name, size_t limit) {
@@ -375,16 +376,16 @@ void RecordLayer::menuRenameCallback(stage::Ref* sender) {
 }
 
 void RecordLayer::reameRecordFile(stage::Node* /*node*/, void* newName) {
-    const std::string name = newName ? static_cast<const char*>(newName) : "";
-    stage::log("newName = %s", name.c_str());
+    const std::string recordName = newName ? static_cast<const char*>(newName) : "";
+    stage::log("newName = %s", recordName.c_str());
     stage::log("selectFileName = %s", selectedName.c_str());
     const int row = selectedIndex;
     selectedIndex = -1;
     if (row < 0 || static_cast<size_t>(row) >= recordNames.size()) return;
     // The unchanged name is the file's own again: nothing to move, the name shown whole.
-    if (name != selectedName && (!acceptName(name) || !renameFiles(name))) return;
-    recordNames[static_cast<size_t>(row)] = name;
-    wholeNames.insert(name);
+    if (recordName != selectedName && (!acceptName(recordName) || !renameFiles(recordName))) return;
+    recordNames[static_cast<size_t>(row)] = recordName;
+    wholeNames.insert(recordName);
     refillRow(static_cast<size_t>(row));
 }
 
@@ -420,14 +421,14 @@ bool RecordLayer::isBeingRecorded(const std::string& recording) {
 void RecordLayer::menuDeletCallback(stage::Ref* sender) {
     size_t row = 0;
     if (!rowOf(sender, row)) return;
-    const std::string name = recordNames[row];
-    const std::string path = savePath() + fileNameOf(name);
-    if (isBeingRecorded(name)) return;
-    const RecordingPair::Removal removal = RecordingPair(savePath(), name).remove();
+    const std::string recordName = recordNames[row];
+    const std::string path = savePath() + fileNameOf(recordName);
+    if (isBeingRecorded(recordName)) return;
+    const RecordingPair::Removal removal = RecordingPair(savePath(), recordName).remove();
     stage::log(removal.removed ? "删除文件成功:%s" : "删除文件失败:%s", path.c_str());
     // A file someone else removed already is gone all the same; one still there keeps its row.
     if (!removal.why.empty()) {
-        showNotice("Could not delete \"" + name + "\": " + removal.why);
+        showNotice("Could not delete \"" + recordName + "\": " + removal.why);
         return;
     }
     selectedIndex = static_cast<int>(row);

@@ -138,7 +138,7 @@ void ZP_JniManage::getStaticMethodWithInt_P(const char* classPath, const char* m
 
 void ZP_JniManage::getStaticMethodWithFloat_P(const char* classPath, const char* methodName, float value) {
     invokeVoid(classPath, methodName, "(F)V", kArgumentLines, [value](JNIEnv* env, jclass cls, jmethodID id) {
-        env->CallStaticVoidMethod(cls, id, static_cast<jfloat>(value));
+        env->CallStaticVoidMethod(cls, id, static_cast<double>(value));  // floats travel as doubles through ...
     });
 }
 

@@ -44,7 +44,7 @@ std::optional<MonoSound> MonoSound::decodeMp3(const std::string& path, std::stri
             sound.sampleRate = int(rate);
         }
         const size_t values = bytes / sizeof(float);
-        for (size_t i = 0; i + channels <= values; i += size_t(channels)) {
+        for (size_t i = 0; i + size_t(channels) <= values; i += size_t(channels)) {
             float sum = 0;
             for (int c = 0; c < channels; ++c) sum += buffer[i + size_t(c)];
             sound.samples.push_back(sum / float(channels));

@@ -40,7 +40,7 @@ Periodogram::Periodogram(const float* first, std::size_t count, int sampleRate) 
     std::vector<std::complex<double>> values(padded);
     for (std::size_t i = 0; i < count; ++i) {
         const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * (double(i) + 0.5) / double(count));
-        values[i] = first[i] * window;
+        values[i] = double(first[i]) * window;
     }
     transform(values);
     binHz = double(sampleRate) / double(padded);

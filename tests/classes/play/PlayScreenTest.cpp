@@ -120,7 +120,9 @@ TEST_F(PlayScreenTest, EveryScreensKeyboardsHaveTheirPlaceBlackKeyHeightAndPictu
             PianoKeyLayer* layer = keyboard(screen, b.name);
             ASSERT_NE(layer, nullptr);
             EXPECT_EQ(layer->getPosition(), b.position);
-            if (b.height > 0) EXPECT_EQ(layer->getContentSize(), stage::Size(kVisibleWidth, b.height));
+            if (b.height > 0) {
+                EXPECT_EQ(layer->getContentSize(), stage::Size(kVisibleWidth, b.height));
+            }
             EXPECT_EQ(layer->getScaleY(), b.scaleY);
             ASSERT_EQ(layer->getKeys().size(), 88u);
             for (const auto& key : layer->getKeys()) {
