@@ -39,7 +39,7 @@ std::string RecordingPair::renameTo(const std::string& newName) const {
     stage::FileLocator& files = stage::FileLocator::getInstance();
     if (!files.renameFile(folder, name + ".mp3", newName + ".mp3")) return stage::describeSystemError(errno);
     if (hasNotes() && !files.renameFile(folder, name + ".mid", newName + ".mid")) {
-        const std::string why = stage::describeSystemError(errno);
+        std::string why = stage::describeSystemError(errno);
         if (!files.renameFile(folder, newName + ".mp3", name + ".mp3"))
             stage::logWarning("RecordingPair: %s%s.mp3 keeps its new name, its notes the old one", folder.c_str(),
                               newName.c_str());

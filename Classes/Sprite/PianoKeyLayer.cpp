@@ -333,8 +333,9 @@ bool PianoKeyLayer::isOnKey(const PianoKey& key, stage::Vec2 position) {
 int PianoKeyLayer::findRestingFinger(const PianoKey& key, int leaving) const {
     for (const auto& [id, at] : fingers) {
         if (id == leaving || holdsAKey(id)) continue;
+        const stage::Vec2 point = at;
         auto top = std::find_if(keys.begin(), keys.end(),
-                                [&](const stage::RefPtr<PianoKey>& over) { return isOnKey(*over, at); });
+                                [&](const stage::RefPtr<PianoKey>& over) { return isOnKey(*over, point); });
         if (top != keys.end() && top->get() == &key) return id;
     }
     return -1;

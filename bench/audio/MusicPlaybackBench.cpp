@@ -27,7 +27,7 @@ constexpr int kEncodedSeconds = 10;
 std::string oneHourRecording() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "glissando-bench";
     std::filesystem::create_directories(folder);
-    const std::string path = (folder / "one-hour.mp3").string();
+    std::string path = (folder / "one-hour.mp3").string();
     if (std::filesystem::exists(path)) return path;
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, kRate);

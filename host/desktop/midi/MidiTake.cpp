@@ -1,4 +1,5 @@
 #include "host/desktop/midi/MidiTake.h"
+#include "stage/platform/SystemError.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -175,7 +176,7 @@ bool MidiTake::create(const std::string& file) {
     path = file;
     fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        failure = std::strerror(errno);
+        failure = stage::describeSystemError(errno);
         return false;
     }
     ::flock(fd, LOCK_EX);
@@ -226,7 +227,7 @@ void MidiTake::endEverything(double seconds) {
 bool MidiTake::writeAt(const std::string& bytes, uint64_t offset) {
     if (!failure.empty()) return false;
     if (writeWhole(fd, bytes, offset)) return true;
-    failure = std::strerror(errno);
+    failure = stage::describeSystemError(errno);
     return false;
 }
 

@@ -156,7 +156,8 @@ public final class AppActivity {
         Path musicFolder = UserFolders.musicFolder();
         try {
             Path folder = Files.createDirectories(musicFolder);
-            Path target = Paths.get(UniqueFile.make(folder.toString(), name, path -> copyPair(source, Paths.get(path))));
+            Path target =
+                    Paths.get(UniqueFile.make(folder.toString(), name, path -> copyPair(source, Paths.get(path))));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
             shareTake(source, target);
             tellNotice("Copied to " + target);

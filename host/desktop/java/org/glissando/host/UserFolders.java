@@ -24,8 +24,8 @@ final class UserFolders {
      * $XDG_CONFIG_HOME/user-dirs.dirs sets it, else as the environment does, else ~/Music.
      */
     static Path musicFolder() {
-        String named = userDirectory(fromEnvironment("XDG_CONFIG_HOME", ".config").resolve("user-dirs.dirs"),
-                "XDG_MUSIC_DIR");
+        String named =
+                userDirectory(fromEnvironment("XDG_CONFIG_HOME", ".config").resolve("user-dirs.dirs"), "XDG_MUSIC_DIR");
         return named != null ? Paths.get(named).normalize() : fromEnvironment("XDG_MUSIC_DIR", "Music");
     }
 
