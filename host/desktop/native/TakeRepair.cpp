@@ -45,12 +45,23 @@ void removeIfSoundless(const fs::directory_entry& entry) {
     stage::log("Removed %s: its program ended before it held any sound", mp3.c_str());
 }
 
+// Earlier versions wrote a take's notes whole at its end, through a temporary file that a
+// kill at that moment left behind.
+void removeIfLeftover(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".mid.tmp-") == std::string::npos) return;
+    std::error_code error;
+    if (fs::remove(entry.path(), error)) stage::log("Removed %s, left by an unfinished save", entry.path().c_str());
+}
+
 }  // namespace
 
 void TakeRepair::repairFolder(const std::string& folder) {
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".mp3" && entry.is_regular_file(error)) removeIfSoundless(entry);
+        removeIfLeftover(entry);
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const fs::path& take = entry.path();
         if (take.extension() != ".mid" || !entry.is_regular_file(error)) continue;
