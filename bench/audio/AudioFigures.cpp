@@ -109,21 +109,25 @@ void measureStartLatency(MixerSoundPlayer& player, const std::string& tone) {
         latency.count, latency.medianMs, latency.p99Ms, latency.maxMs);
 }
 
-void measureCallbackCost(const std::string& tone, int voices, float pan) {
+// `lowPassHz` above 0 dulls every voice, as soft presses are.
+void measureCallbackCost(const std::string& tone, int voices, float pan, float lowPassHz = 0) {
     MixerSoundPlayer player;
     player.open();
-    for (int i = 0; i < voices; ++i) player.playEffect(tone, true, 1.0f, pan, 1.0f);
+    for (int i = 0; i < voices; ++i) player.playFilteredEffect(tone, true, 1.0f, pan, 1.0f, lowPassHz);
     CallbackCostTap tap;
     player.addMixTap(&tap);
     while (!tap.isDone()) std::this_thread::sleep_for(milliseconds(20));
     player.removeMixTap(&tap);
     double periodUs = 1000.0 * periodMs(player.getDeviceFormat());
     std::vector<double> costs = tap.getCosts();
+    const char* kind = pan != 0.0f ? " panned" : lowPassHz > 0 ? " low-passed" : "";
     std::printf("audio callback cost, %3d voices%s: median %.1f us (%.2f %% of the period), p99 %.1f us (%.2f %%)\n",
-                voices, pan != 0.0f ? " panned" : "", percentile(costs, 0.5) / 1000,
-                100 * percentile(costs, 0.5) / 1000 / periodUs, percentile(costs, 0.99) / 1000,
-                100 * percentile(costs, 0.99) / 1000 / periodUs);
-    const std::string name = "callback_cost." + std::to_string(voices) + (pan != 0.0f ? "_voices_panned" : "_voices");
+                voices, kind, percentile(costs, 0.5) / 1000, 100 * percentile(costs, 0.5) / 1000 / periodUs,
+                percentile(costs, 0.99) / 1000, 100 * percentile(costs, 0.99) / 1000 / periodUs);
+    const std::string name = "callback_cost." + std::to_string(voices) +
+                             (pan != 0.0f     ? "_voices_panned"
+                              : lowPassHz > 0 ? "_voices_low_passed"
+                                              : "_voices");
     for (auto [label, fraction] : {std::pair{"median", 0.5}, std::pair{"p99", 0.99}})
         std::printf("FIGURE %s.%s %.3f %%\n", name.c_str(), label, 100 * percentile(costs, fraction) / 1000 / periodUs);
 }
@@ -152,5 +156,6 @@ int main() {
     }
     for (int voices : {0, 1, 16, 64, MixerSoundPlayer::kVoiceCount}) measureCallbackCost(longTone, voices, 0.0f);
     measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.3f);
+    measureCallbackCost(longTone, MixerSoundPlayer::kVoiceCount, 0.0f, 600.0f);
     return 0;
 }

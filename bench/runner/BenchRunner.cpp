@@ -268,6 +268,11 @@ std::vector<Row> tableRows() {
                  return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")";
              }});
     }
+    rows.push_back(
+        {"audio callback cost, 128 voices low-passed (soft presses), limiter included", "%",
+         "audio_figures:callback_cost.128_voices_low_passed.median",
+         "audio_figures:callback_cost.128_voices_low_passed.p99", true, atMost(2), text("p99 ≤ 2 % of the period"),
+         [](const Figures& f) { return "the period (" + periodText(f, "audio_figures:audio.period_ms", 0) + ")"; }});
     const std::pair<const char*, const char*> touches[] = {
         {"one touch began on the 88-key layer (the last key scanned)", "touchBeganOnLastKeyScanned"},
         {"one touch moved, holding its key", "touchMovedHolding"},

@@ -52,13 +52,25 @@ float addDecaying(const T* source, int frames, float leftGain, float rightGain, 
     return level;
 }
 
-// Two poles in a row, 12 dB an octave: each frame each stage's output moves `share` of
-// the way to its input.
+// Two poles in a row, 12 dB an octave: each frame each stage's output keeps `1 - share`
+// of itself and takes `share` of its input. Two frames at a time, the second written from
+// the output two frames back, so each stage's dependency chain is one step per two frames.
 void lowPass(const int16_t* source, int frames, float share, std::array<float, 2>& state, float* out) {
+    const float keep = 1 - share, keepTwice = keep * keep, shareKept = share * keep;
     float first = state[0], second = state[1];
-    for (int i = 0; i < frames; ++i) {
-        first += share * (float(source[i]) - first);
-        second += share * (first - second);
+    int i = 0;
+    for (; i + 1 < frames; i += 2) {
+        const float x0 = source[i], x1 = source[i + 1];
+        const float first0 = keep * first + share * x0;
+        first = keepTwice * first + (shareKept * x0 + share * x1);
+        const float second0 = keep * second + share * first0;
+        second = keepTwice * second + (shareKept * first0 + share * first);
+        out[i] = second0;
+        out[i + 1] = second;
+    }
+    for (; i < frames; ++i) {
+        first = keep * first + share * float(source[i]);
+        second = keep * second + share * first;
         out[i] = second;
     }
     // A tail falling on through silence would go denormal, which costs on every frame.
