@@ -33,7 +33,7 @@ using Kind = ComputerKeyMap::Effect::Kind;
 
 }  // namespace
 
-ComputerKeyMap::ComputerKeyMap(int levelStep, int levelSteps) : levelStep(levelStep), levelSteps(levelSteps) {}
+ComputerKeyMap::ComputerKeyMap(int initialStep, int stepCount) : levelStep(initialStep), levelSteps(stepCount) {}
 
 void ComputerKeyMap::setLevelStep(int step) { levelStep = std::clamp(step, 0, levelSteps); }
 

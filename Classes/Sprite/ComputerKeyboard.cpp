@@ -12,9 +12,8 @@
 #include "stage/input/EventDispatcher.h"
 #include "stage/input/KeyboardListener.h"
 
-ComputerKeyboard::ComputerKeyboard(PianoKeyLayer* keyboard)
-    : keyboard(keyboard),
-      map(ProgramSettings::getInstance()->getKeyboardLevel(), ProgramSettings::kKeyboardLevelSteps) {}
+ComputerKeyboard::ComputerKeyboard(PianoKeyLayer* keys)
+    : keyboard(keys), map(ProgramSettings::getInstance()->getKeyboardLevel(), ProgramSettings::kKeyboardLevelSteps) {}
 
 ComputerKeyboard* ComputerKeyboard::create(PianoKeyLayer* keyboard) {
     return initialised(new ComputerKeyboard(keyboard));

@@ -51,14 +51,14 @@ void PianoKey::setText(stage::Label* label) {
     label->setPosition(size.width / 2, size.height / 8.5f);
 }
 
-void PianoKey::setTextVisable(bool visible) {
-    if (text) text->setVisible(visible);
+void PianoKey::setTextVisable(bool shown) {
+    if (text) text->setVisible(shown);
 }
 
 void PianoKey::setSelect(bool value) {
     selected = value;
-    stage::SpriteFrame* frame = value ? selectedFrame.get() : normalFrame.get();
-    if (frame) setSpriteFrame(frame);
+    stage::SpriteFrame* spriteFrame = value ? selectedFrame.get() : normalFrame.get();
+    if (spriteFrame) setSpriteFrame(spriteFrame);
 }
 
 stage::Rect PianoKey::getHitArea() const {
@@ -76,28 +76,28 @@ stage::Rect PianoKey::getHitArea() const {
 }
 
 // Rect::containsPoint's test, written out so the scan over the keys inlines it.
-bool PianoKey::isInHitArea(stage::Vec2 position) const {
+bool PianoKey::isInHitArea(stage::Vec2 point) const {
     stage::Rect area = getHitArea();
-    return position.x >= area.origin.x && position.x <= area.origin.x + area.size.width &&
-           position.y >= area.origin.y && position.y <= area.origin.y + area.size.height;
+    return point.x >= area.origin.x && point.x <= area.origin.x + area.size.width && point.y >= area.origin.y &&
+           point.y <= area.origin.y + area.size.height;
 }
 
-bool PianoKey::touchesBegin(stage::Vec2 position, int touchId, float pressure) {
-    if (selected || !isInHitArea(position)) return false;
+bool PianoKey::touchesBegin(stage::Vec2 point, int touchId, float pressure) {
+    if (selected || !isInHitArea(point)) return false;
     touchesId = touchId;
-    press(fingerPress(position, pressure));
+    press(fingerPress(point, pressure));
     return true;
 }
 
-bool PianoKey::touchesMove(stage::Vec2 position, int touchId, float pressure) {
-    bool inside = isInHitArea(position);
+bool PianoKey::touchesMove(stage::Vec2 point, int touchId, float pressure) {
+    bool inside = isInHitArea(point);
     if (touchesId == touchId && !inside && selected) {
         endFingerHold(touchId);
         return false;
     }
     if (!inside || selected) return false;
     touchesId = touchId;
-    press(fingerPress(position, pressure));
+    press(fingerPress(point, pressure));
     return true;
 }
 

@@ -27,8 +27,8 @@ public:
     virtual style getStyle() const { return keyStyle; }
     virtual void setStyle(style value) { keyStyle = value; }
 
-    void setNormalFrame(stage::SpriteFrame* frame) { normalFrame = frame; }
-    void setSelectedFrame(stage::SpriteFrame* frame) { selectedFrame = frame; }
+    void setNormalFrame(stage::SpriteFrame* spriteFrame) { normalFrame = spriteFrame; }
+    void setSelectedFrame(stage::SpriteFrame* spriteFrame) { selectedFrame = spriteFrame; }
 
     // Adds the label as a child, low on the key; the caller sets its anchor.
     void setText(stage::Label* label);

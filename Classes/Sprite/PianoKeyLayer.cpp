@@ -65,9 +65,9 @@ void PianoKeyLayer::addPianoKey() {
 }
 
 void PianoKeyLayer::addWhiteKey(int index, std::vector<float>& rightEdges) {
-    float x = kWhiteKeyPitch * index;
+    float x = kWhiteKeyPitch * static_cast<float>(index);
     // Without its picture a key is left out; its neighbours' black keys still need an edge.
-    rightEdges[index] = x + kWhiteKeyPitch;
+    rightEdges[static_cast<size_t>(index)] = x + kWhiteKeyPitch;
     int shape = whiteKeyShapes[index];
     PianoKey* key = PianoKey::createWithSpriteFrameName(normalNameFor(shape), selectNameFor(shape), index);
     if (!key) {
@@ -88,7 +88,7 @@ void PianoKeyLayer::addWhiteKey(int index, std::vector<float>& rightEdges) {
     keyNode->addChild(key);
     key->setTag(index);
     key->setPosition(x, 0);
-    rightEdges[index] = x + key->getContentSize().width;
+    rightEdges[static_cast<size_t>(index)] = x + key->getContentSize().width;
     keys.emplace_back(key);
 }
 
@@ -104,7 +104,7 @@ void PianoKeyLayer::addBlackKey(int number, const std::vector<float>& rightEdges
     key->setTag(index);
     key->setStyle(PianoKey::black);
     key->setServices(services);
-    key->setPosition(rightEdges[blackKeySlots[number]], blackKeyPosY);
+    key->setPosition(rightEdges[static_cast<size_t>(blackKeySlots[number])], blackKeyPosY);
     keys.emplace_back(key);
 }
 
@@ -136,12 +136,12 @@ void PianoKeyLayer::setKeyNodeScale(float scale) {
         if (stage::Label* label = key->getText()) label->setScaleY(scale);
 }
 
-void PianoKeyLayer::setKeyNodePos(stage::Vec2 position) {
-    if (keyNode) keyNode->setPosition(position);
+void PianoKeyLayer::setKeyNodePos(stage::Vec2 point) {
+    if (keyNode) keyNode->setPosition(point);
 }
 
-void PianoKeyLayer::setTextVist(bool visible) {
-    for (const stage::RefPtr<PianoKey>& key : keys) key->setTextVisable(visible);
+void PianoKeyLayer::setTextVist(bool shown) {
+    for (const stage::RefPtr<PianoKey>& key : keys) key->setTextVisable(shown);
 }
 
 void PianoKeyLayer::setTextFlippedX(bool flipped) {
@@ -209,9 +209,9 @@ void PianoKeyLayer::onExit() {
 void PianoKeyLayer::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
     for (stage::Touch* touch : touches) {
-        stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
-        placeFinger(touch->getId(), position);
-        PianoKey* key = takeKey(&PianoKey::touchesBegin, position, touch->getId(), touch->getPressure());
+        stage::Vec2 point = keyNode->convertTouchToNodeSpace(touch);
+        placeFinger(touch->getId(), point);
+        PianoKey* key = takeKey(&PianoKey::touchesBegin, point, touch->getId(), touch->getPressure());
         if (!key) continue;
         stage::log("break");
         pressedKeys.emplace_back(key);
@@ -304,20 +304,20 @@ void PianoKeyLayer::slideTo(stage::Vec2 at, int touchId, float pressure) {
 
 // Anywhere on the picture keeps the key, not just its hit area: a finger wobbling
 // at an edge does not retrigger it.
-bool PianoKeyLayer::isHeldKeyUnder(stage::Vec2 position, int touchId) const {
+bool PianoKeyLayer::isHeldKeyUnder(stage::Vec2 point, int touchId) const {
     return std::any_of(pressedKeys.begin(), pressedKeys.end(), [&](const stage::RefPtr<PianoKey>& key) {
-        return key->getTouchesId() == touchId && key->getBoundingBox().containsPoint(position);
+        return key->getTouchesId() == touchId && key->getBoundingBox().containsPoint(point);
     });
 }
 
 // The first key in hit order that the decision gives to the finger. A held key the
 // finger is on hides the keys beneath it: passing over it would sound the white key
 // under another finger's black one.
-PianoKey* PianoKeyLayer::takeKey(bool (PianoKey::*decision)(stage::Vec2, int, float), stage::Vec2 position, int touchId,
+PianoKey* PianoKeyLayer::takeKey(bool (PianoKey::*decision)(stage::Vec2, int, float), stage::Vec2 point, int touchId,
                                  float pressure) const {
     for (const stage::RefPtr<PianoKey>& key : keys) {
-        if ((key.get()->*decision)(position, touchId, pressure)) return key.get();
-        if (key->isSelected() && isOnKey(*key, position)) return nullptr;
+        if ((key.get()->*decision)(point, touchId, pressure)) return key.get();
+        if (key->isSelected() && isOnKey(*key, point)) return nullptr;
     }
     return nullptr;
 }
@@ -357,10 +357,10 @@ void PianoKeyLayer::listFingerHeldKeys() {
 void PianoKeyLayer::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
     if (!keyNode) return;
     for (stage::Touch* touch : touches) {
-        stage::Vec2 position = keyNode->convertTouchToNodeSpace(touch);
+        stage::Vec2 point = keyNode->convertTouchToNodeSpace(touch);
         int touchId = touch->getId();
         std::erase_if(fingers, [touchId](const Finger& finger) { return finger.id == touchId; });
-        for (const stage::RefPtr<PianoKey>& key : keys) key->touchesEnd(position, touchId);
+        for (const stage::RefPtr<PianoKey>& key : keys) key->touchesEnd(point, touchId);
         listFingerHeldKeys();
     }
 }

@@ -34,9 +34,10 @@ Clock::time_point arrivalOf(const SDL_Event& event) {
 
 }  // namespace
 
-DesktopLoop::DesktopLoop(stage::WindowView& window, InputTranslator& input) : window(&window), input(&input) {}
+DesktopLoop::DesktopLoop(stage::WindowView& windowView, InputTranslator& translator)
+    : window(&windowView), input(&translator) {}
 
-DesktopLoop::DesktopLoop(bool paced) : paced(paced) {}
+DesktopLoop::DesktopLoop(bool realTime) : paced(realTime) {}
 
 void DesktopLoop::run() {
     quitting = false;

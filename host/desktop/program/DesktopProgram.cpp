@@ -114,8 +114,8 @@ struct ScriptTime {
 // on stderr and gives the exit code; the members live as long as the run.
 class ProgramRun {
 public:
-    ProgramRun(const DesktopProgram::Settings& settings, const DesktopProgram::AppLoader& loader)
-        : settings(settings), loader(loader) {}
+    ProgramRun(const DesktopProgram::Settings& given, const DesktopProgram::AppLoader& appLoader)
+        : settings(given), loader(appLoader) {}
 
     int run() {
         if (!loadScript()) return DesktopProgram::BadInput;

@@ -55,7 +55,7 @@ public:
     // What run() returns.
     enum ExitCode { Ok = 0, Failed = 1, BadInput = 2 /* command line or script */, NoDisplay = 3 };
 
-    explicit DesktopProgram(Settings settings) : settings(std::move(settings)) {}
+    explicit DesktopProgram(Settings given) : settings(std::move(given)) {}
 
     // Loads the app, once, when the window shows the launch picture, before any of its
     // hooks runs; returns the application it registered (not owned), or null.

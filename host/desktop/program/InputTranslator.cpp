@@ -76,8 +76,8 @@ std::optional<TextInputEvent> entryEventOf(const SDL_Keysym& key) {
 
 }  // namespace
 
-InputTranslator::InputTranslator(stage::View& view, stage::InputSink& sink)
-    : view(view), sink(sink), windowSize(view.getFrameSize()) {}
+InputTranslator::InputTranslator(stage::View& targetView, stage::InputSink& inputSink)
+    : view(targetView), sink(inputSink), windowSize(targetView.getFrameSize()) {}
 
 stage::Vec2 InputTranslator::windowToDesign(float x, float y) const {
     stage::Size frame = view.getFrameSize();

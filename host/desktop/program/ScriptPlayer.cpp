@@ -43,9 +43,13 @@ uint16_t modifierOf(SDL_Keycode key) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string folder, stage::InputSink& sink,
-                           InputTranslator* input, stage::RendererView* view)
-    : commands(std::move(commands)), folder(std::move(folder)), sink(sink), input(input), view(view) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> script, std::string scriptFolder, stage::InputSink& inputSink,
+                           InputTranslator* translator, stage::RendererView* targetView)
+    : commands(std::move(script)),
+      folder(std::move(scriptFolder)),
+      sink(inputSink),
+      input(translator),
+      view(targetView) {}
 
 void ScriptPlayer::advance(double dt) {
     frameClock += dt;

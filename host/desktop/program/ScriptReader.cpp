@@ -38,7 +38,7 @@ std::optional<double> number(const std::string& word) {
 // A touch point is held in floats: a number past their range would land at infinity.
 std::optional<float> coordinate(const std::string& word) {
     auto value = number(word);
-    if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max())) return std::nullopt;
     return float(*value);
 }
 

@@ -58,7 +58,7 @@ inline void configure(PianoKeyLayer* layer, const std::string& prefix = "nor_key
 }
 
 // Where white key i and black key j stand with the layer and key node at the origin.
-inline float whiteLeft(int i) { return kWhiteWidth * i; }
-inline float blackCentre(int slot) { return kWhiteWidth * (slot + 1); }
+inline float whiteLeft(int i) { return kWhiteWidth * float(i); }
+inline float blackCentre(int slot) { return kWhiteWidth * float(slot + 1); }
 
 }  // namespace keysheet

@@ -508,7 +508,7 @@ protected:
     }
 
     std::map<int, Vec2>::iterator pick() {
-        return std::next(screen.begin(), std::uniform_int_distribution<size_t>(0, screen.size() - 1)(random));
+        return std::next(screen.begin(), std::uniform_int_distribution<long>(0, long(screen.size()) - 1)(random));
     }
 
     std::mt19937 random{GetParam()};

@@ -15,7 +15,7 @@ using stage::Vec2;
 constexpr float kW = keysheet::kWhiteWidth;
 
 // Below the black keys, in the middle of white key i.
-Vec2 onWhite(int i) { return {kW * i + kW / 2, 100}; }
+Vec2 onWhite(int i) { return {kW * float(i) + kW / 2, 100}; }
 // On black key j (index 52 + j), off its centre line by dx.
 Vec2 onBlack(int j, float dx = 0) { return {keysheet::blackCentre(blackKeySlots[j]) + dx, 400}; }
 
@@ -51,9 +51,9 @@ using Names = std::vector<std::string>;
 TEST_F(PianoKeyLayerTest, BuildsEightyEightKeysInHitOrder) {
     const auto& keys = layer->getKeys();
     ASSERT_EQ(keys.size(), size_t(kKeyCount));
-    for (int n = 0; n < kKeyCount; ++n) {
+    for (size_t n = 0; n < keys.size(); ++n) {
         // Black keys high to low (87..52), then white keys high to low (51..0).
-        int expected = kKeyCount - 1 - n;
+        int expected = kKeyCount - 1 - int(n);
         EXPECT_EQ(keys[n]->getTag(), expected) << n;
         EXPECT_EQ(keys[n]->getStyle(), expected < kWhiteKeyCount ? PianoKey::white : PianoKey::black);
         EXPECT_EQ(keys[n]->getParent(), layer->getKeyNode());
@@ -64,7 +64,7 @@ TEST_F(PianoKeyLayerTest, BuildsEightyEightKeysInHitOrder) {
 
 TEST_F(PianoKeyLayerTest, WhiteKeysAtTheirPitchBlackKeysOnTheirSlotsEdge) {
     for (int i = 0; i < kWhiteKeyCount; ++i) {
-        EXPECT_EQ(key(layer, i)->getBoundingBox(), stage::Rect(kW * i, 0, kW, keysheet::kWhiteHeight)) << i;
+        EXPECT_EQ(key(layer, i)->getBoundingBox(), stage::Rect(kW * float(i), 0, kW, keysheet::kWhiteHeight)) << i;
     }
     for (int j = 0; j < kBlackKeyCount; ++j) {
         float centre = keysheet::blackCentre(blackKeySlots[j]);
@@ -86,7 +86,7 @@ TEST_F(PianoKeyLayerTest, BlackKeysFollowTheRealRightEdgeOfNarrowerPictures) {
     narrow->addPianoKey();
     for (int j = 0; j < kBlackKeyCount; ++j) {
         int slot = blackKeySlots[j];
-        float edge = kW * slot + (whiteKeyShapes[slot] == 1 ? 120 : kW);
+        float edge = kW * float(slot) + (whiteKeyShapes[slot] == 1 ? 120 : kW);
         EXPECT_EQ(key(narrow, kWhiteKeyCount + j)->getPositionX(), edge) << j;
     }
 }
@@ -135,7 +135,7 @@ TEST_F(PianoKeyLayerTest, FlippedLabelsOnAMirroredKeyboardAreTurnedHalfATurn) {
         EXPECT_EQ(t.d, -0.5f) << i;
         EXPECT_EQ(t.b, 0.0f) << i;
         EXPECT_EQ(t.c, 0.0f) << i;
-        EXPECT_EQ(middleOf(label), middles[i]) << i;
+        EXPECT_EQ(middleOf(label), middles[size_t(i)]) << i;
     }
     layer->setTextFlippedX(false);
     for (int i = 0; i < kWhiteKeyCount; ++i) EXPECT_EQ(key(layer, i)->getText()->getScaleX(), 1.0f) << i;

@@ -62,7 +62,8 @@ SDL_Window* programWindow() {
 // As a first scene shows its picture: centred on the design area, shown whole.
 class PictureApp : public Application {
 public:
-    PictureApp(std::string picture, std::vector<std::string>& calls) : picture(std::move(picture)), calls(calls) {}
+    PictureApp(std::string pictureName, std::vector<std::string>& callLog)
+        : picture(std::move(pictureName)), calls(callLog) {}
 
     void initSurfaceAttributes() override {
         calls.push_back(SDL_GetRenderer(programWindow()) ? "attributes, window drawn by a renderer"
@@ -133,7 +134,7 @@ TEST_F(DesktopProgramTest, TheWindowShowsTheAppsFirstFrameBeforeTheAppIsLoaded) 
         SDL_Surface* shot = IMG_Load(screenshot.c_str());
         const std::vector<Uint8> appFrame = rgbOf(shot);
         SDL_FreeSurface(shot);
-        ASSERT_EQ(appFrame.size(), size_t(c.width) * c.height * 3);
+        ASSERT_EQ(appFrame.size(), size_t(c.width) * size_t(c.height) * 3);
         ASSERT_EQ(launchFrame.size(), appFrame.size());
         EXPECT_EQ(launchFrame == appFrame, c.shown) << c.width << "x" << c.height << " " << c.launchPicture;
         std::filesystem::remove(screenshot);

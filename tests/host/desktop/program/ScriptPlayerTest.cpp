@@ -95,10 +95,10 @@ TEST_F(ScriptPlayerTest, CommandsDueBetweenFramesRunThenAndTellWhenTheyWereDue) 
     });
     player.advance(kFrame);  // the script starts at 16.7 ms
     EXPECT_TRUE(recorder->take().empty());
-    EXPECT_NEAR(player.getNextDueTime(), kFrame + 0.01, 1e-6);
+    EXPECT_NEAR(player.getNextDueTime(), double(kFrame) + 0.01, 1e-6);
     player.runDueBy(player.getNextDueTime());
     EXPECT_EQ(recorder->take(), (V{"began 0 1,1", "key down 6", "key up 6"}));
-    EXPECT_NEAR(player.getNextDueTime(), kFrame + 0.025, 1e-6) << "the wait counts from the moment it began";
+    EXPECT_NEAR(player.getNextDueTime(), double(kFrame) + 0.025, 1e-6) << "the wait counts from the moment it began";
     player.advance(kFrame);  // to 33.3 ms, not to 26.7 ms plus a frame
     EXPECT_TRUE(recorder->take().empty());
     player.runDueBy(player.getNextDueTime());
@@ -232,7 +232,7 @@ TEST_F(ScriptPlayerTest, WaitForHoldsTheScriptUntilTheNodeShows) {
     addBox(scene, "late", Rect(0, 0, 10, 10));
     player.advance(kFrame);
     EXPECT_EQ(recorder->take(), (std::vector<std::string>{"key down 6", "key up 6"}));
-    play(player, int(ScriptPlayer::kWaitForLimit / kFrame) + 2);
+    play(player, int(ScriptPlayer::kWaitForLimit / double(kFrame)) + 2);
     EXPECT_TRUE(player.isFinished());
     EXPECT_NE(player.getError().find("line 3"), std::string::npos) << player.getError();
     EXPECT_NE(player.getError().find("never"), std::string::npos);
