@@ -34,6 +34,21 @@ void sleepUntil(int64_t monotonicDeadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
 }
 
+// Stereo frames of an MP3 file at `sampleRate`; empty when it is not one.
+std::vector<int16_t> decodeMp3(const std::string& path, int sampleRate) {
+    std::vector<int16_t> stereo;
+    std::string why;
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(path, sampleRate, why, false);
+    if (!stream) return stereo;
+    constexpr size_t kBlockFrames = 16384;
+    for (size_t frames = 0; !stream->isFinished();) {
+        stereo.resize((frames + kBlockFrames) * 2);
+        frames += stream->read(stereo.data() + frames * 2, kBlockFrames);
+        stereo.resize(frames * 2);
+    }
+    return stereo;
+}
+
 }  // namespace
 
 MixerSoundPlayer& MixerSoundPlayer::getDefault() {
@@ -204,8 +219,11 @@ void MixerSoundPlayer::endLiveOffer() {
     voiceMixer->stop(std::exchange(offeredVoice, {}).id, VoiceMixer::kFadeFrames);
 }
 
-// SDL_mixer decodes to the device's stereo; the voices keep one channel of it, the
-// mean of both for a file that really is stereo.
+// An MP3 file at the mix's rate is decoded by libmpg123 straight to 16 bits: SDL_mixer
+// decodes to float, and SDL's conversion to 16 bits rounds on x86 but truncates on arm64,
+// so a key would sound a little different on a phone. Other files go through SDL_mixer,
+// which decodes to the device's stereo. The voices keep one channel, the mean of both for
+// a file that really is stereo.
 const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) {
     auto cached = effects.find(name);
     if (cached != effects.end()) return cached->second.get();
@@ -214,15 +232,24 @@ const VoiceMixer::Sample* MixerSoundPlayer::loadEffect(const std::string& name) 
         logWarning("Sound file not found: %s", name.c_str());
         return nullptr;
     }
+    const std::vector<int16_t> stereo = decodeMp3(path, sampleRate);
+    std::optional<VoiceMixer::Sample> sample =
+        stereo.empty() ? loadWithMixer(path)
+                       : VoiceMixer::Sample::fromStereo(stereo.data(), stereo.size() / kChannels, sampleRate);
+    if (!sample) return nullptr;
+    return effects.emplace(name, std::make_unique<VoiceMixer::Sample>(std::move(*sample))).first->second.get();
+}
+
+std::optional<VoiceMixer::Sample> MixerSoundPlayer::loadWithMixer(const std::string& path) const {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         logWarning("Cannot decode sound file %s: %s", path.c_str(), Mix_GetError());
-        return nullptr;
+        return std::nullopt;
     }
-    auto sample = std::make_unique<VoiceMixer::Sample>(VoiceMixer::Sample::fromStereo(
-        reinterpret_cast<const int16_t*>(chunk->abuf), chunk->alen / (sizeof(int16_t) * kChannels), sampleRate));
+    VoiceMixer::Sample sample = VoiceMixer::Sample::fromStereo(reinterpret_cast<const int16_t*>(chunk->abuf),
+                                                               chunk->alen / (sizeof(int16_t) * kChannels), sampleRate);
     Mix_FreeChunk(chunk);
-    return effects.emplace(name, std::move(sample)).first->second.get();
+    return sample;
 }
 
 bool MixerSoundPlayer::playMusic(const std::string& path) {

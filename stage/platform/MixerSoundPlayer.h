@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -141,6 +142,7 @@ private:
     bool openDevice(std::string& error);
     bool openDummyDevice(std::string& error);
     const VoiceMixer::Sample* loadEffect(const std::string& name);
+    std::optional<VoiceMixer::Sample> loadWithMixer(const std::string& path) const;
     int64_t inputTicksOfNextPlay() const;
     bool playDecodedMusic(const std::string& path);
     bool mixesOwnClock() const { return offline || pacer.joinable() || hasExternalClock(); }

@@ -11,7 +11,7 @@ constexpr size_t kFrameBytes = sizeof(int16_t) * kChannels;
 
 }  // namespace
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, int sampleRate, std::string& why) {
+std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, int sampleRate, std::string& why, bool resample) {
     int error = MPG123_OK;
     mpg123_handle* decoder = mpg123_new(nullptr, &error);
     if (!decoder) {
@@ -19,8 +19,8 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, int sampleRa
         return nullptr;
     }
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream(decoder));
-    mpg123_param(decoder, MPG123_FLAGS, MPG123_FORCE_STEREO | MPG123_QUIET, 0);
-    mpg123_param(decoder, MPG123_FORCE_RATE, sampleRate, 0);
+    mpg123_param(decoder, MPG123_FLAGS, MPG123_FORCE_STEREO | MPG123_QUIET | (resample ? 0 : MPG123_GAPLESS), 0);
+    if (resample) mpg123_param(decoder, MPG123_FORCE_RATE, sampleRate, 0);
     mpg123_format_none(decoder);
     mpg123_format(decoder, sampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_open(decoder, path.c_str()) != MPG123_OK) {
@@ -31,7 +31,7 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, int sampleRa
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK) {
-        why = "not an MP3 file";
+        why = resample ? "not an MP3 file" : "not an MP3 file at " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
     return stream;

@@ -14,8 +14,11 @@ namespace stage {
 
 class Mp3Stream {
 public:
-    // Null, with why in `why`, when the file cannot be opened or holds no MP3 sound.
-    static std::unique_ptr<Mp3Stream> open(const std::string& path, int sampleRate, std::string& why);
+    // Null, with why in `why`, when the file cannot be opened or holds no MP3 sound. A
+    // file at another rate is resampled, unless `resample` is false: then such a file is
+    // refused, and the encoder's delay and padding are cut off, to the first sample.
+    static std::unique_ptr<Mp3Stream> open(const std::string& path, int sampleRate, std::string& why,
+                                           bool resample = true);
     ~Mp3Stream();
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;

@@ -1,7 +1,9 @@
 #include "stage/platform/MixerSoundPlayer.h"
 
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -204,6 +206,44 @@ TEST_F(MixerSoundPlayerTest, PlaysTheProgramsMp3Samples) {
     ASSERT_TRUE(tap.waitForSound(4800));
     player.removeMixTap(&tap);
     EXPECT_GT(tap.getPeakLeft(), 1000);
+}
+
+// libmpg123's own 16-bit output of a mono file, the reference for an effect's samples.
+std::vector<int16_t> decodeMono(const std::string& path) {
+    mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, 48000, MPG123_MONO, MPG123_ENC_SIGNED_16);
+    std::vector<int16_t> samples;
+    if (mpg123_open(decoder, path.c_str()) == MPG123_OK) {
+        int16_t block[4096];
+        size_t done = 0;
+        for (int result = MPG123_OK; result == MPG123_OK || result == MPG123_NEW_FORMAT;) {
+            result = mpg123_read(decoder, reinterpret_cast<unsigned char*>(block), sizeof block, &done);
+            samples.insert(samples.end(), block, block + done / sizeof(int16_t));
+        }
+    }
+    mpg123_delete(decoder);
+    return samples;
+}
+
+// SDL_mixer decodes to float and SDL's conversion to 16 bits differs by processor (it
+// rounds on x86 and truncates on arm64): a key sample is libmpg123's 16 bits as they are,
+// which x86 and arm64 give alike to within 1 LSB.
+TEST_F(MixerSoundPlayerTest, AnMp3EffectHoldsTheDecodersSixteenBitSamples) {
+    const std::string path = dir / "key.mp3";
+    ASSERT_TRUE(writeMp3(path, {.channels = 1, .seconds = 0.5}));
+    const std::vector<int16_t> reference = decodeMono(path);
+    ASSERT_GT(reference.size(), 20000u);
+    MixerSoundPlayer player;
+    player.preloadEffect(path);
+    const stage::VoiceMixer::Sample* sample = player.findEffect(path);
+    ASSERT_NE(sample, nullptr);
+    // The last hundredth of a second fades out where the silent tail is cut.
+    const size_t fade = 480;
+    ASSERT_GT(sample->frames.size(), reference.size() * 9 / 10);
+    ASSERT_LE(sample->frames.size(), reference.size());
+    const auto compared = static_cast<std::ptrdiff_t>(sample->frames.size() - fade);
+    EXPECT_TRUE(std::equal(sample->frames.begin(), sample->frames.begin() + compared, reference.begin()));
 }
 
 TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {
