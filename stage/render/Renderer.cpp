@@ -99,6 +99,11 @@ float onTexelEdge(float coordinate, int size) {
 
 }  // namespace
 
+// A picture's texels drawn one for one onto pixels.
+struct Renderer::Copy {
+    SDL_Rect texels, pixels;
+};
+
 struct Renderer::Quad {
     SDL_Texture* upload;  // null for a plain-colour quad; this frame's only
     unsigned long long serial, generation;
@@ -106,12 +111,15 @@ struct Renderer::Quad {
     bool sideways;
     // Drawn pixel for pixel from whole texels (or in one colour), which any clip cuts alike.
     bool exact;
+    // Drawn by a software renderer as a copy of whole texels onto whole pixels (`whole`).
+    bool copied;
     // Drawn as the opaque pieces of its picture, copied rather than blended, leaving out
     // the transparent ones.
     bool cut;
     int pieceCount;
     SDL_Vertex corners[4];
-    SDL_Vertex pieces[OpacityMap::kMostPieces][4];
+    Copy whole;
+    Copy pieces[OpacityMap::kMostPieces];
     SDL_Rect clip;
     SDL_Rect bounds;  // within the clip
 
@@ -128,6 +136,7 @@ struct Renderer::Quad {
 struct Renderer::Batch {
     SDL_Texture* upload = nullptr;
     bool opaque = false;
+    std::vector<Copy> copies;  // a run of copies, else of geometry
     SDL_Rect clip{};
     bool clipApplied = false;
     SDL_Rect appliedClip{};
@@ -354,8 +363,9 @@ void Renderer::drawQuad(Texture* texture, const Vertex (&corners)[4]) {
                      texels.w == width && texels.h == height;
     const SDL_Color& colour = c[0].color;
     const bool plain = oneColour && colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-    quad.cut = software && texture && quad.exact && plain &&
-               cutIntoPieces(quad, upload->opacity, texels, texture->getPixelsWide(), texture->getPixelsHigh());
+    quad.copied = software && texture && quad.exact && plain;
+    quad.whole = {texels, {int(c[2].position.x), int(c[2].position.y), width, height}};
+    quad.cut = quad.copied && cutIntoPieces(quad, upload->opacity);
     quad.clip = clips.back();
     quad.bounds = intersect(boundsOf(quad.corners, quad.exact), quad.clip);
 }
@@ -372,32 +382,17 @@ bool Renderer::texelRect(const SDL_Vertex (&quad)[4], int textureWidth, int text
     return texels.w > 0 && texels.h > 0;
 }
 
-// Each opaque piece lands on the pixels the whole quad gives it: whole pixels from
-// where SDL puts the quad, whole texels checked as SDL reads them.
-bool Renderer::cutIntoPieces(Quad& quad, const OpacityMap& opacity, const SDL_Rect& texels, int textureWidth,
-                             int textureHeight) {
+// Each opaque piece lands on the pixels the whole quad gives it.
+bool Renderer::cutIntoPieces(Quad& quad, const OpacityMap& opacity) {
+    const SDL_Rect& texels = quad.whole.texels;
     const std::vector<OpacityMap::Piece>* pieces = opacity.split(texels.x, texels.y, texels.w, texels.h);
     if (!pieces) return false;
-    const int left = int(quad.corners[2].position.x) - texels.x, top = int(quad.corners[2].position.y) - texels.y;
-    const SDL_Color colour = quad.corners[0].color;
+    const int left = quad.whole.pixels.x - texels.x, top = quad.whole.pixels.y - texels.y;
     quad.pieceCount = 0;
     for (const OpacityMap::Piece& piece : *pieces) {
         if (!piece.opaque) continue;
-        const float x0 = float(left + piece.x), y0 = float(top + piece.y);
-        const float x1 = x0 + float(piece.width), y1 = y0 + float(piece.height);
-        const float u0 = onTexelEdge(float(piece.x) / float(textureWidth), textureWidth);
-        const float u1 = onTexelEdge(float(piece.x + piece.width) / float(textureWidth), textureWidth);
-        const float v0 = onTexelEdge(float(piece.y) / float(textureHeight), textureHeight);
-        const float v1 = onTexelEdge(float(piece.y + piece.height) / float(textureHeight), textureHeight);
-        SDL_Vertex(&corners)[4] = quad.pieces[quad.pieceCount++];
-        corners[0] = {{x0, y1}, colour, {u0, v1}};
-        corners[1] = {{x1, y1}, colour, {u1, v1}};
-        corners[2] = {{x0, y0}, colour, {u0, v0}};
-        corners[3] = {{x1, y0}, colour, {u1, v0}};
-        SDL_Rect read;
-        if (!texelRect(corners, textureWidth, textureHeight, read) || read.x != piece.x || read.y != piece.y ||
-            read.w != piece.width || read.h != piece.height)
-            return false;
+        quad.pieces[quad.pieceCount++] = {{piece.x, piece.y, piece.width, piece.height},
+                                          {left + piece.x, top + piece.y, piece.width, piece.height}};
     }
     return true;
 }
@@ -443,41 +438,74 @@ int Renderer::unmirror(SDL_Vertex (&quad)[4]) {
 }
 
 void Renderer::emit(const Quad& quad, const SDL_Rect& clip) {
-    if (!quad.cut) {
+    if (quad.cut) {
+        for (int i = 0; i < quad.pieceCount; ++i) appendCopy(quad.upload, true, clip, quad.pieces[i]);
+    } else if (quad.copied) {
+        appendCopy(quad.upload, false, clip, quad.whole);
+    } else {
         append(quad.upload, false, clip, quad.corners, quad.sideways);
-        return;
     }
-    for (int i = 0; i < quad.pieceCount; ++i) append(quad.upload, true, clip, quad.pieces[i], false);
 }
 
-void Renderer::append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4],
-                      bool sideways) {
-    if (!indices.empty() && (upload != batch->upload || opaque != batch->opaque || !sameRect(clip, batch->clip)))
+void Renderer::startRun(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, bool copies) {
+    const bool runOfCopies = !batch->copies.empty(), pending = runOfCopies || !indices.empty();
+    if (pending &&
+        (upload != batch->upload || opaque != batch->opaque || !sameRect(clip, batch->clip) || copies != runOfCopies))
         flush();
     batch->upload = upload;
     batch->opaque = opaque;
     batch->clip = clip;
+}
+
+void Renderer::append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4],
+                      bool sideways) {
+    startRun(upload, opaque, clip, false);
     static constexpr int kUpright[6] = {0, 1, 2, 2, 1, 3}, kSideways[6] = {0, 1, 3, 0, 3, 2};
     int first = int(vertices.size());
     vertices.insert(vertices.end(), corners, corners + 4);
     for (int index : sideways ? kSideways : kUpright) indices.push_back(first + index);
 }
 
+void Renderer::appendCopy(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const Copy& copy) {
+    startRun(upload, opaque, clip, true);
+    batch->copies.push_back(copy);
+}
+
 void Renderer::flush() {
-    if (indices.empty()) return;
+    if (indices.empty() && batch->copies.empty()) return;
     if (!batch->clipApplied || !sameRect(batch->appliedClip, batch->clip)) {
         SDL_RenderSetClipRect(sdlRenderer, &batch->clip);
         batch->appliedClip = batch->clip;
         batch->clipApplied = true;
     }
     if (batch->upload) SDL_SetTextureBlendMode(batch->upload, batch->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (batch->copies.empty())
+        drawGeometry();
+    else
+        drawCopies();
+    ++drawCalls;
+}
+
+void Renderer::drawGeometry() {
     if (SDL_RenderGeometry(sdlRenderer, batch->upload, vertices.data(), int(vertices.size()), indices.data(),
                            int(indices.size())) != 0) {
         logWarning("Renderer: drawing failed: %s", SDL_GetError());
     }
-    ++drawCalls;
     vertices.clear();
     indices.clear();
+}
+
+// Whole rectangles, not geometry: SDL's software renderer turns geometry into texels in
+// floating point, which its arm64 build rounds otherwise than its x86 one (fused
+// multiply-adds), and then reads a texel more or less, scaling the picture.
+void Renderer::drawCopies() {
+    for (const Copy& copy : batch->copies) {
+        if (SDL_RenderCopy(sdlRenderer, batch->upload, &copy.texels, &copy.pixels) != 0) {
+            logWarning("Renderer: drawing failed: %s", SDL_GetError());
+            break;
+        }
+    }
+    batch->copies.clear();
 }
 
 void Renderer::pushClip(const Rect& designRect) { clips.push_back(intersect(clips.back(), toPixels(designRect))); }

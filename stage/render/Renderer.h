@@ -59,6 +59,7 @@ private:
         unsigned long long generation;
         OpacityMap opacity;  // software renderers only
     };
+    struct Copy;
     struct Quad;
     struct Batch;
 
@@ -74,8 +75,7 @@ private:
     // The texels SDL reads for an upright quad's picture; false when it reads none.
     static bool texelRect(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight, SDL_Rect& texels);
     // False when the quad's picture does not split into opaque and transparent pieces.
-    static bool cutIntoPieces(Quad& quad, const OpacityMap& opacity, const SDL_Rect& texels, int textureWidth,
-                              int textureHeight);
+    static bool cutIntoPieces(Quad& quad, const OpacityMap& opacity);
     // False when the whole frame must be drawn; otherwise `damage` holds where it differs.
     bool findDamage();
     void addDamage(const SDL_Rect& rect);
@@ -84,9 +84,14 @@ private:
     void drawAll();
     void redraw(const SDL_Rect& area);
     void emit(const Quad& quad, const SDL_Rect& clip);
-    // Adds a quad to the run going out, or sends the run first when the quad cannot join it.
+    // Sends the run going out when what follows cannot join it.
+    void startRun(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, bool copies);
+    // Adds a quad, or a copy, to the run going out.
     void append(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const SDL_Vertex (&corners)[4], bool sideways);
+    void appendCopy(SDL_Texture* upload, bool opaque, const SDL_Rect& clip, const Copy& copy);
     void flush();
+    void drawGeometry();
+    void drawCopies();
 
     SDL_Renderer* sdlRenderer;
     unsigned long long serial;

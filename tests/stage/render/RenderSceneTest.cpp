@@ -329,6 +329,35 @@ TEST_F(RenderSceneTest, APictureOnASheetOfUnevenHeightShowsItsOwnRows) {
     EXPECT_PRED3(near, pixel(100, 83), kBlack, 0) << "below it";
 }
 
+// SDL's software renderer turns geometry into texels in floating point, which its arm64
+// build rounds otherwise than its x86 one: a band one texel high drawn that way read the
+// wrong row, or none, there. Each row of this tall sheet has a colour of its own.
+TEST_F(RenderSceneTest, EveryRowOfATallSheetDrawnAloneShowsThatRow) {
+    useView(320, 180);
+    manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
+    constexpr int kRows = 1610, kDrawn = 640;
+    std::vector<Block> rows;
+    auto colourOf = [](int row) { return Color4B{uint8_t(row & 255), uint8_t(row >> 8), 77, 255}; };
+    for (int row = 0; row < kRows; ++row) rows.push_back({{0, row, 4, 1}, colourOf(row)});
+    RefPtr<Texture> sheet = Texture::createWithSurface(makePicture(4, kRows, rows));
+    Scene* scene = runScene();
+    // The first and the last 320 rows, each 1:1 with its top left at (5i mod 320, 2 (5i div 320)).
+    auto rowAt = [](int i) { return i < kDrawn / 2 ? i : kRows - kDrawn + i; };
+    auto placeOf = [](int i) { return SDL_Point{i * 5 % 320, i * 5 / 320 * 2}; };
+    for (int i = 0; i < kDrawn; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(sheet.get(), Rect(0, float(rowAt(i)), 4, 1));
+        const SDL_Point at = placeOf(i);
+        sprite->setPosition(float(at.x) + 2, 180 - float(at.y) - 0.5f);
+        scene->addChild(sprite);
+    }
+    step();
+
+    for (int i = 0; i < kDrawn; ++i) {
+        const SDL_Point at = placeOf(i);
+        EXPECT_PRED3(near, pixel(at.x + 3, at.y), colourOf(rowAt(i)), 0) << "row " << rowAt(i);
+    }
+}
+
 TEST_F(RenderSceneTest, SavesTheFrameAsPng) {
     useView(320, 180);
     Scene* scene = runScene();
