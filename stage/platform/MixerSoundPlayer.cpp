@@ -168,7 +168,7 @@ int MixerSoundPlayer::playFilteredEffect(const std::string& name, bool loop, flo
     const VoiceMixer::Sample* sample = loadEffect(name);
     if (!sample) return -1;
     if (pitch != 1.0f && !pitchWarned) {
-        logWarning("Pitch %.2f is not supported; playing at 1.0", pitch);
+        logWarning("Pitch %.2f is not supported; playing at 1.0", static_cast<double>(pitch));
         pitchWarned = true;
     }
     float level = std::clamp(gain * effectsVolume, 0.0f, 1.0f);

@@ -35,10 +35,10 @@ std::array<uint8_t, kHeaderBytes> wavHeader(int channels, int sampleRate, uint64
     std::memcpy(&h[8], "WAVEfmt ", 8);
     putLe(&h[16], 16, 4);
     putLe(&h[20], 1, 2);  // PCM
-    putLe(&h[22], channels, 2);
-    putLe(&h[24], sampleRate, 4);
-    putLe(&h[28], sampleRate * channels * 2, 4);
-    putLe(&h[32], channels * 2, 2);
+    putLe(&h[22], static_cast<uint32_t>(channels), 2);
+    putLe(&h[24], static_cast<uint32_t>(sampleRate), 4);
+    putLe(&h[28], static_cast<uint32_t>(sampleRate * channels * 2), 4);
+    putLe(&h[32], static_cast<uint32_t>(channels * 2), 2);
     putLe(&h[34], 16, 2);
     std::memcpy(&h[36], "data", 4);
     putLe(&h[40], data, 4);

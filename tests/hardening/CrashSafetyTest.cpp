@@ -156,7 +156,8 @@ TEST_F(CrashSafetyTest, KilledMidDragThePreferencesHoldTheLastValueOrAnEarlierOn
 
     for (int i = 0; i < kKills; ++i) {
         const std::string name = "drag" + std::to_string(i);
-        EXPECT_TRUE(runs[2 + i]->wasKilled()) << name << " ended on its own:\n" << runs[2 + i]->getLog();
+        EXPECT_TRUE(runs[2 + size_t(i)]->wasKilled()) << name << " ended on its own:\n"
+                                                      << runs[2 + size_t(i)]->getLog();
         const std::optional<float> single = singleAfter(name);
         EXPECT_TRUE(single && written.count(*single)) << name << ": single = " << (single ? *single : -1.0f);
     }
@@ -178,7 +179,7 @@ TEST_F(CrashSafetyTest, KilledMidRecordingEveryRecordingStillDecodes) {
     std::vector<std::unique_ptr<KilledRun>> restarts;
     for (int i = 0; i < kKills; ++i) {
         const std::string name = "record" + std::to_string(i);
-        EXPECT_TRUE(runs[i]->wasKilled()) << name << " ended on its own:\n" << runs[i]->getLog();
+        EXPECT_TRUE(runs[size_t(i)]->wasKilled()) << name << " ended on its own:\n" << runs[size_t(i)]->getLog();
         std::ofstream(scratch / name + "/script.txt") << "quit\n";
         restarts.push_back(std::make_unique<KilledRun>(scratch / name, scratch / name, "", 0));
         EXPECT_TRUE(restarts.back()->start(GLISSANDO_PROGRAM)) << name;
@@ -201,7 +202,7 @@ TEST_F(CrashSafetyTest, KilledMidRecordingEveryRecordingStillDecodes) {
             const DecodedMp3 decoded = decodeMp3(mp3.string());
             EXPECT_TRUE(decoded.opened && decoded.clean && decoded.seconds > 0)
                 << name << ": " << mp3.filename() << " (" << entry.file_size() << " bytes, killed after "
-                << runs[i]->getEventsSeen() << " writes) holds no sound that decodes";
+                << runs[size_t(i)]->getEventsSeen() << " writes) holds no sound that decodes";
             // Its notes read, every one ended, up to about a frame before the kill.
             const std::string notes = readMidiFile(fs::path(mp3).replace_extension(".mid").string());
             EXPECT_EQ(notes.rfind("format 0 tracks 1\n", 0), 0u) << name << ":\n" << notes;

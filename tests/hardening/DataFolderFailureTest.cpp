@@ -213,6 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
              Failure::ReadOnlyParent,
              {"/glissando/recordings (Read-only file system); nothing was saved", "PreferenceStore: cannot save"}},
         Case{"RecordingsUnopenable", Failure::RecordingsUnopenable, {"cannot start a recording", "cannot open "}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -39,11 +39,11 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 }  // namespace
 
-KilledRun::KilledRun(std::string folder, std::string watchedFolder, std::string namePrefix, int killAtEvent)
-    : folder(std::move(folder)),
-      watchedFolder(std::move(watchedFolder)),
-      namePrefix(std::move(namePrefix)),
-      killAtEvent(killAtEvent) {}
+KilledRun::KilledRun(std::string runFolder, std::string watched, std::string prefix, int killAt)
+    : folder(std::move(runFolder)),
+      watchedFolder(std::move(watched)),
+      namePrefix(std::move(prefix)),
+      killAtEvent(killAt) {}
 
 KilledRun::~KilledRun() {
     if (pid > 0 && !ended) {

@@ -103,7 +103,8 @@ const char* const kTypedTexts[] = {"a", "take 2", "/", "..", ".", "录音", "�
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed, stage::View* view) : dice(seed), seed(seed), view(view) {}
+Monkey::Monkey(uint64_t initialSeed, stage::View* targetView)
+    : dice(initialSeed), seed(initialSeed), view(targetView) {}
 
 uint64_t Monkey::seedFromEnvironment(uint64_t fallback) {
     const char* text = std::getenv("GLISSANDO_MONKEY_SEED");

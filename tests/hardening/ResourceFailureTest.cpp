@@ -94,8 +94,8 @@ TEST_P(MissingSheetTest, TheAppLoadsBuildsItsScreensWithoutItAndTakesAnyInput) {
 INSTANTIATE_TEST_SUITE_P(EachSheet, MissingSheetTest,
                          ::testing::Combine(::testing::Values<std::string>("gameLayer", "pianoKey", "starLayer"),
                                             ::testing::Values(0, 1, 2)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "On" + kScreens[std::get<1>(info.param)];
+                         [](const auto& param) {
+                             return std::get<0>(param.param) + "On" + kScreens[std::get<1>(param.param)];
                          });
 
 TEST_F(ResourceFailureTest, KeysWhoseSamplesAreMissingStillPressAndNameTheSample) {

@@ -2,17 +2,17 @@
 
 bool HeldNotes::press(int note) {
     if (note < 0 || note >= int(counts.size())) return false;
-    ++counts[note];
+    ++counts[size_t(note)];
     return true;
 }
 
 bool HeldNotes::release(int note) {
-    if (note < 0 || note >= int(counts.size()) || counts[note] == 0) return false;
-    --counts[note];
+    if (note < 0 || note >= int(counts.size()) || counts[size_t(note)] == 0) return false;
+    --counts[size_t(note)];
     return true;
 }
 
 void HeldNotes::releaseAll(const std::function<void(int note)>& end) {
-    for (int note = 0; note < int(counts.size()); ++note)
-        for (; counts[note] > 0; --counts[note]) end(note);
+    for (size_t note = 0; note < counts.size(); ++note)
+        for (; counts[note] > 0; --counts[note]) end(int(note));
 }

@@ -90,7 +90,7 @@ struct TrackWalk {
 
 class TrackReader {
 public:
-    TrackReader(const std::string& bytes, size_t at) : bytes(bytes), at(at) {}
+    TrackReader(const std::string& fileBytes, size_t start) : bytes(fileBytes), at(start) {}
     size_t position() const { return at; }
     std::optional<uint8_t> byte() {
         if (at >= bytes.size()) return std::nullopt;

@@ -143,7 +143,7 @@ TEST_P(KeyboardMixTest, C4SoundsOnlyUnderAFingerOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, KeyboardMixTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // Dark pixels of a label: the text, not the key's shading.
 bool isInk(const Picture& picture, int x, int y) { return picture.at(x, y).brightness() < 60; }
@@ -237,7 +237,7 @@ std::vector<size_t> onsetsOf(const std::vector<float>& mix) {
 double levelAt(const std::vector<float>& mix, size_t from, double at, double seconds) {
     const size_t start = from + size_t(at * kRate), length = size_t(seconds * kRate);
     double sum = 0;
-    for (size_t i = start; i < start + length && i < mix.size(); ++i) sum += double(mix[i]) * mix[i];
+    for (size_t i = start; i < start + length && i < mix.size(); ++i) sum += double(mix[i]) * double(mix[i]);
     return 10 * std::log10(sum / double(length) + 1e-12);
 }
 
@@ -259,7 +259,7 @@ TEST_F(KeyboardProgramTest, ZDownAndUpSoundsC3AndNothingElse) {
     for (size_t i = 0; i + first < length; ++i) {
         const double expected = c3[first + i] * stage::VoiceMixer::kVoiceGain;
         signal += expected * expected;
-        const double difference = mix[start + i] - expected;
+        const double difference = double(mix[start + i]) - expected;
         residual += difference * difference;
     }
     EXPECT_LT(10 * std::log10(residual / signal), -30) << "the mix differs from C3's sample";

@@ -76,7 +76,8 @@ TEST_F(MixStreamTest, MixDroppedInAStallComesAsSilenceInItsPlace) {
     feed(9);
     EXPECT_EQ(stream.stop(), 2 * kPeriod);
     std::vector<int16_t> expected;
-    for (int16_t value : {1, 2, 3, 4, 5, 0, 0, 8, 9}) expected.insert(expected.end(), kPeriod, value);
+    for (int16_t value : std::initializer_list<int16_t>{1, 2, 3, 4, 5, 0, 0, 8, 9})
+        expected.insert(expected.end(), kPeriod, value);
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(gaps, std::vector<size_t>{2 * kPeriod});
 }

@@ -153,7 +153,8 @@ TEST(VoiceMixerTest, ANewSoundTakesTheQuietestReleasedVoiceAndAHeldOneLast) {
     for (int v = 0; v < VoiceMixer::kVoiceCount; ++v)
         samples.push_back(constant(static_cast<int16_t>(1000 + 10 * v), 4800));
     for (int v = VoiceMixer::kVoiceCount - 1; v >= 0; --v) held.voices.insert(v % 2 ? v : -1);
-    for (int v = 0; v < VoiceMixer::kVoiceCount; ++v) ASSERT_EQ(mixer.play(samples[v], 1.0f, 1.0f, false, 0), v);
+    for (int v = 0; v < VoiceMixer::kVoiceCount; ++v)
+        ASSERT_EQ(mixer.play(samples[size_t(v)], 1.0f, 1.0f, false, 0), v);
     mixFrames(mixer, 256);
     const VoiceMixer::Sample loud = constant(30000, 4800);
     EXPECT_EQ(mixer.play(loud, 1.0f, 1.0f, false, 0), 0);

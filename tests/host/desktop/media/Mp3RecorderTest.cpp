@@ -43,7 +43,7 @@ protected:
         DecodedMp3 decoded = decodeMp3(path);
         ASSERT_TRUE(decoded.opened);
         EXPECT_NEAR(decoded.seconds, seconds, tolerance);
-        EXPECT_GT(decoded.rms, 0.2 * stage::VoiceMixer::kVoiceGain);
+        EXPECT_GT(decoded.rms, 0.2 * double(stage::VoiceMixer::kVoiceGain));
         EXPECT_NEAR(Mp3Duration::secondsOf(path), decoded.seconds, 0.1);
     }
 
