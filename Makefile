@@ -24,8 +24,11 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# CI's build treats a warning as an error, so none lands; a user's build only reports them.
+WERROR := $(if $(CI),ON,OFF)
+
 build-tests: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the preference file, then a string written through the store and
-// read back from the file it saved. Beyond "no crash": a file that does not load is
-// moved aside, and whatever key and text a writer sets is what a later start reads.
+// read back from the file it saved. Beyond "no crash": a file that does not load whole is
+// kept aside as it was (what still reads is written back in its place), and whatever key
+// and text a writer sets is what a later start reads.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -41,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path file = scratchFolder() / "prefs.xml";
     const fs::path aside = file.string() + ".corrupt";
     fs::remove(aside);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(file, std::ios::binary) << bytes;
 
     stage::PreferenceStore& store = stage::PreferenceStore::getInstance();
     store.setFilePath(file.string());
-    fuzzCheck(fs::exists(file) != fs::exists(aside), "the file loads in place or is moved aside");
+    const fs::path kept = fs::exists(aside) ? aside : file;
+    fuzzCheck(TempFolder::read(kept.string()) == bytes, "the file loads in place or is kept aside as it was");
 
     FuzzedDataProvider provider(data, size);
     const std::string key = withoutNul(provider.ConsumeRandomLengthString(64));

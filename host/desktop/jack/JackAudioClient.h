@@ -52,7 +52,7 @@ public:
     bool hasStopped() const { return stopped.load(std::memory_order_acquire); }
 
 private:
-    explicit JackAudioClient(stage::MixerSoundPlayer& player) : player(player) {}
+    explicit JackAudioClient(stage::MixerSoundPlayer& mixerPlayer) : player(mixerPlayer) {}
     bool activate(bool connect);
     void connectToPlayback();
     static int process(jack_nframes_t frames, void* self);

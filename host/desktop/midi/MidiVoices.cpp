@@ -28,14 +28,16 @@ stage::VoiceMixer::LiveVoice unpack(uint64_t packed) { return {int(packed >> 32)
 
 }  // namespace
 
-MidiVoices::MidiVoices(stage::MixerSoundPlayer& player) : player(player), sampleRate(float(player.getSampleRate())) {
+MidiVoices::MidiVoices(stage::MixerSoundPlayer& mixerPlayer)
+    : player(mixerPlayer), sampleRate(float(mixerPlayer.getSampleRate())) {
     parsed.reserve(kMessagesPerEvent);
 }
 
 void MidiVoices::publish(bool keyboardTakesNotes, bool damperOn, bool sustainBesidesMidi) {
     for (int note = KeyNotes::kLowestNote; note <= KeyNotes::kHighestNote; ++note)
-        if (!samples[note].load(std::memory_order_relaxed))
-            samples[note].store(player.findEffect(keySoundNames[KeyNotes::keyOfNote(note)]), std::memory_order_release);
+        if (!samples[size_t(note)].load(std::memory_order_relaxed))
+            samples[size_t(note)].store(player.findEffect(keySoundNames[KeyNotes::keyOfNote(note)]),
+                                        std::memory_order_release);
     takesNotes.store(keyboardTakesNotes, std::memory_order_relaxed);
     damper.store(damperOn, std::memory_order_relaxed);
     sustainBesides.store(sustainBesidesMidi, std::memory_order_relaxed);
@@ -43,8 +45,8 @@ void MidiVoices::publish(bool keyboardTakesNotes, bool damperOn, bool sustainBes
 
 void MidiVoices::beginNoteOn(int note) {
     if (note < 0 || note >= kNoteCount) return;
-    const uint64_t packed = started[note].exchange(0, std::memory_order_acquire);
-    if (packed != 0) player.offerLiveVoice(samples[note].load(std::memory_order_relaxed), unpack(packed));
+    const uint64_t packed = started[size_t(note)].exchange(0, std::memory_order_acquire);
+    if (packed != 0) player.offerLiveVoice(samples[size_t(note)].load(std::memory_order_relaxed), unpack(packed));
 }
 
 void MidiVoices::endNoteOn() { player.endLiveOffer(); }
@@ -63,17 +65,17 @@ void MidiVoices::onEvent(const uint8_t* bytes, size_t size) {
 
 // A key already held plays nothing more, as on the main thread.
 void MidiVoices::noteOn(int note, int velocity) {
-    const stage::VoiceMixer::Sample* sample = samples[note].load(std::memory_order_acquire);
-    Note& state = notes[note];
+    const stage::VoiceMixer::Sample* sample = samples[size_t(note)].load(std::memory_order_acquire);
+    Note& state = notes[size_t(note)];
     if (!sample || state.held || !takesNotes.load(std::memory_order_relaxed)) return;
     const float gain = std::min(1.0f, NoteVelocity::getGain(velocity));
     const float lowPassHz = gain < 1.0f ? KeyVelocity::getLowPassHz(KeyNotes::keyOfNote(note), gain) : 0.0f;
     state = {player.getVoiceMixer().startLive(*sample, gain, gain, lowPassHz), true, false};
-    started[note].store(pack(state.voice), std::memory_order_release);
+    started[size_t(note)].store(pack(state.voice), std::memory_order_release);
 }
 
 void MidiVoices::noteOff(int note) {
-    Note& state = notes[note];
+    Note& state = notes[size_t(note)];
     if (!state.held) return;
     state.held = false;
     if (!damper.load(std::memory_order_relaxed) || std::isinf(Damper::getFadeSeconds(KeyNotes::keyOfNote(note))))
@@ -91,7 +93,7 @@ void MidiVoices::control(int controller, int value) {
         midiSustain = float(value) / kMaxControlValue;
         if (sustainDepth() == before) return;
         for (int note = 0; note < kNoteCount; ++note)
-            if (notes[note].sustained) fade(note, notes[note]);
+            if (notes[size_t(note)].sustained) fade(note, notes[size_t(note)]);
         if (sustainDepth() > 0.0f) return;
         for (Note& state : notes) state.sustained = false;
     }
