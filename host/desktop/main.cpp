@@ -122,6 +122,15 @@ void leaveStoppedJack(stage::MixerSoundPlayer& mixer, MidiSession& midi, JackSou
     PlayNotice::showOnRunningScreen(notice);
 }
 
+// A JACK server that carried only the MIDI ports stopped: the piano plays on without MIDI,
+// and the screen says so.
+void leaveStoppedMidi(MidiSession& midi) {
+    midi.closePorts();
+    const char* notice = "The JACK server stopped: MIDI is off";
+    stage::logWarning("%s", notice);
+    PlayNotice::showOnRunningScreen(notice);
+}
+
 // Every recording's notes go into a MIDI file beside its MP3; one that cannot be kept
 // says so on screen.
 void keepTakesWith(MidiSession& midi, HostNatives& natives) {
@@ -252,7 +261,10 @@ int runApp(const LauncherOptions& options) {
     settings.inputSources.push_back(&midi);
     settings.mixer = &mixer;
     settings.frameHook = [&] {
-        if (jack.client && jack.client->hasStopped()) leaveStoppedJack(mixer, midi, jack);
+        if (jack.client && jack.client->hasStopped())
+            leaveStoppedJack(mixer, midi, jack);
+        else if (midi.hasLostPorts())
+            leaveStoppedMidi(midi);
     };
     int result = desktop::DesktopProgram(settings).run(
         [&options, &folders, &midi, &jack, &natives] { return loadApp(options, folders, midi, jack, natives); });

@@ -31,6 +31,7 @@ std::unique_ptr<JackMidiClient> JackMidiClient::open(Receiver receiver) {
                         unsigned(status));
         return nullptr;
     }
+    jack_on_shutdown(client, serverStopped, self.get());
     if (!self->setUp(client) || jack_set_process_callback(client, processAlone, self.get()) || jack_activate(client)) {
         stage::logPrint(stage::LogPriority::Warn, kLogTag, "cannot set up the JACK client \"%s\"", kName);
         return nullptr;
@@ -82,6 +83,10 @@ JackMidiClient::~JackMidiClient() {
     if (outgoing) jack_ringbuffer_free(outgoing);
     if (incoming) jack_ringbuffer_free(incoming);
 }
+
+void JackMidiClient::serverStopped(void* arg) { static_cast<JackMidiClient*>(arg)->stopped.store(true); }
+
+bool JackMidiClient::hasStopped() const { return stopped.load() || (audio && audio->hasStopped()); }
 
 int JackMidiClient::processAlone(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackMidiClient*>(arg);

@@ -38,11 +38,14 @@ public:
     void send(const uint8_t* bytes, size_t size) override;
     void connectMatching(const std::string& inputMatch, const std::string& outputMatch) override;
     void flush() override;
+    bool hasStopped() const override;
 
 private:
     JackMidiClient() = default;
     bool setUp(jack_client_t* client);
     static int processAlone(jack_nframes_t frames, void* self);
+    // JACK's thread, or a signal handler's: only the flag is set.
+    static void serverStopped(void* self);
     void process(jack_nframes_t frames, JackAudioClient& audio) override;
     void readInput(jack_nframes_t frames, JackAudioClient* audio);
     void writeOutput(jack_nframes_t frames);
@@ -51,6 +54,7 @@ private:
 
     Receiver receiver;
     JackAudioClient* audio = nullptr;  // when the ports are on the sound's client
+    std::atomic<bool> stopped{false};  // the server of a client of our own went
     NoteHandler* notes = nullptr;
     jack_client_t* client = nullptr;
     jack_port_t* in = nullptr;

@@ -22,4 +22,7 @@ public:
     virtual void connectMatching(const std::string& inputMatch, const std::string& outputMatch) = 0;
     // Sees what was sent reach the system before the client goes.
     virtual void flush() {}
+    // The MIDI system went away under the client (a JACK server that stopped): nothing
+    // arrives any more, and what is sent goes nowhere.
+    virtual bool hasStopped() const { return false; }
 };

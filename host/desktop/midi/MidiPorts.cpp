@@ -51,9 +51,13 @@ std::unique_ptr<MidiClient> MidiPorts::openJack(const Settings& settings, const 
 
 void MidiPorts::close() {
     if (!client) return;
+    // With the system gone there is nobody to send the note offs to, nor to wait for.
+    const bool reachable = !client->hasStopped();
     for (int channel = 0; channel < int(sentNotes.size()); ++channel)
-        sentNotes[size_t(channel)].releaseAll([this, channel](int note) { send(kNoteOff, channel, note, 0); });
-    client->flush();
+        sentNotes[size_t(channel)].releaseAll([this, channel, reachable](int note) {
+            if (reachable) send(kNoteOff, channel, note, 0);
+        });
+    if (reachable) client->flush();
     client.reset();
 }
 

@@ -49,6 +49,8 @@ public:
     // logged, and the virtual ports stay open.
     bool open(const Settings& settings, ArrivalHook onArrival = {});
     bool isOpen() const { return client != nullptr; }
+    // Open, but the MIDI system under the ports went away.
+    bool hasStopped() const { return client && client->hasStopped(); }
     // Sends a note off for every note sent on and not yet off, then leaves the MIDI system.
     void close();
 

@@ -27,6 +27,8 @@ public:
     bool openPorts(const MidiPorts::Settings& settings, bool thru, MidiPorts::ArrivalHook onArrival);
     // Leaves the MIDI system (the notes sent on are sent off); takes keep being recorded.
     void closePorts() { ports.close(); }
+    // The MIDI system under the open ports went away (a JACK server that stopped).
+    bool hasLostPorts() const { return ports.hasStopped(); }
 
     // Each note on from "in" takes over the voice `voices` (not owned; null for none)
     // started for it on the audio thread.

@@ -172,4 +172,19 @@ TEST_F(JackSoundTest, ThePortsPlayToTheSystemAndTheProgramOutlivesItsServer) {
         << "the key pressed after the server went was not heard";
 }
 
+// With only the MIDI ports on JACK and the sound on SDL, a server that goes ends MIDI with
+// a notice, and the program plays on to its end.
+TEST_F(JackSoundTest, AServerCarryingOnlyMidiThatStopsIsToldAndTheProgramPlaysOn) {
+    server.emplace();
+    ASSERT_TRUE(server->start(folder.string(), 48000, 256)) << server->getLog();
+    std::ofstream(folder / "script.txt") << "waitfor SingleLayer\nwait 3\nquit\n";
+    ASSERT_TRUE(program.start({GLISSANDO_PROGRAM, "--offscreen", "--script", (folder / "script.txt").string(),
+                               "--data-dir", (folder / "data").string(), "--midi", "--midi-api", "jack"},
+                              (folder / "log.txt").string()));
+    ASSERT_TRUE(JackServer::waitForPort("Glissando:in", 20)) << log();
+    server.reset();
+    ASSERT_EQ(program.waitFor(20), 0) << log();
+    EXPECT_NE(log().find("The JACK server stopped: MIDI is off"), std::string::npos) << log();
+}
+
 }  // namespace
