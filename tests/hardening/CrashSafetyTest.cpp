@@ -17,6 +17,7 @@
 #include "tests/hardening/Dice.h"
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
+#include "tests/support/EarlierPreferences.h"
 #include "tests/support/MidiTools.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TempFolder.h"
@@ -26,24 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 10;
-
-// Not a first run, and unlike the first run's defaults where a lost file would show.
-constexpr const char* kEarlierPreferences = R"(<?xml version="1.0"?>
-<preferences>
-  <entry key="curIndex" type="int">1</entry>
-  <entry key="dbScale" type="float">1</entry>
-  <entry key="double1" type="float">0.5</entry>
-  <entry key="double2" type="float">0.75</entry>
-  <entry key="isHaveSaveFileXml" type="bool">true</entry>
-  <entry key="isText" type="bool">true</entry>
-  <entry key="pk1" type="float">0.25</entry>
-  <entry key="pk2" type="float">0.5</entry>
-  <entry key="pkScale" type="float">1</entry>
-  <entry key="sgScale" type="float">1</entry>
-  <entry key="single" type="float">0.30000001</entry>
-</preferences>
-)";
-constexpr float kEarlierSingle = 0.3f;
 
 // The single screen's bar lies along y 588, its track from x 320 to 960. A finger
 // beginning near an end or moved past it puts the thumb at that end; a cancelled touch

@@ -23,6 +23,7 @@
 
 #include "tests/hardening/KilledRun.h"
 #include "tests/hardening/PreferenceFile.h"
+#include "tests/support/EarlierPreferences.h"
 #include "tests/support/Mp3Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -86,7 +87,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.getPath().empty());
         fs::create_directories(seed());
-        ASSERT_TRUE(writeText(seed() + "/preferences.xml", kPreferences));
+        ASSERT_TRUE(writeText(seed() + "/preferences.xml", kEarlierPreferences));
         if (GetParam().failure == Failure::RecordingsUnopenable) {
             ASSERT_TRUE(writeText(seed() + "/recordings", "a file where the folder should be"));
         } else {
@@ -141,22 +142,6 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-
-    static constexpr const char* kPreferences = R"(<?xml version="1.0"?>
-<preferences>
-  <entry key="curIndex" type="int">1</entry>
-  <entry key="dbScale" type="float">1</entry>
-  <entry key="double1" type="float">0.5</entry>
-  <entry key="double2" type="float">0.5</entry>
-  <entry key="isHaveSaveFileXml" type="bool">true</entry>
-  <entry key="isText" type="bool">false</entry>
-  <entry key="pk1" type="float">0.5</entry>
-  <entry key="pk2" type="float">0.5</entry>
-  <entry key="pkScale" type="float">1</entry>
-  <entry key="sgScale" type="float">1</entry>
-  <entry key="single" type="float">0.30000001</entry>
-</preferences>
-)";
 
     TempFolder scratch = TempFolder::inMemory();
 };
