@@ -14,11 +14,13 @@ std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height) {
         return nullptr;
     }
     std::unique_ptr<OffscreenView> view(new OffscreenView(image));
-    bool started = view->startRenderThread([image, width, height]() {
-        SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(image);
-        if (!sdlRenderer) logWarning("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
-        return sdlRenderer;
-    });
+    bool started = view->startRenderThread(
+        [image, width, height]() {
+            SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(image);
+            if (!sdlRenderer) logWarning("OffscreenView: cannot make a %dx%d image: %s", width, height, SDL_GetError());
+            return sdlRenderer;
+        },
+        image);
     return started ? std::move(view) : nullptr;
 }
 

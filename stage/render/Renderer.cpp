@@ -8,6 +8,7 @@
 #include <SDL_render.h>
 
 #include "stage/platform/Log.h"
+#include "stage/render/AlphaBlend.h"
 #include "stage/render/Texture.h"
 
 namespace stage {
@@ -142,8 +143,8 @@ struct Renderer::Batch {
     SDL_Rect appliedClip{};
 };
 
-Renderer::Renderer(SDL_Renderer* givenSdlRenderer)
-    : sdlRenderer(givenSdlRenderer), serial(enlist()), batch(std::make_unique<Batch>()) {
+Renderer::Renderer(SDL_Renderer* givenSdlRenderer, SDL_Surface* givenImage)
+    : sdlRenderer(givenSdlRenderer), image(givenImage), serial(enlist()), batch(std::make_unique<Batch>()) {
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(givenSdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A window's surface may be made anew by the window; an image in memory is only ever drawn by us.
@@ -499,6 +500,7 @@ void Renderer::drawGeometry() {
 // floating point, which its arm64 build rounds otherwise than its x86 one (fused
 // multiply-adds), and then reads a texel more or less, scaling the picture.
 void Renderer::drawCopies() {
+    if (!batch->opaque && image && blendCopies()) return;
     for (const Copy& copy : batch->copies) {
         if (SDL_RenderCopy(sdlRenderer, batch->upload, &copy.texels, &copy.pixels) != 0) {
             logWarning("Renderer: drawing failed: %s", SDL_GetError());
@@ -506,6 +508,26 @@ void Renderer::drawCopies() {
         }
     }
     batch->copies.clear();
+}
+
+bool Renderer::blendCopies() {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(batch->upload, nullptr, &texels, &pitch) != 0) return false;
+    // What SDL still holds queued lands first.
+    SDL_RenderFlush(sdlRenderer);
+    const SDL_Rect frame = intersect(batch->clip, {0, 0, image->w, image->h});
+    for (const Copy& copy : batch->copies) {
+        const SDL_Rect area = intersect(copy.pixels, frame);
+        if (area.w <= 0 || area.h <= 0) continue;
+        const int column = copy.texels.x + area.x - copy.pixels.x, row = copy.texels.y + area.y - copy.pixels.y;
+        blendOver(static_cast<const uint8_t*>(texels) + row * pitch + column * 4, pitch,
+                  static_cast<uint8_t*>(image->pixels) + area.y * image->pitch + area.x * 4, image->pitch, area.w,
+                  area.h);
+    }
+    SDL_UnlockTexture(batch->upload);
+    batch->copies.clear();
+    return true;
 }
 
 void Renderer::pushClip(const Rect& designRect) { clips.push_back(intersect(clips.back(), toPixels(designRect))); }

@@ -15,6 +15,7 @@
 struct SDL_FPoint;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -22,8 +23,10 @@ namespace stage {
 
 class Renderer : public Canvas {
 public:
-    // `sdlRenderer` is not owned and must outlive this object.
-    explicit Renderer(SDL_Renderer* sdlRenderer);
+    // `sdlRenderer` is not owned and must outlive this object. `image`, when given, is the
+    // picture in memory a software `sdlRenderer` draws into: pictures drawn 1:1 are blended
+    // there by our own code, which gives x86's pixels on every processor.
+    explicit Renderer(SDL_Renderer* sdlRenderer, SDL_Surface* image = nullptr);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -92,8 +95,11 @@ private:
     void flush();
     void drawGeometry();
     void drawCopies();
+    // False when the upload's pixels cannot be read.
+    bool blendCopies();
 
     SDL_Renderer* sdlRenderer;
+    SDL_Surface* image;
     unsigned long long serial;
     // By texture serial and mirror; this renderer's thread only.
     std::map<std::pair<unsigned long long, int>, Upload> uploads;

@@ -9,8 +9,8 @@ namespace stage {
 
 RendererView::~RendererView() { stopRenderThread(); }
 
-bool RendererView::startRenderThread(std::function<SDL_Renderer*()> makeRenderer) {
-    thread = std::thread(&RendererView::run, this, std::move(makeRenderer));
+bool RendererView::startRenderThread(std::function<SDL_Renderer*()> makeRenderer, SDL_Surface* image) {
+    thread = std::thread(&RendererView::run, this, std::move(makeRenderer), image);
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return started; });
     return renderer != nullptr;
@@ -30,17 +30,17 @@ void RendererView::stopRenderThread() {
     recording.clear();
 }
 
-void RendererView::run(const std::function<SDL_Renderer*()>& makeRenderer) {
-    drawUntilStopped(makeRenderer);
+void RendererView::run(const std::function<SDL_Renderer*()>& makeRenderer, SDL_Surface* image) {
+    drawUntilStopped(makeRenderer, image);
     // SDL keeps an error text per thread, which a thread it did not make must free.
     SDL_TLSCleanup();
 }
 
-void RendererView::drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer) {
+void RendererView::drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer, SDL_Surface* image) {
     {
         std::lock_guard lock(mutex);
         sdlRenderer = makeRenderer();
-        if (sdlRenderer) renderer = std::make_unique<Renderer>(sdlRenderer);
+        if (sdlRenderer) renderer = std::make_unique<Renderer>(sdlRenderer, image);
         started = true;
     }
     changed.notify_all();

@@ -46,14 +46,15 @@ protected:
     RendererView() = default;
     // Starts the render thread, which makes the SDL renderer with `makeRenderer` and owns
     // it; false when that gives null (the reason already logged by `makeRenderer`).
-    bool startRenderThread(std::function<SDL_Renderer*()> makeRenderer);
+    // `image`: the picture in memory the renderer draws into, if it is one.
+    bool startRenderThread(std::function<SDL_Renderer*()> makeRenderer, SDL_Surface* image = nullptr);
     // Finishes the frame in flight, destroys the renderer on its thread and joins it.
     // For derived views whose surface must outlive the renderer; safe to call twice.
     void stopRenderThread();
 
 private:
-    void run(const std::function<SDL_Renderer*()>& makeRenderer);
-    void drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer);
+    void run(const std::function<SDL_Renderer*()>& makeRenderer, SDL_Surface* image);
+    void drawUntilStopped(const std::function<SDL_Renderer*()>& makeRenderer, SDL_Surface* image);
     void drawSubmitted();
     // Writes what the renderer holds now to a PNG file; false (logged) on failure.
     bool writePng(const std::string& path);

@@ -34,6 +34,17 @@ SDL_Surface* mirroredCopy(const SDL_Surface* source, int mirror) {
     }
     return copy;
 }
+// A software renderer's streaming texture is the picture itself in memory: locking it
+// reads its pixels, without a copy of them kept.
+SDL_Texture* uploadStreaming(SDL_Renderer* renderer, const SDL_Surface* picture) {
+    SDL_Texture* uploaded =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
+    if (uploaded && SDL_UpdateTexture(uploaded, nullptr, picture->pixels, picture->pitch) != 0) {
+        SDL_DestroyTexture(uploaded);
+        uploaded = nullptr;
+    }
+    return uploaded;
+}
 }  // namespace
 
 void Texture::setKeepsPixels(bool value) { keepsPixels = value; }
@@ -108,7 +119,8 @@ SDL_Texture* Texture::upload(SDL_Renderer* renderer, int mirror, OpacityMap* opa
         return nullptr;
     }
     SDL_Surface* picture = mirrored ? mirrored : surface;
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_Texture* uploaded =
+        opacity ? uploadStreaming(renderer, picture) : SDL_CreateTextureFromSurface(renderer, picture);
     if (uploaded && opacity)
         *opacity = OpacityMap(static_cast<const Uint8*>(picture->pixels), picture->w, picture->h, picture->pitch);
     SDL_FreeSurface(mirrored);

@@ -61,7 +61,8 @@ public:
     // A new SDL texture of the pixels in `renderer`, decoding them again if they were
     // given up; null with a log line when it cannot. Any render thread. `mirror`
     // (SDL_RendererFlip bits) turns the picture about its middle column and/or row.
-    // `opacity`, when given, is set to where the uploaded picture is opaque.
+    // `opacity`, when given (a software renderer), is set to where the uploaded picture is
+    // opaque, and the upload's pixels may be read back by locking it.
     SDL_Texture* upload(SDL_Renderer* renderer, int mirror = 0, OpacityMap* opacity = nullptr);
 
 private:

@@ -309,6 +309,22 @@ TEST_F(RenderSceneTest, OpaquePartsCopyAndTheRestStillBlends) {
     for (const Probe& probe : probes) EXPECT_PRED3(near, pixel(probe.x, probe.y), probe.expected, 3) << probe.what;
 }
 
+// SDL blends with MMX on x86 and rounds otherwise on arm64: a picture drawn 1:1 is blended
+// by our own code, to x86's pixels, alpha included, on either.
+TEST_F(RenderSceneTest, AHalfTransparentPictureBlendsToTheSamePixelEverywhere) {
+    useView(320, 180);
+    manager().setDesignResolution(Size(320, 180), ResolutionPolicy::ShowAll);
+    RefPtr<Texture> picture = Texture::createWithSurface(makePicture(8, 8, {{{0, 0, 8, 8}, {255, 255, 255, 128}}}));
+    Scene* scene = runScene();
+    scene->addChild(ColorLayer::create(Color3B{0, 255, 0}, 255));
+    Sprite* sprite = Sprite::createWithTexture(picture.get());
+    sprite->setPosition(14, 156);
+    scene->addChild(sprite);
+    step();
+
+    EXPECT_PRED3(near, pixel(13, 23), (Color4B{127, 253, 127, 253}), 0);
+}
+
 // The software renderer reads whole texels, cutting texture coordinates down: a picture
 // at a row that rounding puts a hair below its edge must still show its own rows.
 TEST_F(RenderSceneTest, APictureOnASheetOfUnevenHeightShowsItsOwnRows) {
