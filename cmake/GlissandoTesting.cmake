@@ -7,7 +7,7 @@ add_library(glissando_test_environment OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestEnvi
 target_compile_definitions(glissando_test_environment PRIVATE
     GLISSANDO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLISSANDO_BUILD_DIR="${PROJECT_BINARY_DIR}")
 
-# glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [LABELS ...] [RESOURCE_LOCK name])
+# glissando_add_test(NAME n SOURCES ... [LIBS ...] [JVM] [SERIAL] [LABELS ...] [RESOURCE_LOCK name])
 # A GoogleTest binary whose cases ctest runs one by one. JVM binaries host a real JVM:
 # sanitizer builds leave them out, and they carry the label "jvm". Cases that hold the
 # same RESOURCE_LOCK never run at the same time. Every test process has
@@ -15,7 +15,7 @@ target_compile_definitions(glissando_test_environment PRIVATE
 # set unless its environment already has them, and a HOME, XDG folders and TMPDIR of its
 # own, removed when it exits.
 function(glissando_add_test)
-    cmake_parse_arguments(T "JVM" "NAME;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "JVM;SERIAL" "NAME;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
     if(T_JVM AND GLISSANDO_SANITIZE)
         return()
     endif()
@@ -43,6 +43,11 @@ function(glissando_add_test)
     endif()
     if(T_RESOURCE_LOCK)
         string(APPEND properties " RESOURCE_LOCK ${T_RESOURCE_LOCK}")
+    endif()
+    # SERIAL cases run with nothing beside them: they measure sound against a real-time
+    # server, which a machine of two cores busy with other tests cannot keep to.
+    if(T_SERIAL)
+        string(APPEND properties " RUN_SERIAL TRUE")
     endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
