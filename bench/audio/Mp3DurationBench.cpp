@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/audio/ToneEncoder.h"
 #include "host/desktop/media/Mp3Duration.h"
 
 namespace {
 
 constexpr int kSeconds = 600;
-constexpr int kRate = 48000;
+constexpr int kRate = kToneRate;
 
 // Encodes ten minutes of a tone once; later runs reuse the file.
 std::string tenMinuteRecording(bool infoHeader) {
@@ -23,14 +24,7 @@ std::string tenMinuteRecording(bool infoHeader) {
     std::filesystem::create_directories(folder);
     std::string path = (folder / (infoHeader ? "ten-minutes.mp3" : "ten-minutes-bare.mp3")).string();
     if (std::filesystem::exists(path)) return path;
-    lame_t lame = lame_init();
-    lame_set_in_samplerate(lame, kRate);
-    lame_set_num_channels(lame, 2);
-    lame_set_brate(lame, 128);
-    lame_set_quality(lame, 7);
-    lame_set_write_id3tag_automatic(lame, 0);
-    lame_set_bWriteVbrTag(lame, infoHeader ? 1 : 0);
-    lame_init_params(lame);
+    lame_t lame = openToneEncoder(infoHeader, false);
     std::string partial = path + ".part";
     FILE* f = std::fopen(partial.c_str(), "wb");
     std::vector<short> pcm(kRate * 2);

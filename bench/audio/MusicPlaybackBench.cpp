@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/audio/ToneEncoder.h"
 #include "stage/platform/MixerSoundPlayer.h"
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = kToneRate;
 constexpr int kSeconds = 3600;
 constexpr int kEncodedSeconds = 10;
 
@@ -29,15 +30,7 @@ std::string oneHourRecording() {
     std::filesystem::create_directories(folder);
     std::string path = (folder / "one-hour.mp3").string();
     if (std::filesystem::exists(path)) return path;
-    lame_t lame = lame_init();
-    lame_set_in_samplerate(lame, kRate);
-    lame_set_num_channels(lame, 2);
-    lame_set_brate(lame, 128);
-    lame_set_quality(lame, 7);
-    lame_set_disable_reservoir(lame, 1);
-    lame_set_write_id3tag_automatic(lame, 0);
-    lame_set_bWriteVbrTag(lame, 0);
-    lame_init_params(lame);
+    lame_t lame = openToneEncoder(false, true);
     std::vector<short> pcm(kRate * 2);
     for (size_t i = 0; i < kRate; ++i)
         pcm[2 * i] = pcm[2 * i + 1] =
