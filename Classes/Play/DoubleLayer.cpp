@@ -2,9 +2,7 @@
 
 #include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/SettingLayer.h"
-#include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
-#include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
 #include "Classes/Settings/UserData.h"
 #include "Classes/Sprite/PianoKeyLayer.h"
@@ -22,7 +20,9 @@ constexpr float kBarScale = 0.8f;
 
 }  // namespace
 
-DoubleLayer::DoubleLayer() { curScaleX = 1.0f; }
+DoubleLayer::DoubleLayer() : PlayScreenBar(this, ScrollArrows::kFirstBarNames, "control", "control2") {
+    curScaleX = 1.0f;
+}
 
 DoubleLayer* DoubleLayer::create() { return initialised(new DoubleLayer()); }
 
@@ -37,15 +37,11 @@ bool DoubleLayer::init() {
     keyboard1->setContentSize(stage::Size(shown.width, kKeyboardHeight));
     keyboard1->setPosition(0, 0);
     stage::Node* lowerRoot = addLayoutRoot(this, "GameDouble2.csb", 112);
-    if (!lowerRoot ||
-        !bindArrowButtons(this, findWidget<stage::Node>(lowerRoot, "Image_1_0"), &ScrollArrows::kFirstBarNames))
+    if (!lowerRoot || !bindArrowButtons(findWidget<stage::Node>(lowerRoot, "Image_1_0"), &ScrollArrows::kFirstBarNames))
         return false;
     ZP_ControlLine* lowerBar = addScrollBar(this, "control", stage::Vec2(shown.width / 2, kLowerBarY), 0,
                                             [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
-    if (lowerBar) {
-        lowerBar->setScale(kBarScale);
-        lowerBar->setValue(UserData::getInstance()->getDouble1());
-    }
+    restoreScrollBar(lowerBar, kBarScale, UserData::getInstance()->getDouble1());
 
     keyboard2 = createSecondKeyboard(keyboard1, "dou_key_", kBlackKeyPosY);
     if (!keyboard2) return false;
@@ -53,14 +49,11 @@ bool DoubleLayer::init() {
     keyboard2->setContentSize(stage::Size(shown.width, kKeyboardHeight));
     addChild(keyboard2);
     stage::Node* root = addLayoutRoot(this, "GameDouble.csb", kBarLayoutTag);
-    if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift)) return false;
+    if (!root || !bindButtonBar(findWidget<stage::Node>(root, "Image_1"))) return false;
     // Above the upper keyboard's layout, whose bar it lies on.
     ZP_ControlLine* upperBar = addScrollBar(this, "control2", stage::Vec2(shown.width / 2, kUpperBarY), 1,
                                             [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
-    if (upperBar) {
-        upperBar->setScale(kBarScale);
-        upperBar->setValue(UserData::getInstance()->getDouble2());
-    }
+    restoreScrollBar(upperBar, kBarScale, UserData::getInstance()->getDouble2());
 
     setPianoScale(UserData::getInstance()->getDbScale());
     return true;
@@ -76,10 +69,8 @@ void DoubleLayer::onExit() {
 float DoubleLayer::getPianoSizeX() { return keyboard1->getKeyNodeSizeX(); }
 
 void DoubleLayer::setPianoScale(float scale) {
-    keyboard1->setKeyNodeScale(scale);
-    keyboard2->setKeyNodeScale(scale);
-    placeKeyboard(keyboard1, dynamic_cast<ZP_ControlLine*>(getChildByName("control")));
-    placeKeyboard(keyboard2, dynamic_cast<ZP_ControlLine*>(getChildByName("control2")));
+    zoomKeyboard(keyboard1, scale);
+    zoomKeyboard(keyboard2, scale);
     UserData::getInstance()->setDbScale(scale);
 }
 
@@ -88,37 +79,10 @@ void DoubleLayer::setTextVist(bool shown) {
     keyboard2->setTextVist(shown);
 }
 
-void DoubleLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
-void DoubleLayer::menuMainCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
-void DoubleLayer::menuSetCallback(stage::Ref* /*sender*/) { openSettingsPanel(this); }
-void DoubleLayer::menuListCallback(stage::Ref* /*sender*/) { openRecordList(this); }
-void DoubleLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
-void DoubleLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
-
-void DoubleLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
-void DoubleLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) {
-    arrows.onTouch(sender, phase, ArrowStep::SpeedLeft);
-}
-void DoubleLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
-void DoubleLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) {
-    arrows.onTouch(sender, phase, ArrowStep::SpeedRight);
-}
-
 void DoubleLayer::slideCallback(stage::Ref* sender, int /*event*/) {
-    auto* bar = static_cast<ZP_ControlLine*>(sender);
-    placeKeyboard(keyboard1, bar);
-    UserData::getInstance()->setDouble1(bar->getValue());
+    UserData::getInstance()->setDouble1(followScrollBar(keyboard1, sender));
 }
 
 void DoubleLayer::slideCallback2(stage::Ref* sender, int /*event*/) {
-    auto* bar = static_cast<ZP_ControlLine*>(sender);
-    placeKeyboard(keyboard2, bar);
-    UserData::getInstance()->setDouble2(bar->getValue());
+    UserData::getInstance()->setDouble2(followScrollBar(keyboard2, sender));
 }
-
-void DoubleLayer::numUpdate(float /*elapsed*/) {
-    if (!gift.poll()) unschedule("numUpdate");
-}
-
-void DoubleLayer::beginRecord() { record.beginRecord(); }
-void DoubleLayer::endRecord() { record.endRecord(); }

@@ -53,6 +53,17 @@ bool isOverKeys(PianoKeyLayer* keyboard, stage::Vec2 location) {
 
 }  // namespace
 
+float followScrollBar(PianoKeyLayer* keyboard, stage::Ref* sender) {
+    auto* bar = static_cast<ZP_ControlLine*>(sender);
+    placeKeyboard(keyboard, bar);
+    return bar->getValue();
+}
+
+void zoomKeyboard(PianoKeyLayer* keyboard, float scale) {
+    keyboard->setKeyNodeScale(scale);
+    placeKeyboard(keyboard, scrollBarOf(keyboard));
+}
+
 bool scrollByWheel(PianoKeyLayer* keyboard, stage::Vec2 location, stage::Vec2 steps) {
     stage::Node* screen = keyboard->getParent();
     ZP_ControlLine* bar = scrollBarOf(keyboard);

@@ -1,5 +1,6 @@
 #pragma once
 // Where a scroll bar's value puts its keyboard.
+#include "stage/core/Ref.h"
 #include "stage/core/Vec2.h"
 
 class PianoKeyLayer;
@@ -9,6 +10,12 @@ class ZP_ControlLine;
 // edge and its highest C8 at the right edge, whatever the zoom. A missing bar leaves the
 // keyboard where it is.
 void placeKeyboard(PianoKeyLayer* keyboard, ZP_ControlLine* bar);
+// A scroll bar's value changed: places `keyboard` for the bar `sender` and returns the
+// bar's value, for the screen to store.
+float followScrollBar(PianoKeyLayer* keyboard, stage::Ref* sender);
+// Zooms the keyboard to `scale` and places it for its own scroll bar on its screen
+// ("control" for "keyLayer1", else "control2").
+void zoomKeyboard(PianoKeyLayer* keyboard, float scale);
 
 // Scrolls the keyboard, as its scroll bar would, just far enough that the keys from
 // `lowKey` to `highKey` (key indices) lie on screen, the low one first when they cannot

@@ -2,7 +2,6 @@
 
 #include "Classes/Common/LayoutRoot.h"
 #include "Classes/Panels/SettingLayer.h"
-#include "Classes/Play/ButtonBarBinding.h"
 #include "Classes/Play/KeyboardPlacement.h"
 #include "Classes/Play/PlayMenu.h"
 #include "Classes/Play/PlayScreenParts.h"
@@ -23,7 +22,7 @@ const stage::Vec2 kListCardPosition(886, 629);
 
 }  // namespace
 
-PkLayer::PkLayer() { curScaleX = 1.0f; }
+PkLayer::PkLayer() : PlayScreenBar(this, ScrollArrows::kSecondBarNames, "control2", "control") { curScaleX = 1.0f; }
 
 PkLayer* PkLayer::create() { return initialised(new PkLayer()); }
 
@@ -48,22 +47,16 @@ bool PkLayer::init() {
     addChild(keyboard2);
 
     stage::Node* root = addLayoutRoot(this, "GamePK.csb", kBarLayoutTag);
-    if (!root || !bindButtonBar(this, findWidget<stage::Node>(root, "Image_1"), record, gift) ||
-        !bindArrowButtons(this, findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
+    if (!root || !bindButtonBar(findWidget<stage::Node>(root, "Image_1")) ||
+        !bindArrowButtons(findWidget<stage::Node>(root, "Image_1_0"), &ScrollArrows::kSecondBarNames))
         return false;
 
     ZP_ControlLine* bottomBar = addScrollBar(this, "control", stage::Vec2(shown.width / 2, kBottomBarY), 0,
                                              [this](stage::Ref* sender, int event) { slideCallback(sender, event); });
-    if (bottomBar) {
-        bottomBar->setScale(kBarScale);
-        bottomBar->setValue(UserData::getInstance()->getPk1());
-    }
+    restoreScrollBar(bottomBar, kBarScale, UserData::getInstance()->getPk1());
     ZP_ControlLine* topBar = addScrollBar(this, "control2", stage::Vec2(shown.width / 2, kTopBarY), 0,
                                           [this](stage::Ref* sender, int event) { slideCallback2(sender, event); });
-    if (topBar) {
-        topBar->setScale(kBarScale);
-        topBar->setValue(UserData::getInstance()->getPk2());
-    }
+    restoreScrollBar(topBar, kBarScale, UserData::getInstance()->getPk2());
 
     setPianoScale(UserData::getInstance()->getPkScale());
     return true;
@@ -79,10 +72,8 @@ void PkLayer::onExit() {
 float PkLayer::getPianoSizeX() { return keyboard1->getKeyNodeSizeX(); }
 
 void PkLayer::setPianoScale(float scale) {
-    keyboard1->setKeyNodeScale(scale);
-    keyboard2->setKeyNodeScale(scale);
-    placeKeyboard(keyboard1, dynamic_cast<ZP_ControlLine*>(getChildByName("control")));
-    placeKeyboard(keyboard2, dynamic_cast<ZP_ControlLine*>(getChildByName("control2")));
+    zoomKeyboard(keyboard1, scale);
+    zoomKeyboard(keyboard2, scale);
     UserData::getInstance()->setPkScale(scale);
 }
 
@@ -91,37 +82,15 @@ void PkLayer::setTextVist(bool shown) {
     keyboard2->setTextVist(shown);
 }
 
-void PkLayer::menuBackCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
-void PkLayer::menuMainCallback(stage::Ref* /*sender*/) { returnToStartMenu(); }
 void PkLayer::menuSetCallback(stage::Ref* /*sender*/) {
     placePanelCard(openSettingsPanel(this), kSettingsCardPosition);
 }
 void PkLayer::menuListCallback(stage::Ref* /*sender*/) { placePanelCard(openRecordList(this), kListCardPosition); }
-void PkLayer::menuGitfCallback(stage::Ref* /*sender*/) { showMakersApps(); }
-void PkLayer::menuRecordCallback(stage::Ref* /*sender*/) { record.menuRecordCallback(); }
-
-void PkLayer::menuLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Left); }
-void PkLayer::menuSpeedLCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::SpeedLeft); }
-void PkLayer::menuRCallBack(stage::Ref* sender, int phase) { arrows.onTouch(sender, phase, ArrowStep::Right); }
-void PkLayer::menuSpeedRCallBack(stage::Ref* sender, int phase) {
-    arrows.onTouch(sender, phase, ArrowStep::SpeedRight);
-}
 
 void PkLayer::slideCallback(stage::Ref* sender, int /*event*/) {
-    auto* bar = static_cast<ZP_ControlLine*>(sender);
-    placeKeyboard(keyboard1, bar);
-    UserData::getInstance()->setPk1(bar->getValue());
+    UserData::getInstance()->setPk1(followScrollBar(keyboard1, sender));
 }
 
 void PkLayer::slideCallback2(stage::Ref* sender, int /*event*/) {
-    auto* bar = static_cast<ZP_ControlLine*>(sender);
-    placeKeyboard(keyboard2, bar);
-    UserData::getInstance()->setPk2(bar->getValue());
+    UserData::getInstance()->setPk2(followScrollBar(keyboard2, sender));
 }
-
-void PkLayer::numUpdate(float /*elapsed*/) {
-    if (!gift.poll()) unschedule("numUpdate");
-}
-
-void PkLayer::beginRecord() { record.beginRecord(); }
-void PkLayer::endRecord() { record.endRecord(); }

@@ -3,15 +3,13 @@
 // mirrored top to bottom so that its keys face a player sitting at that edge. Each has
 // its own scroll bar, arrow set and stored position; both share one zoom.
 #include "Classes/Panels/SettingsTarget.h"
-#include "Classes/Play/GiftBadge.h"
+#include "Classes/Play/PlayScreenBar.h"
 #include "Classes/Play/PlayScreenParts.h"
-#include "Classes/Play/RecordControl.h"
-#include "Classes/Play/ScrollArrows.h"
 #include "stage/core/Layer.h"
 
 class PianoKeyLayer;
 
-class PkLayer : public stage::Layer, public SettingsTarget {
+class PkLayer : public stage::Layer, public SettingsTarget, public PlayScreenBar<PkLayer> {
 public:
     // Null when a part of the screen cannot be made.
     static PkLayer* create();
@@ -27,25 +25,13 @@ public:
     void setTextVist(bool visible) override;
     void setSustainButtonVisible(bool shown) override { showSustainButton(this, shown); }
 
-    void menuBackCallback(stage::Ref* sender);
+    // The panels' cards go to this screen's own places, without their "r_up2_2".
     void menuSetCallback(stage::Ref* sender);
-    void menuRecordCallback(stage::Ref* sender);
-    void menuMainCallback(stage::Ref* sender);
     void menuListCallback(stage::Ref* sender);
-    void menuGitfCallback(stage::Ref* sender);
-    // Arrow handlers: `phase` is the widget touch phase.
-    void menuLCallBack(stage::Ref* sender, int phase);
-    void menuSpeedLCallBack(stage::Ref* sender, int phase);
-    void menuRCallBack(stage::Ref* sender, int phase);
-    void menuSpeedRCallBack(stage::Ref* sender, int phase);
     // Value-changed of "control" and "control2": each moves its keyboard and stores its
     // position.
     void slideCallback(stage::Ref* sender, int event);
     void slideCallback2(stage::Ref* sender, int event);
-    // The 1 s gift-count poll.
-    void numUpdate(float elapsed);
-    void beginRecord();
-    void endRecord();
 
 protected:
     PkLayer();
@@ -53,7 +39,4 @@ protected:
 private:
     PianoKeyLayer* keyboard1 = nullptr;  // not owned: our child "keyLayer1"
     PianoKeyLayer* keyboard2 = nullptr;  // not owned: our child "keyLayer2"
-    RecordControl record{this};
-    GiftBadge gift;
-    ScrollArrows arrows{this, ScrollArrows::kSecondBarNames, "control2", "control"};
 };

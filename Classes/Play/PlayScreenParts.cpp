@@ -118,3 +118,9 @@ ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage
     bar->addTargetWithActionForControlEvents(std::move(onValueChanged), stage::Control::ValueChanged);
     return bar;
 }
+
+void restoreScrollBar(ZP_ControlLine* bar, float scale, float value) {
+    if (!bar) return;
+    bar->setScale(scale);
+    bar->setValue(value);
+}

@@ -29,6 +29,10 @@ PianoKeyLayer* createSecondKeyboard(PianoKeyLayer* played, const std::string& fr
 // missing: the screen then goes on without it, its keyboard where it was built.
 ZP_ControlLine* addScrollBar(stage::Node* screen, const std::string& name, stage::Vec2 centre, int zOrder,
                              stage::Control::Handler onValueChanged);
+// A bar of a screen with two keyboards: drawn at `scale`, then set to its stored `value`,
+// whose value-changed places its keyboard and stores the value again. Nothing for a
+// missing bar.
+void restoreScrollBar(ZP_ControlLine* bar, float scale, float value);
 
 // The bar's "Button_sustain", if the layout has it: held by a finger, it holds sustain.
 // It shows only while the damper is on, since sustain changes nothing without it.
