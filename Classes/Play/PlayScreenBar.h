@@ -100,21 +100,20 @@ bool PlayScreenBar<Screen>::bindArrowButtons(stage::Node* image, const ScrollArr
     struct Arrow {
         const char* widget;
         ArrowStep step;
-        void (Screen::*handler)(stage::Ref*, int);
+        void (PlayScreenBar::*handler)(stage::Ref*, int);
     };
     const Arrow arrowButtons[] = {
-        {"Button_left_speed", ArrowStep::SpeedLeft, &Screen::menuSpeedLCallBack},
-        {"Button_left", ArrowStep::Left, &Screen::menuLCallBack},
-        {"Button_right_speed", ArrowStep::SpeedRight, &Screen::menuSpeedRCallBack},
-        {"Button_right", ArrowStep::Right, &Screen::menuRCallBack},
+        {"Button_left_speed", ArrowStep::SpeedLeft, &PlayScreenBar::menuSpeedLCallBack},
+        {"Button_left", ArrowStep::Left, &PlayScreenBar::menuLCallBack},
+        {"Button_right_speed", ArrowStep::SpeedRight, &PlayScreenBar::menuSpeedRCallBack},
+        {"Button_right", ArrowStep::Right, &PlayScreenBar::menuRCallBack},
     };
-    Screen* self = screen();
     for (const Arrow& arrow : arrowButtons) {
         auto* button = findWidget<stage::Button>(image, arrow.widget);
         if (!button) return false;
         auto handler = arrow.handler;
         button->addTouchEventListener(
-            [self, handler](stage::Ref* sender, int phase) { (self->*handler)(sender, phase); });
+            [this, handler](stage::Ref* sender, int phase) { (this->*handler)(sender, phase); });
         if (newNames) button->setName((*newNames)[static_cast<size_t>(arrow.step)]);
     }
     return true;
