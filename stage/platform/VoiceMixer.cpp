@@ -55,7 +55,8 @@ float addDecaying(const T* source, int frames, float leftGain, float rightGain, 
 // Two poles in a row, 12 dB an octave: each frame each stage's output keeps `1 - share`
 // of itself and takes `share` of its input. Two frames at a time, the second written from
 // the output two frames back, so each stage's dependency chain is one step per two frames.
-void lowPass(const int16_t* source, int frames, float share, std::array<float, 2>& state, float* out) {
+template <typename T>
+void lowPass(const T* source, int frames, float share, std::array<float, 2>& state, float* out) {
     const float keep = 1 - share, keepTwice = keep * keep, shareKept = share * keep;
     float first = state[0], second = state[1];
     int i = 0;
@@ -93,32 +94,67 @@ uint64_t heardAs(uint32_t generation, float loudness) {
 VoiceMixer::Sample VoiceMixer::Sample::fromStereo(const int16_t* stereo, size_t frames, int sampleRate) {
     size_t kept = frames;
     while (kept > 0 && std::abs(monoOf(stereo, kept - 1)) <= kSilentTail) --kept;
-    std::vector<int16_t> mono(kept);
-    for (size_t i = 0; i < kept; ++i) mono[i] = monoOf(stereo, i);
-    if (kept < frames) {
-        const size_t fade = std::min(kept, static_cast<size_t>(sampleRate / 100));
-        for (size_t i = 0; i < fade; ++i) {
-            int16_t& value = mono[kept - fade + i];
-            value = static_cast<int16_t>(
-                std::lround(value * static_cast<double>(fade - i) / static_cast<double>(fade + 1)));
-        }
-    }
-    return fromMono(std::move(mono));
+    const size_t fade = kept < frames ? std::min(kept, static_cast<size_t>(sampleRate / 100)) : 0;
+    return build(kept, [&](size_t i) {
+        const int16_t value = monoOf(stereo, i);
+        if (i + fade < kept) return value;
+        const size_t fromFadeStart = i + fade - kept;
+        return static_cast<int16_t>(
+            std::lround(value * static_cast<double>(fade - fromFadeStart) / static_cast<double>(fade + 1)));
+    });
 }
 
-VoiceMixer::Sample VoiceMixer::Sample::fromMono(std::vector<int16_t> frames) {
+VoiceMixer::Sample VoiceMixer::Sample::fromMono(const std::vector<int16_t>& frames) {
+    return build(frames.size(), [&](size_t i) { return frames[i]; });
+}
+
+template <typename FrameAt>
+VoiceMixer::Sample VoiceMixer::Sample::build(size_t frames, FrameAt frameAt) {
     Sample sample;
-    sample.frames = std::move(frames);
-    sample.peaks.assign((sample.frames.size() + kPeakFrames - 1) / kPeakFrames, 0);
-    for (size_t i = 0; i < sample.frames.size(); ++i) {
-        int16_t& peak = sample.peaks[i / kPeakFrames];
-        peak = static_cast<int16_t>(std::max(int{peak}, std::min(std::abs(int{sample.frames[i]}), 32767)));
+    sample.frameCount = frames;
+    size_t wideFrames = 0, narrowFrames = 0;
+    for (size_t first = 0; first < frames; first += kBlockFrames) {
+        const size_t end = std::min(frames, first + kBlockFrames);
+        int peak = 0;
+        for (size_t i = first; i < end; ++i) peak = std::max(peak, std::min(std::abs(int{frameAt(i)}), 32767));
+        const bool isNarrow = peak <= std::numeric_limits<int8_t>::max();
+        size_t& kept = isNarrow ? narrowFrames : wideFrames;
+        sample.blocks.push_back({kept, static_cast<int16_t>(peak), isNarrow});
+        kept += end - first;
+    }
+    sample.wide.resize(wideFrames);
+    sample.narrow.resize(narrowFrames);
+    for (size_t first = 0; first < frames; first += kBlockFrames) {
+        const Block& block = sample.blocks[first / kBlockFrames];
+        const size_t end = std::min(frames, first + kBlockFrames);
+        for (size_t i = first; i < end; ++i) {
+            if (block.isNarrow) {
+                sample.narrow[block.first + i - first] = static_cast<int8_t>(frameAt(i));
+            } else {
+                sample.wide[block.first + i - first] = frameAt(i);
+            }
+        }
     }
     return sample;
 }
 
+int16_t VoiceMixer::Sample::getFrame(size_t position) const {
+    const Span span = spanAt(position);
+    if (span.frames == 0) return 0;
+    return span.narrow ? int16_t{*span.narrow} : *span.wide;
+}
+
 int VoiceMixer::Sample::peakAt(size_t position) const {
-    return position / kPeakFrames < peaks.size() ? peaks[position / kPeakFrames] : 0;
+    return position / kBlockFrames < blocks.size() ? blocks[position / kBlockFrames].peak : 0;
+}
+
+VoiceMixer::Sample::Span VoiceMixer::Sample::spanAt(size_t position) const {
+    if (position >= frameCount) return {};
+    const Block& block = blocks[position / kBlockFrames];
+    const size_t offset = position % kBlockFrames;
+    const size_t frames = std::min(kBlockFrames, frameCount - (position - offset)) - offset;
+    if (block.isNarrow) return {nullptr, narrow.data() + block.first + offset, frames};
+    return {wide.data() + block.first + offset, nullptr, frames};
 }
 
 VoiceMixer::VoiceMixer(int rate) : sampleRate(rate), limiter(rate) {}
@@ -303,21 +339,19 @@ void VoiceMixer::mixBlock(int16_t* stereo, int frames) {
 }
 
 bool VoiceMixer::addVoice(Voice& voice, int frames) {
-    const int16_t* data = voice.sample->frames.data();
-    const size_t length = voice.sample->frames.size();
+    const size_t length = voice.sample->getFrameCount();
     for (int done = 0; done < frames;) {
         if (voice.position >= length) {
             if (!voice.loop || length == 0) return false;
             voice.position = 0;
         }
-        int n = static_cast<int>(std::min(static_cast<size_t>(frames - done), length - voice.position));
+        const Sample::Span span = voice.sample->spanAt(voice.position);
+        int n = static_cast<int>(std::min(static_cast<size_t>(frames - done), span.frames));
         if (voice.fadeLeft > 0) n = std::min(n, voice.fadeLeft);
-        const int16_t* source = data + voice.position;
-        if (voice.lowPass < 1) {
-            lowPass(source, n, voice.lowPass, voice.filtered, filtered);
-            addSpan(voice, filtered, n, done);
+        if (span.narrow) {
+            addFrames(voice, span.narrow, n, done);
         } else {
-            addSpan(voice, source, n, done);
+            addFrames(voice, span.wide, n, done);
         }
         voice.position += static_cast<size_t>(n);
         done += n;
@@ -325,6 +359,16 @@ bool VoiceMixer::addVoice(Voice& voice, int frames) {
         if (voice.level < kSilentLevel) return false;
     }
     return voice.loop || voice.position < length;
+}
+
+template <typename T>
+void VoiceMixer::addFrames(Voice& voice, const T* source, int frames, int offset) {
+    if (voice.lowPass < 1) {
+        lowPass(source, frames, voice.lowPass, voice.filtered, filtered);
+        addSpan(voice, filtered, frames, offset);
+    } else {
+        addSpan(voice, source, frames, offset);
+    }
 }
 
 template <typename T>

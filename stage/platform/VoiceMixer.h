@@ -33,23 +33,52 @@ public:
     static constexpr int kFadeFrames = 240;          // 5 ms at 48 kHz
     static constexpr float kVoiceGain = 0.3981072f;  // -8 dB
 
-    // One decoded sound at the mix's rate, shared by every voice that plays it.
-    struct Sample {
+    // One decoded sound at the mix's rate, shared by every voice that plays it. It is kept
+    // in blocks of kBlockFrames: a block whose frames all lie within ±127 (a note's long
+    // quiet tail, a third of the key samples) is kept in 8 bits, the rest in 16, so every
+    // frame is kept exactly in less memory.
+    class Sample {
+    public:
         // Within this of silence (-78 dBFS), a tail that stays so to its end is not kept.
         static constexpr int kSilentTail = 4;
-        static constexpr size_t kPeakFrames = 1024;
+        static constexpr size_t kBlockFrames = 1024;
 
         // One channel of interleaved 16-bit stereo, the mean of both. A silent tail is
         // left out (about 3.5 MB of the key samples), and what is kept then fades out over
         // its last 10 ms at `sampleRate`, so the cut is no step.
         static Sample fromStereo(const int16_t* stereo, size_t frames, int sampleRate);
-        static Sample fromMono(std::vector<int16_t> frames);
+        static Sample fromMono(const std::vector<int16_t>& frames);
 
-        // The largest magnitude within kPeakFrames of `position`'s stretch.
+        size_t getFrameCount() const { return frameCount; }
+        int16_t getFrame(size_t position) const;
+        // The memory its frames take.
+        size_t getFrameBytes() const { return wide.size() * sizeof(int16_t) + narrow.size(); }
+        // The largest magnitude within `position`'s block; 0 past the end.
         int peakAt(size_t position) const;
 
-        std::vector<int16_t> frames;  // mono
-        std::vector<int16_t> peaks;   // the largest magnitude of each kPeakFrames frames
+        // The frames from `position` to the end of its block, in the one width they are
+        // kept in (the other pointer null).
+        struct Span {
+            const int16_t* wide = nullptr;
+            const int8_t* narrow = nullptr;
+            size_t frames = 0;
+        };
+        Span spanAt(size_t position) const;
+
+    private:
+        // The sample of `frames` frames, frame i being frameAt(i).
+        template <typename FrameAt>
+        static Sample build(size_t frames, FrameAt frameAt);
+
+        struct Block {
+            size_t first;  // its first frame's index in `wide` or `narrow`
+            int16_t peak;
+            bool isNarrow;
+        };
+        size_t frameCount = 0;
+        std::vector<Block> blocks;
+        std::vector<int16_t> wide;
+        std::vector<int8_t> narrow;
     };
 
     explicit VoiceMixer(int sampleRate);
@@ -136,6 +165,9 @@ private:
     void mixBlock(int16_t* stereo, int frames);
     // False once the voice has nothing more to play.
     bool addVoice(Voice& voice, int frames);
+    // Adds `frames` of one span, through the voice's low-pass when it has one.
+    template <typename T>
+    void addFrames(Voice& voice, const T* source, int frames, int offset);
     template <typename T>
     void addSpan(Voice& voice, const T* source, int frames, int offset);
 

@@ -240,10 +240,11 @@ TEST_F(MixerSoundPlayerTest, AnMp3EffectHoldsTheDecodersSixteenBitSamples) {
     ASSERT_NE(sample, nullptr);
     // The last hundredth of a second fades out where the silent tail is cut.
     const size_t fade = 480;
-    ASSERT_GT(sample->frames.size(), reference.size() * 9 / 10);
-    ASSERT_LE(sample->frames.size(), reference.size());
-    const auto compared = static_cast<std::ptrdiff_t>(sample->frames.size() - fade);
-    EXPECT_TRUE(std::equal(sample->frames.begin(), sample->frames.begin() + compared, reference.begin()));
+    ASSERT_GT(sample->getFrameCount(), reference.size() * 9 / 10);
+    ASSERT_LE(sample->getFrameCount(), reference.size());
+    size_t differing = 0;
+    for (size_t i = 0; i + fade < sample->getFrameCount(); ++i) differing += sample->getFrame(i) != reference[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(MixerSoundPlayerTest, PitchIsIgnoredWithOneLogLine) {

@@ -47,14 +47,14 @@ TEST(VoiceMixerTest, ASampleFromStereoLeavesOutItsSilentTailBehindAFade) {
     for (const Case& c : cases) {
         const std::vector<int16_t> stereo = stereoTone(2000, c.quiet, c.quietLevel);
         const VoiceMixer::Sample sample = VoiceMixer::Sample::fromStereo(stereo.data(), stereo.size() / 2, 48000);
-        ASSERT_EQ(sample.frames.size(), c.expectedFrames) << c.quietLevel;
-        EXPECT_EQ(std::abs(sample.frames[0]), 1000) << "the mean of both sides";
+        ASSERT_EQ(sample.getFrameCount(), c.expectedFrames) << c.quietLevel;
+        EXPECT_EQ(std::abs(sample.getFrame(0)), 1000) << "the mean of both sides";
         const bool cut = c.expectedFrames < 2000 + c.quiet;
-        EXPECT_EQ(std::abs(sample.frames[2000 - 481]), 1000) << "untouched before the last 10 ms";
-        EXPECT_EQ(std::abs(sample.frames[1999]) < 10, cut) << "faded into the cut only";
+        EXPECT_EQ(std::abs(sample.getFrame(2000 - 481)), 1000) << "untouched before the last 10 ms";
+        EXPECT_EQ(std::abs(sample.getFrame(1999)) < 10, cut) << "faded into the cut only";
     }
     const std::vector<int16_t> silent(2000, 2);
-    EXPECT_TRUE(VoiceMixer::Sample::fromStereo(silent.data(), 1000, 48000).frames.empty());
+    EXPECT_TRUE(VoiceMixer::Sample::fromStereo(silent.data(), 1000, 48000).getFrameCount() == 0);
 }
 
 constexpr float kGain = VoiceMixer::kVoiceGain;
@@ -89,6 +89,36 @@ TEST(VoiceMixerTest, AnEndedVoiceIsFreeAgainAndTheMusicUnderneathIsKept) {
     EXPECT_EQ(stereo[1], 300 + mixed(1000));
     EXPECT_EQ(stereo[200], 300);
     EXPECT_EQ(mixer.play(blip, 1.0f, 1.0f, false, 0), 0);
+}
+
+// A note's quiet tail is kept in one byte a frame, and every frame is still kept exactly,
+// and plays so, across the blocks it is kept in: loud blocks, a block that reaches -128 (one
+// past what a byte holds as a magnitude), and blocks within ±127, the last one short.
+TEST(VoiceMixerTest, ASampleKeepsEveryFrameExactlyAndItsQuietTailInOneByte) {
+    const size_t block = VoiceMixer::Sample::kBlockFrames;
+    std::vector<int16_t> note;
+    const auto add = [&](size_t frames, int16_t odd, int16_t even) {
+        for (size_t i = 0; i < frames; ++i) note.push_back(i % 2 ? odd : even);
+    };
+    add(2 * block, 20000, -32768);
+    add(block, 127, -128);
+    add(3 * block, 127, -127);
+    add(block / 3, 5, -3);
+    const VoiceMixer::Sample sample = VoiceMixer::Sample::fromMono(note);
+    ASSERT_EQ(sample.getFrameCount(), note.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < note.size(); ++i) differing += sample.getFrame(i) != note[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(sample.getFrameBytes(), 3 * block * sizeof(int16_t) + 3 * block + block / 3);
+    EXPECT_EQ(sample.peakAt(2 * block), 128);
+    EXPECT_EQ(sample.peakAt(3 * block), 127);
+
+    VoiceMixer mixer(48000);
+    ASSERT_EQ(mixer.play(sample, 1.0f, 1.0f, false, 0), 0);
+    const std::vector<int16_t> heard = mixFrames(mixer, static_cast<int>(note.size()));
+    differing = 0;
+    for (size_t i = 0; i < note.size(); ++i) differing += heard[2 * i] != mixed(note[i]);
+    EXPECT_EQ(differing, 0u);
 }
 
 // A stopped sound falls evenly in decibels, 60 dB over the frames asked for, then frees
