@@ -38,9 +38,10 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
     // formatting and parsing must not change with it.
     const std::string locale = std::setlocale(LC_ALL, nullptr);  // NOLINT(concurrency-mt-unsafe)
 
-    // Start-up time over peak speed: the host's methods are short. The class-data archive
-    // the JDK ships holds objects for its default collector only, so that one is kept.
-    // No performance-data file in /tmp either. The host holds lists and strings: a heap
+    // Start-up time over peak speed: the host's methods are short. The serial collector
+    // suits a heap of lists and strings and keeps none of G1's tables and threads (1.4 MB
+    // less at the program's peak); the class-data archive the JDK ships holds objects for
+    // G1 only, which costs the start some 4 ms. No performance-data file in /tmp either. The host holds lists and strings: a heap
     // bounded far below a quarter of the machine's memory (the default) keeps the
     // collector's tables to its size and the archived objects mapped where they lie (1 MB).
     // -Xrs: the signals that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) stay the
@@ -50,6 +51,7 @@ JNIEnv* EmbeddedJvm::start(const std::string& classPath) {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xshare:auto"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-XX:-UsePerfData"), nullptr},
         {const_cast<char*>("-Xmx128m"), nullptr},
         {const_cast<char*>("-Xrs"), nullptr},
