@@ -11,7 +11,7 @@
 # Each note is rendered once, held with no release, long enough to ring out. Then, in
 # passes, KeySampleTool folds each into one channel without cancelling what either
 # microphone heard, retunes it by resampling, cuts it where its natural decay has fallen
-# 46 dB below its peak (the lowest octave no sooner than 20 s), voices it towards the colour and
+# 46 dB below its loudest stretch (the lowest octave no sooner than 20 s), voices it towards the colour and
 # sustain of its neighbours (tools/samples/KeyVoicing.h) and sets its peak; LAME encodes it; and the
 # tool measures every encoded note (the content test's measurement, see
 # tools/samples/KeySampleMeter.h) and plans each note's retuning and level for the next
@@ -31,9 +31,10 @@ out=$root/Resources/res/sounds
 soundfont=/usr/share/sounds/sf3/MuseScore_General.sf3
 rate=48000
 velocity=100
-# Held this long: long enough that every note falls 46 dB below its peak before the render ends.
-bassSeconds=50
-topSeconds=12
+# Held this long: long enough that every note falls 46 dB below its loudest stretch before the
+# render ends.
+bassSeconds=60
+topSeconds=16
 # The first pass peaks every note here; the plan moves each from there.
 firstPeakDb=-6
 # VBR quality: transparent on piano tones at a modest size.

@@ -168,9 +168,7 @@ KeySampleMeter::Decay KeySampleMeter::measureDecay(const MonoSound& sound) {
     decay.lateFallDbPerSecond = fallRate(levels, levels.size() - tailBlocks, kSlopeSeconds);
     decay.earlierFallDbPerSecond =
         fallRate(levels, levels.size() - tailBlocks - std::size_t(kSlopeSeconds / kHopSeconds), kSlopeSeconds);
-    float peak = 0;
-    for (float v : sound.samples) peak = std::max(peak, std::fabs(v));
-    decay.tailDb = *std::max_element(levels.end() - long(tailBlocks), levels.end()) - decibels(peak);
+    decay.tailDb = *std::max_element(levels.end() - long(tailBlocks), levels.end()) - *loudest;
     return decay;
 }
 

@@ -25,7 +25,8 @@
 // but where its first fall gives way to a slower after-sound near 20 dB down the time
 // moves smoothly instead of jumping between the two), and the RMS of the loudest
 // window within the last 0.1 s (where the note stood as the fade-out at its end began)
-// against the sound's peak; and how fast the levels fall (a line fitted through them) over
+// against the loudest window (not the peak sample, which stands some 10 dB above any
+// stretch the ear hears as the note's level); and how fast the levels fall (a line fitted through them) over
 // the 0.9 s before that stretch and over the 0.9 s before those, which tells a note left
 // to ring out (it falls ever slower) from one stopped by a damper (suddenly faster).
 #include <cstddef>

@@ -18,15 +18,18 @@ float peakOf(const std::vector<float>& samples) {
     return peak;
 }
 
-// The end of the last 20 ms block whose RMS lies above `cutDb` of `peak`, in frames.
-std::size_t endOfSound(const std::vector<float>& samples, std::size_t block, float peak, double cutDb) {
+// The end of the last 20 ms block whose RMS lies above `cutDb` of the loudest block's, in
+// frames. A 20 ms block is at least as loud as the loudest 50 ms window the tail is read
+// against, so the cut is never early by that reading.
+std::size_t endOfSound(const std::vector<float>& samples, std::size_t block, double cutDb) {
     std::vector<double> meanSquares;
     for (std::size_t first = 0; first + block <= samples.size(); first += block) {
         double sum = 0;
         for (std::size_t i = first; i < first + block; ++i) sum += double(samples[i]) * double(samples[i]);
         meanSquares.push_back(sum / double(block));
     }
-    const double floor = double(peak) * double(peak) * std::pow(10.0, cutDb / 10);
+    const double loudest = meanSquares.empty() ? 0 : *std::max_element(meanSquares.begin(), meanSquares.end());
+    const double floor = loudest * std::pow(10.0, cutDb / 10);
     const auto last = std::find_if(meanSquares.rbegin(), meanSquares.rend(), [&](double m) { return m > floor; });
     return block * std::size_t(meanSquares.rend() - last);
 }
@@ -51,7 +54,7 @@ std::optional<MonoSound> KeyShape::shape(const MonoSound& note, const Aim& aim, 
     const std::size_t block = std::size_t(kBlockSeconds * note.sampleRate);
     const std::size_t fade = std::size_t(aim.fadeSeconds * note.sampleRate);
     const std::size_t end =
-        std::max(endOfSound(shaped.samples, block, peak, aim.cutDb), std::size_t(aim.leastSeconds * note.sampleRate));
+        std::max(endOfSound(shaped.samples, block, aim.cutDb), std::size_t(aim.leastSeconds * note.sampleRate));
     if (end + fade + block > shaped.samples.size()) {
         problem = "still sounds where the render ends; render it longer";
         return std::nullopt;

@@ -1,9 +1,9 @@
 #pragma once
 // Cuts a rendered note into the key sample the keyboard plays: from its first sound
 // (a few samples before it reaches 1 % of its peak) to where its natural decay has fallen
-// `cutDb` below its peak (the RMS of 20 ms blocks against the peak sample, as
-// KeySampleMeter reads the tail) but no sooner than `leastSeconds`, then a short fade so the end is no step; scaled so that
-// its peak sits at `peakDb` of full scale.
+// `cutDb` below its loudest stretch (the RMS of 20 ms blocks against the loudest block's,
+// close to how KeySampleMeter reads the tail) but no sooner than `leastSeconds`, then a
+// short fade so the end is no step; scaled so that its peak sits at `peakDb` of full scale.
 #include <optional>
 #include <string>
 

@@ -139,7 +139,7 @@ int measureFolder(const std::string& folder) {
     std::printf("tuning: A0 %+.2f, A4 %+.2f, C8 %+.2f cents; farthest off the stretch curve %+.2f (%s)\n", centsOf(21),
                 centsOf(69), centsOf(108), offCurve.value, offCurve.where.c_str());
     std::printf(
-        "length: shortest of A0-G#1 %.2f s, highest tail %.1f dB of the peak, %.1f s in all (%.1f MB as "
+        "length: shortest of A0-G#1 %.2f s, highest tail %.1f dB of the loudest window, %.1f s in all (%.1f MB as "
         "16-bit mono), latest onset %.3f ms, %ju bytes\n",
         shortestBass, highestTail, totalSeconds, totalSeconds * kSampleRate * 2 / 1e6, latestOnset, bytes);
     return 0;

@@ -53,8 +53,9 @@ TEST(KeySampleShapingTest, DecayReadsTheFallAndTellsARingingNoteFromADampedOne) 
     EXPECT_NEAR(rings.fallSeconds, 2.0, 0.03);
     EXPECT_NEAR(rings.lateFallDbPerSecond, 10, 0.5);
     EXPECT_NEAR(rings.earlierFallDbPerSecond, 10, 0.5);
-    // The tail is the RMS where the note stands 0.1 s before its end against the peak sample.
-    EXPECT_NEAR(rings.tailDb, -10 * 3.95 - 3.0, 0.5);
+    // The tail is the RMS where the note stands 0.1 s before its end (the 50 ms from there)
+    // against its loudest 50 ms, its first: not against the peak sample, 3 dB higher.
+    EXPECT_NEAR(rings.tailDb, -10 * (3.925 - 0.025), 0.5);
 
     Tone damped = ringing;
     damped.dampAfter = 3.2;
@@ -104,8 +105,9 @@ TEST(KeySampleShapingTest, ShapeStartsAtTheSoundCutsWhereItHasRungOutAndSetsTheP
     const auto envelope = KeySampleMeter::measureEnvelope(*shaped);
     EXPECT_NEAR(envelope.peakDb, -6, 0.01);
     EXPECT_LE(envelope.onsetMilliseconds, 0.5);
-    // A sine's RMS stands 3 dB below its peak: 43 dB of fall at 20 dB/s, then the fade.
-    EXPECT_NEAR(shaped->getSeconds(), 43.0 / 20 + aim.fadeSeconds, 0.05);
+    // Cut 46 dB below its loudest stretch, its first, not its peak sample (3 dB higher, as
+    // a sine's): 46 dB of fall at 20 dB/s, then the fade.
+    EXPECT_NEAR(shaped->getSeconds(), 46.0 / 20 + aim.fadeSeconds, 0.05);
     EXPECT_LE(KeySampleMeter::measureDecay(*shaped).tailDb, -45);
 
     aim.leastSeconds = 3;
