@@ -34,7 +34,8 @@ constexpr double kMostCentsOffA4 = 0.5;
 constexpr double kMostCentsInTheMiddle = 3;  // from C3 to C6
 constexpr int kC3 = 48, kA4 = 69, kC6 = 84, kA0 = 21, kC8 = 108;
 constexpr double kLargestCentsStep = 2;
-// A note rings out: it has fallen this far below its peak where its file ends, ...
+// A note rings out: where its file ends it has fallen this far below its loudest 50 ms (not
+// its peak sample, some 10 dB above what is heard as its level), ...
 constexpr double kHighestTailDb = -45;
 // ... the lowest octave (below A1) rings this long at least, ...
 constexpr int kA1 = 33;
