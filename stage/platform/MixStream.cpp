@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "stage/platform/SoundPlayer.h"
@@ -12,6 +13,12 @@ namespace {
 // An empty ring is looked at again this much later: a period is a few milliseconds.
 constexpr std::chrono::milliseconds kIdleWait{5};
 constexpr std::chrono::milliseconds kRoomWait{1};
+// A sound device calls for the next period one period after the last; its largest
+// periods (8192 frames) last under 0.2 s, and an audio thread's scheduling jitter, even
+// on a loaded machine, is some milliseconds. Half a second later than that is a stall.
+constexpr double kStallSeconds = 0.5;
+
+double secondsOf(std::chrono::steady_clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 }  // namespace
 
 MixStream::MixStream(size_t givenRingSamples, size_t givenBlockSamples)
@@ -29,8 +36,10 @@ void MixStream::start(SoundPlayer& subscribed, Consumer consume, GapHandler onGa
     channels.store(0);
     sampleRate.store(0);
     framesHeard.store(0);
+    startedAt = Clock::now();
+    lastMixFrames = 0;
     if (!ring) ring = std::make_unique<AudioRing<int16_t>>(ringSamples);
-    dropped.store(0);
+    silenced.store(0);
     stopRequested.store(false);
     worker = std::thread([this] { drain(); });
     player = &subscribed;
@@ -40,11 +49,31 @@ void MixStream::start(SoundPlayer& subscribed, Consumer consume, GapHandler onGa
 size_t MixStream::stop() {
     if (!isRunning()) return 0;
     player->removeMixTap(this);
-    // No mix comes any more: this thread stands in for the audio thread.
+    // No mix comes any more: this thread stands in for the audio thread. A take stopped
+    // as the process resumes, before the device's next period, keeps the stall too.
+    if (player->losesStalledTime()) holdStalledTime(Clock::now());
     closeGap();
     stopRequested.store(true, std::memory_order_release);
     worker.join();
-    return dropped.load();
+    return silenced.load();
+}
+
+// The mix runs behind the wall clock by the time the device went on without it. Never
+// more is held than the hole beyond the last period, nor than the mix is behind the
+// wall clock since the start: a device that ran ahead on its buffer owes nothing.
+void MixStream::holdStalledTime(Clock::time_point now) {
+    const int rate = sampleRate.load(std::memory_order_relaxed);
+    if (lastMixFrames == 0 || rate == 0) return;
+    const double late = secondsOf(now - lastMixAt) - double(lastMixFrames) / rate;
+    const double behind = secondsOf(now - startedAt) - double(framesHeard.load(std::memory_order_relaxed)) / rate;
+    const double missing = std::min(late, behind);
+    if (missing < kStallSeconds) return;
+    const auto frames = static_cast<uint64_t>(std::llround(missing * rate));
+    const uint64_t count = frames * static_cast<uint64_t>(channels.load(std::memory_order_relaxed));
+    if (openGap.count == 0) openGap.position = written;
+    openGap.count += count;
+    silenced.fetch_add(static_cast<size_t>(count), std::memory_order_relaxed);
+    framesHeard.fetch_add(frames, std::memory_order_relaxed);
 }
 
 void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -52,6 +81,10 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
         sampleRate.store(rate, std::memory_order_relaxed);
         channels.store(frameChannels, std::memory_order_relaxed);
     }
+    const Clock::time_point now = Clock::now();
+    if (player->losesStalledTime()) holdStalledTime(now);
+    lastMixAt = now;
+    lastMixFrames = frames;
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(frameChannels);
     // Offline the mix comes as fast as the caller makes it, faster than a busy machine
     // may encode: the caller waits, where a dropped period would shorten the file.
@@ -65,7 +98,7 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
     } else {
         if (openGap.count == 0) openGap.position = written;
         openGap.count += count;
-        dropped.fetch_add(count, std::memory_order_relaxed);
+        silenced.fetch_add(count, std::memory_order_relaxed);
     }
     framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }

@@ -4,6 +4,7 @@
 // stream's own hands what the ring holds to the consumer, in order. The format is the
 // first period's. What a WAV file and a recording write both go through one.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,10 +22,12 @@ class MixStream : public MixTap {
 public:
     // Interleaved samples, on the worker thread.
     using Consumer = std::function<void(const int16_t* samples, size_t count)>;
-    // Told, on the worker thread, of each run of mix the ring had to drop because the
-    // worker fell behind (a stall of the machine): the consumer is handed as many samples
-    // of silence in its place, so what it writes keeps the time that passed.
-    using GapHandler = std::function<void(size_t droppedSamples)>;
+    // Told, on the worker thread, of each run of mix that is missing: dropped because the
+    // worker fell behind, or never made because the whole process stood still while the
+    // sound device's clock ran on (see SoundPlayer::losesStalledTime). The consumer is
+    // handed as many samples of silence in its place, so what it writes keeps the time
+    // that passed.
+    using GapHandler = std::function<void(size_t missingSamples)>;
 
     // `ringSamples` of mix may wait for the worker, which takes up to `blockSamples` at a time.
     MixStream(size_t ringSamples, size_t blockSamples);
@@ -35,14 +38,14 @@ public:
     // Starts the worker and subscribes to `player` (not owned) until stop().
     void start(SoundPlayer& player, Consumer consumer, GapHandler gapHandler = {});
     // Unsubscribes, lets the worker hand on what is left and ends it. Returns how many
-    // samples the ring had to drop since start() because the worker fell behind (each
-    // handed on as silence).
+    // samples of silence were handed on since start() in place of missing mix.
     size_t stop();
     bool isRunning() const { return worker.joinable(); }
 
     // 0 until the first period arrives. Any thread.
     int getChannels() const { return channels.load(std::memory_order_relaxed); }
     int getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+    // The frames handed on so far, silence in place of missing mix included.
     uint64_t getFramesHeard() const { return framesHeard.load(std::memory_order_relaxed); }
 
     void onMix(const int16_t* samples, int frames, int channels, int sampleRate) override;
@@ -54,6 +57,9 @@ private:
         uint64_t count = 0;
     };
 
+    using Clock = std::chrono::steady_clock;
+
+    void holdStalledTime(Clock::time_point now);
     void drain();
     void closeGap();
     // Hands on `n` samples read at `consumed`, with the silence of a gap that falls among them.
@@ -67,16 +73,20 @@ private:
     size_t blockSamples;
     std::thread worker;
     std::atomic<bool> stopRequested{false};
-    std::atomic<size_t> dropped{0};
+    std::atomic<size_t> silenced{0};
     // Set by the first period of mix; ordered before its samples by the ring.
     std::atomic<int> channels{0};
     std::atomic<int> sampleRate{0};
     std::atomic<uint64_t> framesHeard{0};
     // Made by the first start(): a program that never records or writes its mix holds no ring.
     std::unique_ptr<AudioRing<int16_t>> ring;
-    // The audio thread's: what the ring took so far, and the gap being dropped now.
+    // The audio thread's: what the ring took so far, the gap being dropped now, and the
+    // last period's arrival and length.
     uint64_t written = 0;
     Gap openGap;
+    Clock::time_point startedAt;
+    Clock::time_point lastMixAt;
+    int lastMixFrames = 0;
     AudioRing<Gap> gaps{64};
 };
 

@@ -69,6 +69,8 @@ public:
     // music and the taps move on only by renderOfflineTo(). Chosen while the player is closed.
     void setOffline(bool value) { offline.store(value); }
     bool isOffline() const override { return offline.load(); }
+    // SDL's device and an outside clock; not the dummy driver's pacer.
+    bool losesStalledTime() const override { return !offline.load() && !pacing.load(); }
     // The period asked of the device, in frames (kRequestedPeriodFrames unless set);
     // chosen while the player is closed. The device may grant another.
     void setRequestedPeriodFrames(int frames) { requestedPeriodFrames = frames; }

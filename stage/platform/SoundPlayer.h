@@ -47,6 +47,10 @@ public:
     // The mix is made on the caller's clock, on its thread, rather than on the device's:
     // a listener may make it wait instead of dropping what it cannot take yet.
     virtual bool isOffline() const { return false; }
+    // The mix keeps a sound device's clock, which runs on while this process stands still
+    // (stopped, or on a frozen machine): the time of a stall is never mixed, not even
+    // late. False offline and where late periods are mixed at once to make up for it.
+    virtual bool losesStalledTime() const { return false; }
     // Listeners to the final mix (not owned; remove before destroying one).
     virtual void addMixTap(MixTap* tap) = 0;
     virtual void removeMixTap(MixTap* tap) = 0;

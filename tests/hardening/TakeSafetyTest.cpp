@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -39,18 +40,21 @@ std::vector<fs::path> filesIn(const fs::path& folder, const std::string& ending)
 
 class TakeSafetyTest : public ::testing::Test {
 protected:
-    // The program offscreen at the wall clock's pace, on its own script and data folder
-    // under `name`, its output in <name>/log.txt.
-    bool start(ChildProcess& program, const std::string& name, const std::string& script,
-               const std::string& data = "") {
+    // The program offscreen at the wall clock's pace (unless `options` say otherwise), on
+    // its own script and data folder under `name`, its output in <name>/log.txt. SDL's
+    // dummy sound driver unless `environment` names another.
+    bool start(ChildProcess& program, const std::string& name, const std::string& script, const std::string& data = "",
+               const std::vector<std::string>& environment = {}, const std::vector<std::string>& options = {}) {
         const fs::path folder = fs::path(scratch.getPath()) / name;
         fs::create_directories(folder);
         std::ofstream(folder / "script.txt") << script;
-        return program.start(
-            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy", GLISSANDO_PROGRAM, "--verbose",
-             "--offscreen", "--script", (folder / "script.txt").string(), "--data-dir",
-             data.empty() ? (folder / "data").string() : data},
-            (folder / "log.txt").string());
+        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"};
+        command.insert(command.end(), environment.begin(), environment.end());
+        command.insert(command.end(),
+                       {GLISSANDO_PROGRAM, "--verbose", "--offscreen", "--script", (folder / "script.txt").string(),
+                        "--data-dir", data.empty() ? (folder / "data").string() : data});
+        command.insert(command.end(), options.begin(), options.end());
+        return program.start(command, (folder / "log.txt").string());
     }
     std::string recordings(const std::string& name) const { return scratch / name + "/data/recordings"; }
     std::string logOf(const std::string& name) const { return TempFolder::read(scratch / name + "/log.txt"); }
@@ -103,6 +107,62 @@ TEST_F(TakeSafetyTest, EverySignalThatEndsTheProgramFinishesTheTake) {
         const char* name = signals[i].second;
         EXPECT_EQ(programs[i].waitFor(15), 0) << name << ":\n" << logOf(name);
         expectWholeTake(recordings(name), name);
+    }
+}
+
+// The whole program stopped mid-take (SIGSTOP, as a frozen machine stops it) for 1.5 s.
+// A sound device's clock runs on meanwhile, and that time is never mixed: the take holds
+// silence there, keeps the wall clock's length with its notes in step, and says it has a
+// gap. SDL's disk driver writes the sound out on such a clock, period by period; the dummy
+// driver mixes the periods it is late at once, so its take has no gap to tell of.
+TEST_F(TakeSafetyTest, AStallKeepsTheTakesWallClockLengthAndSaysItHasAGap) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        std::vector<std::string> options;
+        bool gap;
+    };
+    // 10 ms periods: the disk driver sleeps whole milliseconds between them.
+    const Case cases[] = {
+        {"device",
+         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (scratch / "device.raw")},
+         {"--audio-period", "480"},
+         true},
+        {"dummy", {}, {}, false},
+    };
+    // The take is stopped 3.8 s after it starts, by the script's wall-clock time.
+    const std::string script =
+        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
+        "down 1 304 100\nwait 0.2\nup 1 304 100\nwait 3.5\ntap Button_record\nwait 0.3\nquit\n";
+    constexpr double kStallSeconds = 1.5;
+    ChildProcess programs[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(start(programs[i], cases[i].name, script, "", cases[i].environment, cases[i].options));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(waitForTakeUnderway(recordings(cases[i].name))) << cases[i].name << ":\n" << logOf(cases[i].name);
+    for (ChildProcess& program : programs) ASSERT_TRUE(program.sendSignal(SIGSTOP));
+    std::this_thread::sleep_for(std::chrono::duration<double>(kStallSeconds));
+    for (ChildProcess& program : programs) ASSERT_TRUE(program.sendSignal(SIGCONT));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const char* name = cases[i].name;
+        EXPECT_EQ(programs[i].waitFor(30), 0) << name << ":\n" << logOf(name);
+        const std::vector<fs::path> mp3s = filesIn(recordings(name), ".mp3");
+        ASSERT_EQ(mp3s.size(), 1u) << name;
+        const DecodedMp3 decoded = decodeMp3(mp3s[0].string());
+        // The tap that stops the take holds it a few frames longer.
+        EXPECT_NEAR(decoded.seconds, 3.9, 0.25) << name << ":\n" << logOf(name);
+        const std::string notes = readMidiFile(fs::path(mp3s[0]).replace_extension(".mid").string());
+        const size_t length = notes.rfind("length ");
+        ASSERT_NE(length, std::string::npos) << name << ":\n" << notes;
+        EXPECT_NEAR(std::stod(notes.substr(length + 7)), decoded.seconds, 0.15) << name << ":\n" << notes;
+        const std::string log = logOf(name);
+        const size_t notice = log.find("D/stage: notice: This take has a gap of ");
+        ASSERT_EQ(notice != std::string::npos, cases[i].gap) << name << ":\n" << log;
+        if (cases[i].gap) {
+            EXPECT_NEAR(std::stod(log.substr(notice + std::strlen("D/stage: notice: This take has a gap of "))),
+                        kStallSeconds, 0.3)
+                << log;
+        }
     }
 }
 

@@ -54,6 +54,10 @@ public:
     // Forgets what was played; the volume stays.
     void clear();
 
+    // As a sound device's clock: the time of a stall is never fed (see SoundPlayer).
+    void setLosesStalledTime(bool value) { losesStalled = value; }
+    bool losesStalledTime() const override { return losesStalled; }
+
     const std::vector<stage::MixTap*>& getTaps() const { return taps; }
     // Hands interleaved stereo at 48 kHz to every tap, in periods of `periodFrames`.
     void feed(const std::vector<int16_t>& samples, int periodFrames = 256) const;
@@ -65,5 +69,6 @@ private:
     std::vector<std::string> preloaded;
     std::vector<std::string> music;
     bool musicPlaying = false;
+    bool losesStalled = false;
     std::vector<stage::MixTap*> taps;
 };

@@ -50,9 +50,9 @@ bool Mp3Recorder::start(const std::string& file) {
     recording.store(true);
     stream.start(
         stage::SoundPlayer::getInstance(), [this](const int16_t* samples, size_t count) { encode(samples, count); },
-        [this](size_t dropped) {
+        [this](size_t missing) {
             const int rate = stream.getSampleRate() * stream.getChannels();
-            if (gapHandler && rate > 0) gapHandler(double(dropped) / rate);
+            if (gapHandler && rate > 0) gapHandler(double(missing) / rate);
         });
     return true;
 }
@@ -78,12 +78,12 @@ void Mp3Recorder::writeTag() {
 
 void Mp3Recorder::stop() {
     if (!stream.isRunning()) return;
-    size_t dropped = stream.stop();
+    const size_t silence = stream.stop();
     finishFile();
     recording.store(false);
-    if (dropped > 0)
-        stage::logWarning("Recording %s holds %zu samples of silence where the encoder fell behind", path.c_str(),
-                          dropped);
+    if (silence > 0)
+        stage::logWarning("Recording %s holds %zu samples of silence where the sound could not be made in time",
+                          path.c_str(), silence);
 }
 
 double Mp3Recorder::getHeardSeconds() const {

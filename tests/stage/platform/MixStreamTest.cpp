@@ -82,4 +82,47 @@ TEST_F(MixStreamTest, MixDroppedInAStallComesAsSilenceInItsPlace) {
     EXPECT_EQ(gaps, std::vector<size_t>{2 * kPeriod});
 }
 
+// A sound device's clock runs on while the whole process stands still (SIGSTOP, a
+// frozen machine): the time it ran on beyond the period before comes as silence between
+// the two periods, told to the gap handler and counted in the stream's clock.
+TEST_F(MixStreamTest, AStallOfTheProcessOnADeviceClockComesAsSilence) {
+    constexpr size_t kPeriod = 480;  // samples: 240 stereo frames, 5 ms
+    RecordingSoundPlayer player;
+    player.setLosesStalledTime(true);
+    stage::MixStream stream(48000, kPeriod);
+    std::vector<int16_t> heard;
+    std::vector<size_t> gaps;
+    stream.start(
+        player, [&](const int16_t* samples, size_t count) { heard.insert(heard.end(), samples, samples + count); },
+        [&](size_t missing) { gaps.push_back(missing); });
+    player.feed(std::vector<int16_t>(kPeriod, 1), int(kPeriod / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    player.feed(std::vector<int16_t>(kPeriod, 2), int(kPeriod / 2));
+    const size_t silence = stream.stop();
+    // At least the time slept, less the first period's own 5 ms.
+    EXPECT_GE(silence, size_t{2 * 48000 * 695 / 1000});
+    EXPECT_EQ(gaps, std::vector<size_t>{silence});
+    std::vector<int16_t> expected(kPeriod, 1);
+    expected.resize(kPeriod + silence, 0);
+    expected.resize(2 * kPeriod + silence, 2);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(stream.getFramesHeard() * 2, heard.size());
+}
+
+// Offline the mix keeps the caller's clock, which stood still with the process: a hole
+// in the wall clock there is no gap.
+TEST_F(MixStreamTest, OfflineAStallOfTheProcessIsNoGap) {
+    stage::MixerSoundPlayer player;
+    player.setOffline(true);
+    ASSERT_TRUE(player.open());
+    stage::MixStream stream(48000, 960);
+    size_t consumed = 0;
+    stream.start(player, [&consumed](const int16_t*, size_t count) { consumed += count; });
+    player.renderOfflineTo(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    player.renderOfflineTo(0.02);
+    EXPECT_EQ(stream.stop(), 0u);
+    EXPECT_EQ(consumed, size_t{2 * 960});
+}
+
 }  // namespace
