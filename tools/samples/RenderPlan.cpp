@@ -20,6 +20,7 @@ constexpr double kShelfDbPerOctave = 15;
 constexpr double kMostVoicingDb = 18;
 constexpr double kStep = 0.5;
 constexpr double kMostFallDbPerSecond = 120;
+constexpr double kPureFundamentalDb = 10;
 
 // Each value replaced by the mean of the values within kSmoothingReach of it.
 std::vector<double> smoothed(const std::vector<double>& values) {
@@ -130,7 +131,11 @@ void RenderPlan::aimAtSmoothedColour(const std::vector<KeySampleMeter::Measureme
     for (std::size_t j = 0; j < byPitch.size(); ++j) {
         Key& key = keys[byPitch[j]];
         key.aimedCentroidHz = std::exp2(centroids[j]);
-        key.aimedFundamentalOverSecondDb = seconds[j];
+        // Where the fundamental already stands well over the second partial, as in the
+        // treble, raising it further would leave the key purer than the recorded grand
+        // (D#5 to F5 and A#5 to B5 were), with little above it for a soft press to dull.
+        const double recorded = fundamentals[j];
+        key.aimedFundamentalOverSecondDb = recorded >= kPureFundamentalDb ? std::min(seconds[j], recorded) : seconds[j];
         key.aimedFallSeconds = std::exp2(falls[j]);
         key.voicing.fallSeconds = key.aimedFallSeconds;
     }

@@ -7,8 +7,9 @@
 // and the fall time the pass before measured and the share of a fall miss a pass makes up.
 //
 // The aims are the colour and decay of the unvoiced first pass, smoothed over each key's
-// seven nearest (a zone's jump spread over seven steps); every later pass moves each
-// key's voicing by what it still missed.
+// seven nearest (a zone's jump spread over seven steps), save that a key whose recorded
+// fundamental stands 10 dB or more over its second partial is never aimed purer than
+// recorded; every later pass moves each key's voicing by what it still missed.
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -34,11 +34,7 @@ TEST_F(SoftPressMixTest, At20DecibelsDownAKeysCentroidLiesAQuarterLower) {
         const double full = centroidOf(loud, floor), soft = centroidOf(spectrumAt(key, 0.1f), floor * 0.01);
         std::printf("FIGURE centroid of note %d: %.0f Hz at full, %.0f Hz at -20 dB (%.0f %% lower)\n", note, full,
                     soft, 100 * (1 - soft / full));
-        // A key that is nearly its fundamental alone (its centroid within a third above it)
-        // cannot lie a quarter lower and still sound its note: half the way down to it.
-        const double fundamental = 440 * std::exp2((note - 69) / 12.0);
-        const bool nearlyPure = full < fundamental / 0.75;
-        EXPECT_LE(soft, nearlyPure ? (full + fundamental) / 2 : 0.75 * full);
+        EXPECT_LE(soft, 0.75 * full);
     }
 }
 
