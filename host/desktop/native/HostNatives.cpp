@@ -85,6 +85,22 @@ jboolean exists(JNIEnv* env, jclass, jstring path) {
     return ::lstat(JniHelper::toFileName(env, path).c_str(), &status) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
+jboolean isFile(JNIEnv* env, jclass, jstring path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(JniHelper::toFileName(env, path), ignored) ? JNI_TRUE : JNI_FALSE;
+}
+
+// Null when `target`, made under a name no file had, holds all of `source`; else why not
+// (kNameTaken when a file has the name). A copy cut short (a full disk) goes again.
+jstring copyFile(JNIEnv* env, jclass, jstring source, jstring target) {
+    const std::filesystem::path to = JniHelper::toFileName(env, target);
+    std::error_code error, ignored;
+    if (std::filesystem::copy_file(JniHelper::toFileName(env, source), to, error)) return nullptr;
+    if (error == std::errc::file_exists) return JniHelper::newString(env, HostNatives::kNameTaken);
+    std::filesystem::remove(to, ignored);
+    return JniHelper::newString(env, error.message());
+}
+
 void tellHostOfGap(double seconds) {
     char text[128];
     std::snprintf(text, sizeof text, "This take has a gap of %.1f s: the sound could not be made in time", seconds);
@@ -139,6 +155,8 @@ bool HostNatives::registerWith(JNIEnv* env, jclass nativeMedia) {
         bind("stopCapture", "()V", stopCapture),
         bind("makeFolders", "(Ljava/lang/String;)Ljava/lang/String;", makeFolders),
         bind("exists", "(Ljava/lang/String;)Z", exists),
+        bind("isFile", "(Ljava/lang/String;)Z", isFile),
+        bind("copyFile", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", copyFile),
         bind("playFile", "(Ljava/lang/String;)Z", playFile),
         bind("stopPlayback", "()V", stopPlayback),
         bind("duration", "(Ljava/lang/String;)D", duration),

@@ -294,18 +294,23 @@ TEST_F(ProgramTest, WithoutADataDirFilesLiveInTheXdgFoldersWhereEarlierOnesMove)
 }
 
 // A data folder whose name is not UTF-8 ("caf" and the Latin-1 byte of "é") stays one
-// folder: the preferences, the take and the list that plays it all use the same bytes.
+// folder: the preferences, the take, the list that plays it and the share that copies it
+// all use the same bytes.
 TEST_F(ProgramTest, ADataFolderWhoseNameIsNotUtf8StaysOneFolder) {
-    const fs::path data = folder / "caf\xe9";
+    const fs::path data = folder / "caf\xe9", music = folder / "music";
     const std::string path = script(
         "waitfor SingleLayer\nwait 0.3\ntap Button_record\nwait 1.0\ntap Button_record\nwait 0.3\n"
-        "tap Button_list\nwait 0.7\ndown 0 545 493\nup 0 545 493\nwait 0.3\nquit\n");
-    ASSERT_EQ(run("--verbose --offscreen --fast --script " + path + " --data-dir '" + data.string() + "'"), 0)
+        "tap Button_list\nwait 0.7\ndown 0 545 493\nup 0 545 493\nwait 0.3\ntap Button_share\nwait 0.3\nquit\n");
+    const std::string environment = std::string(kNoDisplay) + " XDG_CONFIG_HOME=" + (folder / "config").string() +
+                                    " XDG_MUSIC_DIR=" + music.string();
+    ASSERT_EQ(run("--verbose --offscreen --fast --script " + path + " --data-dir '" + data.string() + "'", environment),
+              0)
         << errors();
     std::vector<std::string> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.is_directory()) folders.push_back(entry.path().filename().string());
-    EXPECT_EQ(folders, std::vector<std::string>{"caf\xe9"});
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"caf\xe9", "music"}));
     EXPECT_TRUE(fs::is_regular_file(data / "preferences.xml"));
     ASSERT_TRUE(fs::is_directory(data / "recordings")) << errors();
     const std::vector<fs::path> takes = mp3sIn(data / "recordings");
@@ -313,6 +318,11 @@ TEST_F(ProgramTest, ADataFolderWhoseNameIsNotUtf8StaysOneFolder) {
     EXPECT_NE(errors().find("D/stage: " + takes[0].filename().string()), std::string::npos)
         << "the list played the take:\n"
         << errors();
+    for (const char* ending : {".mp3", ".mid"}) {
+        const fs::path take = fs::path(takes[0]).replace_extension(ending);
+        EXPECT_EQ(readAll(music / take.filename()), readAll(take)) << ending << " was not shared:\n" << errors();
+    }
+    EXPECT_NE(errors().find("D/stage: notice: Copied to " + music.string() + "/"), std::string::npos) << errors();
 }
 
 // Two programs on one data folder, both started before either writes: the first picks

@@ -5,10 +5,7 @@ import java.nio.file.AccessDeniedException;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.FileSystemException;
 import java.nio.file.Files;
-import java.nio.file.InvalidPathException;
-import java.nio.file.LinkOption;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 
 /**
  * The host activity of the desktop program: the static methods the core calls, done with
@@ -138,17 +135,14 @@ public final class AppActivity {
         return NativeMedia.duration(Recordings.filePath(name));
     }
 
-    /** Copies the recording into the user's music folder, never over a file there. */
+    /**
+     * Copies the recording into the user's music folder, never over a file there. The
+     * natives copy, as they record: a recordings folder whose name is not UTF-8 is named
+     * in text no Path can hold (see Recordings).
+     */
     public static void shareRecord(String name) {
-        Path source;
-        try {
-            source = Recordings.file(name);
-        } catch (InvalidPathException unnamed) {
-            NativeMedia.warn("shareRecord: Java cannot name " + Recordings.filePath(name));
-            tellNotice("Not shared: the recordings folder's name is not UTF-8, which the copy cannot take");
-            return;
-        }
-        if (!Files.isRegularFile(source)) {
+        String source = Recordings.filePath(name);
+        if (!NativeMedia.isFile(source)) {
             NativeMedia.warn("shareRecord: no recording " + source);
             tellNotice("Not shared: there is no recording " + name);
             return;
@@ -156,8 +150,7 @@ public final class AppActivity {
         Path musicFolder = UserFolders.musicFolder();
         try {
             Path folder = Files.createDirectories(musicFolder);
-            Path target =
-                    Paths.get(UniqueFile.make(folder.toString(), name, path -> copyPair(source, Paths.get(path))));
+            String target = UniqueFile.make(folder.toString(), name, path -> copyPair(source, path));
             NativeMedia.log("shareRecord: copied " + source + " to " + target);
             shareTake(source, target);
             tellNotice("Copied to " + target);
@@ -169,22 +162,20 @@ public final class AppActivity {
 
     // The copy's name is free only when its notes' name is free too, so the pair in the
     // music folder is never this recording beside someone else's notes.
-    private static void copyPair(Path source, Path target) throws IOException {
-        Path takeTarget = Paths.get(Recordings.takeOf(target.toString()));
-        if (Files.isRegularFile(Paths.get(Recordings.takeOf(source.toString())))
-                && Files.exists(takeTarget, LinkOption.NOFOLLOW_LINKS))
-            throw new FileAlreadyExistsException(takeTarget.toString());
+    private static void copyPair(String source, String target) throws IOException {
+        if (NativeMedia.isFile(Recordings.takeOf(source)) && NativeMedia.exists(Recordings.takeOf(target)))
+            throw new FileAlreadyExistsException(Recordings.takeOf(target));
         copyWhole(source, target);
     }
 
     // The recording's notes as a MIDI file, when it has one, go along under the same name
     // as its copy; the copy of the sound stands without it.
 
-    private static void shareTake(Path source, Path target) {
-        Path take = Paths.get(Recordings.takeOf(source.toString()));
-        if (!Files.isRegularFile(take))
+    private static void shareTake(String source, String target) {
+        String take = Recordings.takeOf(source);
+        if (!NativeMedia.isFile(take))
             return;
-        Path takeTarget = Paths.get(Recordings.takeOf(target.toString()));
+        String takeTarget = Recordings.takeOf(target);
         try {
             copyWhole(take, takeTarget);
             NativeMedia.log("shareRecord: copied " + take + " to " + takeTarget);
@@ -205,14 +196,11 @@ public final class AppActivity {
     }
 
     // A copy cut short (a full disk) is removed rather than left looking like a recording.
-    private static void copyWhole(Path source, Path target) throws IOException {
-        try {
-            Files.copy(source, target);
-        } catch (FileAlreadyExistsException taken) {
-            throw taken;
-        } catch (IOException e) {
-            Files.deleteIfExists(target);
-            throw e;
-        }
+    private static void copyWhole(String source, String target) throws IOException {
+        String failure = NativeMedia.copyFile(source, target);
+        if (NativeMedia.NAME_TAKEN.equals(failure))
+            throw new FileAlreadyExistsException(target);
+        if (failure != null)
+            throw new IOException(failure);
     }
 }

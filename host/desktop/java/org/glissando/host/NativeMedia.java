@@ -23,6 +23,13 @@ final class NativeMedia {
     static native String makeFolders(String path);
     /** Whether a file (or a link, or anything) has the name. */
     static native boolean exists(String path);
+    /** Whether the name is a regular file's, links followed. */
+    static native boolean isFile(String path);
+    /**
+     * Copies `source` into a new file at `target`, never over one: null then, else why not
+     * (NAME_TAKEN when a file has the name). A copy cut short leaves no file.
+     */
+    static native String copyFile(String source, String target);
     /** Finishes the running recording as a playable file; nothing if none runs. */
     static native void stopCapture();
     static native boolean playFile(String path);

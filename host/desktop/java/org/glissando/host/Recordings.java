@@ -2,8 +2,6 @@ package org.glissando.host;
 
 import java.io.IOException;
 import java.nio.file.FileAlreadyExistsException;
-import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.time.Clock;
 import java.time.Instant;
 import java.time.LocalDateTime;
@@ -101,14 +99,9 @@ final class Recordings {
         NativeMedia.stopCapture();
     }
 
-    /** For Java's own file work; none when the name is not UTF-8 (InvalidPathException). */
-    static Path file(String name) {
-        return Paths.get(folder() + "/" + name);
-    }
-
     /**
-     * The same as text, for the natives: a name whose bytes are not UTF-8 arrives with them
-     * as lone surrogates, which the natives read back. Reading a length makes no folder.
+     * A recording's file as text, for the natives: a name whose bytes are not UTF-8 arrives
+     * with them as lone surrogates, which the natives read back. It makes no folder.
      */
     static String filePath(String name) {
         return folderText() + "/" + name;
