@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "stage/platform/FileLocator.h"
+#include "stage/platform/FileSyncer.h"
 #include "stage/platform/Id3Tag.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SystemError.h"
@@ -48,6 +49,7 @@ std::string RecordingPair::renameTo(const std::string& newName) const {
     // A file the program did not make has no tag of its own to retitle.
     if (!stage::Id3Tag::retitle(folder + newName + ".mp3", newName))
         stage::log("RecordingPair: %s%s.mp3 keeps its title", folder.c_str(), newName.c_str());
+    stage::FileSyncer::getInstance().syncNameOf(folder + newName + ".mp3");
     return {};
 }
 
@@ -61,5 +63,6 @@ RecordingPair::Removal RecordingPair::remove() const {
         return removal;
     }
     if (hasNotes()) files.removeFile(notesPath());
+    stage::FileSyncer::getInstance().syncNameOf(soundPath());
     return removal;
 }

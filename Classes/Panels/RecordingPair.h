@@ -2,6 +2,7 @@
 // A recording's two files in the recordings folder, which move as one: its sound,
 // name.mp3, and, when it has them, its notes, name.mid. A recording a recorder still
 // writes, in this program or another, holds its file's lock (flock) and is left alone.
+// A rename or removal reaches the disk soon after, from the FileSyncer's thread.
 // The causes returned are the system's words ("Read-only file system").
 #include <string>
 

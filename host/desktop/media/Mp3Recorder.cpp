@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/desktop/media/Mp3FrameHeader.h"
+#include "stage/platform/FileSyncer.h"
 #include "stage/platform/Id3Tag.h"
 #include "stage/platform/Log.h"
 #include "stage/platform/SoundPlayer.h"
@@ -63,6 +64,7 @@ bool Mp3Recorder::create(const std::string& file) {
     fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     ::flock(fd, LOCK_EX);
+    syncWatch = stage::FileSyncer::getInstance().watch(file);
     return true;
 }
 
@@ -202,6 +204,8 @@ void Mp3Recorder::finishFile() {
     pending.clear();
     // A recording that failed before any frame reached the file leaves none behind.
     if (!holdsSound() && writeFailed) ::unlink(path.c_str());
+    stage::FileSyncer::getInstance().finish(syncWatch);
+    syncWatch = -1;
     if (::close(fd) != 0 && !writeFailed)
         stage::logWarning("Recording %s: closing failed (%s)", path.c_str(), stage::describeSystemError(errno).c_str());
     fd = -1;

@@ -4,7 +4,8 @@
 // the date and the program's name. The mix arrives through a MixStream, whose worker
 // thread encodes and appends whole frames to the file as it goes, so a
 // process killed mid-recording still leaves a playable file. stop() writes the Info
-// header that gives players the exact length. A failed write (a full disk) ends the
+// header that gives players the exact length. What is written reaches the disk about a
+// second behind (FileSyncer), and all of it when the file is complete. A failed write (a full disk) ends the
 // recording, keeping what was written as a playable file, and is logged and told to
 // the failure handler.
 #include <atomic>
@@ -67,6 +68,7 @@ private:
 
     std::string path;
     int fd = -1;
+    int syncWatch = -1;  // the FileSyncer's, while the file is written
     std::atomic<bool> recording{false};
     lame_global_struct* lame = nullptr;  // owned; made on the first period, when the format is known
     int encoderChannels = 0;

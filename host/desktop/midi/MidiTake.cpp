@@ -1,4 +1,6 @@
 #include "host/desktop/midi/MidiTake.h"
+
+#include "stage/platform/FileSyncer.h"
 #include "stage/platform/SystemError.h"
 
 #include <fcntl.h>
@@ -169,6 +171,7 @@ std::optional<std::string> readAll(int fd) {
 }  // namespace
 
 MidiTake::~MidiTake() {
+    stage::FileSyncer::getInstance().finish(syncWatch);
     if (fd >= 0) ::close(fd);
 }
 
@@ -181,7 +184,10 @@ bool MidiTake::create(const std::string& file) {
     }
     ::flock(fd, LOCK_EX);
     endOfTrackAt = header().size();
-    if (writeAt(header(), 0) && writePending()) return true;
+    if (writeAt(header(), 0) && writePending()) {
+        syncWatch = stage::FileSyncer::getInstance().watch(path);
+        return true;
+    }
     ::close(fd);
     fd = -1;
     ::unlink(file.c_str());
@@ -260,6 +266,8 @@ bool MidiTake::finish(double seconds) {
     // What lay beyond (an event cut short, in a repaired file) goes.
     written = written && writeAt(closing, endOfTrackAt) && writeAt(trackLength(fileEnd), kTrackLengthAt) &&
               ::ftruncate(fd, static_cast<off_t>(fileEnd)) == 0;
+    stage::FileSyncer::getInstance().finish(syncWatch);
+    syncWatch = -1;
     ::close(fd);
     fd = -1;
     return written;
@@ -292,5 +300,6 @@ MidiTake::Repair MidiTake::repair(const std::string& file, double seconds) {
     take.lastTick = walk.tick;
     take.pedalDown = walk.pedalDown;
     take.endOfTrackAt = walk.lastWhole;
+    take.syncWatch = stage::FileSyncer::getInstance().watch(file);
     return take.finish(std::max(seconds, walk.tick / kTicksPerSecond)) ? Repair::Completed : Repair::Unreadable;
 }

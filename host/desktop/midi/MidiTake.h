@@ -3,7 +3,9 @@
 // (format 0: one track, a tempo of 120 beats a minute at 1000 ticks a beat, half a
 // millisecond a tick). After every flush the file is whole, its track closed and its
 // length right, so a program killed mid-take leaves a file readers open, holding the
-// notes up to its last flush; repair() then ends the notes it left sounding. The file is
+// notes up to its last flush; repair() then ends the notes it left sounding. What is
+// flushed reaches the disk about a second behind (FileSyncer), and the whole file once
+// it is finished or repaired, so a power cut costs no more than that. The file is
 // created exclusively and locked (flock) while the take runs, so no other program
 // repairs or takes it meanwhile.
 #include <array>
@@ -51,7 +53,8 @@ private:
     bool writePending();
     bool writeAt(const std::string& bytes, uint64_t offset);
 
-    int fd = -1;  // owned
+    int fd = -1;         // owned
+    int syncWatch = -1;  // the FileSyncer's, while the file is written
     std::string path;
     std::string pending;                  // events not yet in the file
     uint32_t lastTick = 0;                // of the last event added
