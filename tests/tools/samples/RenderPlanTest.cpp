@@ -49,7 +49,8 @@ TEST(RenderPlanTest, AKeyWithAStrongFundamentalIsNeverAimedPurerThanRecorded) {
         const auto plan = RenderPlan::read(folder.write("plan", lines), problem);
         ASSERT_TRUE(plan) << problem;
         RenderPlan::Miss miss;
-        const RenderPlan::Key& key = plan->corrected(recordedWith(c.recordedDb), miss).getKeys()[3];
+        const RenderPlan corrected = plan->corrected(recordedWith(c.recordedDb), miss);
+        const RenderPlan::Key& key = corrected.getKeys()[3];
         const double fundamentalDb = key.voicing.fundamentalDb;
         EXPECT_EQ((fundamentalDb > 0) - (fundamentalDb < 0), c.direction) << fundamentalDb << " dB";
         if (c.direction == 0) {
