@@ -78,6 +78,32 @@ void lowPass(const T* source, int frames, float share, std::array<float, 2>& sta
     state = {std::fabs(first) < 1e-9f ? 0.0f : first, std::fabs(second) < 1e-9f ? 0.0f : second};
 }
 
+constexpr int kMost8Bits = std::numeric_limits<int8_t>::max();
+constexpr int kMost12Bits = 2047;
+
+// Two 12-bit frames in three bytes: the first in the first byte and the low half of the
+// second, the next in the high half of the second and the third.
+size_t packedBytesOf(size_t frames) { return (frames + 1) / 2 * 3; }
+
+void pack12(uint8_t* bytes, size_t frame, int16_t value) {
+    const auto bits = static_cast<unsigned>(value) & 0xfffu;
+    uint8_t* pair = bytes + frame / 2 * 3;
+    if (frame % 2 == 0) {
+        pair[0] = static_cast<uint8_t>(bits);
+        pair[1] = static_cast<uint8_t>((pair[1] & 0xf0u) | bits >> 8);
+    } else {
+        pair[1] = static_cast<uint8_t>((pair[1] & 0x0fu) | (bits & 0x0fu) << 4);
+        pair[2] = static_cast<uint8_t>(bits >> 4);
+    }
+}
+
+int16_t fromBits12(unsigned bits) { return static_cast<int16_t>(static_cast<int>(bits ^ 0x800u) - 0x800); }
+
+int16_t unpack12(const uint8_t* bytes, size_t frame) {
+    const uint8_t* pair = bytes + frame / 2 * 3;
+    return fromBits12(frame % 2 == 0 ? pair[0] | (pair[1] & 0x0fu) << 8 : (pair[1] >> 4u) | unsigned{pair[2]} << 4);
+}
+
 size_t at(int voice) { return static_cast<size_t>(voice); }
 
 // The level's factor each frame that makes it fall 60 dB in `frames` (at least 1).
@@ -112,24 +138,27 @@ template <typename FrameAt>
 VoiceMixer::Sample VoiceMixer::Sample::build(size_t frames, FrameAt frameAt) {
     Sample sample;
     sample.frameCount = frames;
-    size_t wideFrames = 0, narrowFrames = 0;
+    size_t wideFrames = 0, narrowFrames = 0, packedBytes = 0;
     for (size_t first = 0; first < frames; first += kBlockFrames) {
-        const size_t end = std::min(frames, first + kBlockFrames);
+        const size_t count = std::min(frames - first, kBlockFrames);
         int peak = 0;
-        for (size_t i = first; i < end; ++i) peak = std::max(peak, std::min(std::abs(int{frameAt(i)}), 32767));
-        const bool isNarrow = peak <= std::numeric_limits<int8_t>::max();
-        size_t& kept = isNarrow ? narrowFrames : wideFrames;
-        sample.blocks.push_back({kept, static_cast<int16_t>(peak), isNarrow});
-        kept += end - first;
+        for (size_t i = first; i < first + count; ++i)
+            peak = std::max(peak, std::min(std::abs(int{frameAt(i)}), 32767));
+        const Width width = peak <= kMost8Bits ? Width::Bits8 : peak <= kMost12Bits ? Width::Bits12 : Width::Bits16;
+        size_t& kept = width == Width::Bits8 ? narrowFrames : width == Width::Bits12 ? packedBytes : wideFrames;
+        sample.blocks.push_back({kept, static_cast<int16_t>(peak), width});
+        kept += width == Width::Bits12 ? packedBytesOf(count) : count;
     }
     sample.wide.resize(wideFrames);
     sample.narrow.resize(narrowFrames);
+    sample.packed.resize(packedBytes);
     for (size_t first = 0; first < frames; first += kBlockFrames) {
         const Block& block = sample.blocks[first / kBlockFrames];
-        const size_t end = std::min(frames, first + kBlockFrames);
-        for (size_t i = first; i < end; ++i) {
-            if (block.isNarrow) {
+        for (size_t i = first; i < std::min(frames, first + kBlockFrames); ++i) {
+            if (block.width == Width::Bits8) {
                 sample.narrow[block.first + i - first] = static_cast<int8_t>(frameAt(i));
+            } else if (block.width == Width::Bits12) {
+                pack12(sample.packed.data() + block.first, i - first, frameAt(i));
             } else {
                 sample.wide[block.first + i - first] = frameAt(i);
             }
@@ -141,7 +170,11 @@ VoiceMixer::Sample VoiceMixer::Sample::build(size_t frames, FrameAt frameAt) {
 int16_t VoiceMixer::Sample::getFrame(size_t position) const {
     const Span span = spanAt(position);
     if (span.frames == 0) return 0;
-    return span.narrow ? int16_t{*span.narrow} : *span.wide;
+    if (span.narrow) return int16_t{*span.narrow};
+    if (span.wide) return *span.wide;
+    int16_t frame = 0;
+    unpack(position, 1, &frame);
+    return frame;
 }
 
 int VoiceMixer::Sample::peakAt(size_t position) const {
@@ -153,8 +186,22 @@ VoiceMixer::Sample::Span VoiceMixer::Sample::spanAt(size_t position) const {
     const Block& block = blocks[position / kBlockFrames];
     const size_t offset = position % kBlockFrames;
     const size_t frames = std::min(kBlockFrames, frameCount - (position - offset)) - offset;
-    if (block.isNarrow) return {nullptr, narrow.data() + block.first + offset, frames};
-    return {wide.data() + block.first + offset, nullptr, frames};
+    if (block.width == Width::Bits8) return {nullptr, narrow.data() + block.first + offset, frames};
+    if (block.width == Width::Bits16) return {wide.data() + block.first + offset, nullptr, frames};
+    return {nullptr, nullptr, frames};
+}
+
+void VoiceMixer::Sample::unpack(size_t position, size_t frames, int16_t* out) const {
+    const uint8_t* bytes = packed.data() + blocks[position / kBlockFrames].first;
+    const size_t offset = position % kBlockFrames;
+    size_t i = 0;
+    if (offset % 2 == 1 && frames > 0) out[i++] = unpack12(bytes, offset);
+    // Whole pairs, three bytes at a time, with no test of which half a frame is in.
+    for (const uint8_t* pair = bytes + (offset + i) / 2 * 3; i + 1 < frames; i += 2, pair += 3) {
+        out[i] = fromBits12(pair[0] | (pair[1] & 0x0fu) << 8);
+        out[i + 1] = fromBits12((pair[1] >> 4u) | unsigned{pair[2]} << 4);
+    }
+    if (i < frames) out[i] = unpack12(bytes, offset + i);
 }
 
 VoiceMixer::VoiceMixer(int rate) : sampleRate(rate), limiter(rate) {}
@@ -350,8 +397,11 @@ bool VoiceMixer::addVoice(Voice& voice, int frames) {
         if (voice.fadeLeft > 0) n = std::min(n, voice.fadeLeft);
         if (span.narrow) {
             addFrames(voice, span.narrow, n, done);
-        } else {
+        } else if (span.wide) {
             addFrames(voice, span.wide, n, done);
+        } else {
+            voice.sample->unpack(voice.position, static_cast<size_t>(n), unpacked);
+            addFrames(voice, unpacked, n, done);
         }
         voice.position += static_cast<size_t>(n);
         done += n;

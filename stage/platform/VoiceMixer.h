@@ -34,9 +34,10 @@ public:
     static constexpr float kVoiceGain = 0.3981072f;  // -8 dB
 
     // One decoded sound at the mix's rate, shared by every voice that plays it. It is kept
-    // in blocks of kBlockFrames: a block whose frames all lie within ±127 (a note's long
-    // quiet tail, a third of the key samples) is kept in 8 bits, the rest in 16, so every
-    // frame is kept exactly in less memory.
+    // in blocks of kBlockFrames, each in as few bits as hold its frames exactly: 8 for a
+    // block within ±127 (a note's long quiet tail, a third of the key samples' frames), 12
+    // for one within ±2047 (half of them), else 16. So every frame is kept as decoded,
+    // in 0.69 of the memory 16 bits would take.
     class Sample {
     public:
         // Within this of silence (-78 dBFS), a tail that stays so to its end is not kept.
@@ -52,33 +53,38 @@ public:
         size_t getFrameCount() const { return frameCount; }
         int16_t getFrame(size_t position) const;
         // The memory its frames take.
-        size_t getFrameBytes() const { return wide.size() * sizeof(int16_t) + narrow.size(); }
+        size_t getFrameBytes() const { return wide.size() * sizeof(int16_t) + narrow.size() + packed.size(); }
         // The largest magnitude within `position`'s block; 0 past the end.
         int peakAt(size_t position) const;
 
-        // The frames from `position` to the end of its block, in the one width they are
-        // kept in (the other pointer null).
+        // The frames from `position` to the end of its block, where they are kept in 8 or
+        // 16 bits (the other pointer null); both pointers null where they are kept in 12.
         struct Span {
             const int16_t* wide = nullptr;
             const int8_t* narrow = nullptr;
             size_t frames = 0;
         };
         Span spanAt(size_t position) const;
+        // `frames` frames from `position` on, all in one block, into `out`.
+        void unpack(size_t position, size_t frames, int16_t* out) const;
 
     private:
+        enum class Width : uint8_t { Bits8, Bits12, Bits16 };
+        struct Block {
+            size_t first;  // its first frame's index in `narrow` or `wide`, or its first byte in `packed`
+            int16_t peak;
+            Width width;
+        };
+
         // The sample of `frames` frames, frame i being frameAt(i).
         template <typename FrameAt>
         static Sample build(size_t frames, FrameAt frameAt);
 
-        struct Block {
-            size_t first;  // its first frame's index in `wide` or `narrow`
-            int16_t peak;
-            bool isNarrow;
-        };
         size_t frameCount = 0;
         std::vector<Block> blocks;
         std::vector<int16_t> wide;
         std::vector<int8_t> narrow;
+        std::vector<uint8_t> packed;  // two frames in three bytes
     };
 
     explicit VoiceMixer(int sampleRate);
@@ -203,6 +209,7 @@ private:
     float left[MasterLimiter::kMaxBlockFrames];
     float right[MasterLimiter::kMaxBlockFrames];
     float filtered[MasterLimiter::kMaxBlockFrames];
+    int16_t unpacked[MasterLimiter::kMaxBlockFrames];
 };
 
 }  // namespace stage

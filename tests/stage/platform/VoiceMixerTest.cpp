@@ -91,31 +91,41 @@ TEST(VoiceMixerTest, AnEndedVoiceIsFreeAgainAndTheMusicUnderneathIsKept) {
     EXPECT_EQ(mixer.play(blip, 1.0f, 1.0f, false, 0), 0);
 }
 
-// A note's quiet tail is kept in one byte a frame, and every frame is still kept exactly,
-// and plays so, across the blocks it is kept in: loud blocks, a block that reaches -128 (one
-// past what a byte holds as a magnitude), and blocks within ±127, the last one short.
-TEST(VoiceMixerTest, ASampleKeepsEveryFrameExactlyAndItsQuietTailInOneByte) {
+// Each block of a sample is kept in as few bits as hold its frames, and every frame is
+// still kept exactly, and plays so, across the blocks: loud blocks and one that reaches
+// -2048 in 16 bits, blocks within ±2047 in 12 (one reaching -128, one short and odd in
+// length), blocks within ±127 in 8.
+TEST(VoiceMixerTest, ASampleKeepsEveryFrameExactlyInAsFewBitsAsHoldIt) {
     const size_t block = VoiceMixer::Sample::kBlockFrames;
     std::vector<int16_t> note;
     const auto add = [&](size_t frames, int16_t odd, int16_t even) {
-        for (size_t i = 0; i < frames; ++i) note.push_back(i % 2 ? odd : even);
+        for (size_t i = 0; i < frames; ++i) note.push_back(static_cast<int16_t>(i % 2 ? odd : even - int(i % 7)));
     };
     add(2 * block, 20000, -32768);
-    add(block, 127, -128);
-    add(3 * block, 127, -127);
-    add(block / 3, 5, -3);
+    add(block, 2047, -2042);  // -2048 once
+    add(block, 2047, -2041);
+    add(block, 127, -122);  // -128 once
+    add(3 * block, 127, -121);
+    add(block / 3, 300, -3);
     const VoiceMixer::Sample sample = VoiceMixer::Sample::fromMono(note);
     ASSERT_EQ(sample.getFrameCount(), note.size());
     size_t differing = 0;
     for (size_t i = 0; i < note.size(); ++i) differing += sample.getFrame(i) != note[i];
     EXPECT_EQ(differing, 0u);
-    EXPECT_EQ(sample.getFrameBytes(), 3 * block * sizeof(int16_t) + 3 * block + block / 3);
-    EXPECT_EQ(sample.peakAt(2 * block), 128);
-    EXPECT_EQ(sample.peakAt(3 * block), 127);
+    const size_t wideBytes = 3 * block * 2, packedBytes = 2 * block * 3 / 2 + (block / 3 + 1) / 2 * 3;
+    EXPECT_EQ(sample.getFrameBytes(), wideBytes + packedBytes + 3 * block);
+    EXPECT_EQ(sample.peakAt(2 * block), 2048);
+    EXPECT_EQ(sample.peakAt(4 * block), 128);
+    EXPECT_EQ(sample.peakAt(5 * block), 127);
 
     VoiceMixer mixer(48000);
     ASSERT_EQ(mixer.play(sample, 1.0f, 1.0f, false, 0), 0);
-    const std::vector<int16_t> heard = mixFrames(mixer, static_cast<int>(note.size()));
+    // In periods of an odd length, so spans start in the middle of a 12-bit pair too.
+    std::vector<int16_t> heard;
+    while (heard.size() < 2 * note.size()) {
+        const std::vector<int16_t> period = mixFrames(mixer, 101);
+        heard.insert(heard.end(), period.begin(), period.end());
+    }
     differing = 0;
     for (size_t i = 0; i < note.size(); ++i) differing += heard[2 * i] != mixed(note[i]);
     EXPECT_EQ(differing, 0u);
