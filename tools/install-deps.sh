@@ -19,7 +19,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format clang-tidy
     python3-mido python3-mutagen fluidsynth musescore-general-soundfont
-    xvfb xauth
+    xvfb xauth strace
     dpkg-dev file lintian appstream desktop-file-utils
 )
 

@@ -10,7 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,6 +168,75 @@ TEST_F(TakeSafetyTest, AStallKeepsTheTakesWallClockLengthAndSaysItHasAGap) {
                 << log;
         }
     }
+}
+
+// What strace saw the program do to a file or folder: the thread and the call.
+struct FileCall {
+    long thread;
+    std::string call;  // "fdatasync", "fsync", "write" or "pwrite64"
+    std::string path;
+};
+
+// The calls in strace's output (-f -y) in the order they began.
+std::vector<FileCall> fileCalls(const std::string& trace) {
+    static const std::regex line(R"(^(\d+) +(fdatasync|fsync|write|pwrite64)\(\d+<([^>]*)>)");
+    std::vector<FileCall> calls;
+    std::istringstream in(trace);
+    std::smatch found;
+    for (std::string text; std::getline(in, text);)
+        if (std::regex_search(text, found, line)) calls.push_back({std::stol(found[1]), found[2], found[3]});
+    return calls;
+}
+
+// A power cut costs at most about the last second of a take: its sound and its notes
+// reach the disk once a second as it goes, synced by a thread that neither writes them
+// nor runs the screen (a slow disk stalls neither), and whole, with the folder that
+// names them, when the take ends. strace watches the real program; nothing stands in for
+// the disk.
+TEST_F(TakeSafetyTest, ATakeReachesTheDiskAsItGoesAndWholeAtItsEnd) {
+    const std::string script =
+        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
+        "down 1 304 100\nwait 3.0\nup 1 304 100\nwait 1.0\ntap Button_record\nwait 0.5\nquit\n";
+    ChildProcess program, strace;
+    ASSERT_TRUE(start(program, "synced", script));
+    ASSERT_TRUE(waitForTakeUnderway(recordings("synced"))) << logOf("synced");
+    const std::string trace = scratch / "synced/trace.txt";
+    const long mainThread = program.getPid();
+    ASSERT_TRUE(strace.start({"strace", "-f", "-qq", "-y", "-e", "trace=fdatasync,fsync,write,pwrite64", "-o", trace,
+                              "-p", std::to_string(mainThread)},
+                             scratch / "synced/strace.txt"));
+    EXPECT_EQ(program.waitFor(30), 0) << logOf("synced");
+    strace.waitFor(10);
+    if (TempFolder::read(scratch / "synced/strace.txt").find("ptrace") != std::string::npos)
+        GTEST_SKIP() << "strace may not trace here: " << TempFolder::read(scratch / "synced/strace.txt");
+
+    const std::vector<fs::path> mp3s = filesIn(recordings("synced"), ".mp3");
+    ASSERT_EQ(mp3s.size(), 1u);
+    const std::string folder = mp3s[0].parent_path().string();
+    const std::string sound = mp3s[0].string(), notes = fs::path(mp3s[0]).replace_extension(".mid").string();
+    const std::vector<FileCall> calls = fileCalls(TempFolder::read(trace));
+    std::set<long> writers, syncers;
+    std::map<std::string, int> syncsAsItGoes;
+    std::map<std::string, size_t> lastWrite, lastSync;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const FileCall& c = calls[i];
+        if (c.path != sound && c.path != notes && c.path != folder) continue;
+        const bool writes = c.call == "write" || c.call == "pwrite64";
+        (writes ? writers : syncers).insert(c.thread);
+        (writes ? lastWrite : lastSync)[c.path] = i;
+        if (c.call == "fdatasync") ++syncsAsItGoes[c.path];
+    }
+    // Traced from about a second into a take of 4.1 s.
+    for (const std::string& file : {sound, notes}) {
+        EXPECT_GE(syncsAsItGoes[file], 2) << file << "\n" << TempFolder::read(trace);
+        ASSERT_TRUE(lastSync.contains(file) && lastWrite.contains(file)) << file << "\n" << TempFolder::read(trace);
+        EXPECT_GT(lastSync[file], lastWrite[file]) << file << ": its end was not synced";
+        EXPECT_EQ(calls[lastSync[file]].call, "fsync") << file;
+        EXPECT_GT(lastSync[folder], lastSync[file]) << "the folder was not synced after " << file;
+    }
+    ASSERT_EQ(syncers.size(), 1u) << TempFolder::read(trace);
+    EXPECT_NE(*syncers.begin(), mainThread) << "the main thread waits for the disk";
+    EXPECT_FALSE(writers.contains(*syncers.begin())) << "a thread that writes the take waits for the disk";
 }
 
 // Logging out takes the display away: Xlib ends the program with exit(), and the take

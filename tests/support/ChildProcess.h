@@ -14,6 +14,8 @@ public:
     // SIGTERM, then SIGKILL after a grace period; returns its exit status (-1 if none ran).
     int stop();
     bool isRunning() const { return pid > 0; }
+    // The program's process id (its main thread's too); -1 when none runs.
+    pid_t getPid() const { return pid; }
     // Sends `number` to the program alone (not its group); false when none runs.
     bool sendSignal(int number) const;
     // Waits for the program to end on its own, up to `seconds`; its exit status, or -1.
