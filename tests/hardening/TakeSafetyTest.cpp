@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -134,27 +135,36 @@ TEST_F(TakeSafetyTest, AStallKeepsTheTakesWallClockLengthAndSaysItHasAGap) {
          true},
         {"dummy", {}, {}, false},
     };
-    // The take is stopped 3.8 s after it starts, by the script's wall-clock time.
-    const std::string script =
-        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
-        "down 1 304 100\nwait 0.2\nup 1 304 100\nwait 3.5\ntap Button_record\nwait 0.3\nquit\n";
     constexpr double kStallSeconds = 1.5;
     ChildProcess programs[std::size(cases)];
     for (size_t i = 0; i < std::size(cases); ++i)
-        ASSERT_TRUE(start(programs[i], cases[i].name, script, "", cases[i].environment, cases[i].options));
-    for (size_t i = 0; i < std::size(cases); ++i)
-        ASSERT_TRUE(waitForTakeUnderway(recordings(cases[i].name))) << cases[i].name << ":\n" << logOf(cases[i].name);
+        ASSERT_TRUE(start(programs[i], cases[i].name, kLongTake, "", cases[i].environment, cases[i].options));
+    // Each take begins as its MP3 appears; all are looked for at once, however long each
+    // program takes to start, and each is stopped by SIGTERM, which finishes it.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> began[std::size(cases)];
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    while (std::any_of(std::begin(began), std::end(began), [](auto& at) { return !at; })) {
+        ASSERT_LT(Clock::now(), deadline) << logOf(cases[0].name) << logOf(cases[1].name);
+        for (size_t i = 0; i < std::size(cases); ++i)
+            if (!began[i] && !filesIn(recordings(cases[i].name), ".mp3").empty()) began[i] = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     for (ChildProcess& program : programs) ASSERT_TRUE(program.sendSignal(SIGSTOP));
     std::this_thread::sleep_for(std::chrono::duration<double>(kStallSeconds));
     for (ChildProcess& program : programs) ASSERT_TRUE(program.sendSignal(SIGCONT));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Clock::time_point ended = Clock::now();
+    for (ChildProcess& program : programs) ASSERT_TRUE(program.sendSignal(SIGTERM));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const char* name = cases[i].name;
         EXPECT_EQ(programs[i].waitFor(30), 0) << name << ":\n" << logOf(name);
         const std::vector<fs::path> mp3s = filesIn(recordings(name), ".mp3");
         ASSERT_EQ(mp3s.size(), 1u) << name;
         const DecodedMp3 decoded = decodeMp3(mp3s[0].string());
-        // The tap that stops the take holds it a few frames longer.
-        EXPECT_NEAR(decoded.seconds, 3.9, 0.25) << name << ":\n" << logOf(name);
+        EXPECT_NEAR(decoded.seconds, std::chrono::duration<double>(ended - *began[i]).count(), 0.25) << name << ":\n"
+                                                                                                     << logOf(name);
         const std::string notes = readMidiFile(fs::path(mp3s[0]).replace_extension(".mid").string());
         const size_t length = notes.rfind("length ");
         ASSERT_NE(length, std::string::npos) << name << ":\n" << notes;
