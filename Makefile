@@ -88,7 +88,7 @@ compare-arm64: build-tests build-arm64
 
 # The tests of the engine's threads under ThreadSanitizer: only the test binaries
 # labelled "threads" and what they link are built there.
-TSAN_TESTS := stage_render_test stage_audio_test stage_runtime_test host_media_test
+TSAN_TESTS := stage_render_test stage_audio_test stage_runtime_test host_media_test file_syncer_test
 tsan: test-deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
