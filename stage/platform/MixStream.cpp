@@ -69,11 +69,14 @@ void MixStream::holdStalledTime(Clock::time_point now) {
     const double missing = std::min(late, behind);
     if (missing < kStallSeconds) return;
     const auto frames = static_cast<uint64_t>(std::llround(missing * rate));
-    const uint64_t count = frames * static_cast<uint64_t>(channels.load(std::memory_order_relaxed));
+    addToGap(frames * static_cast<uint64_t>(channels.load(std::memory_order_relaxed)));
+    framesHeard.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void MixStream::addToGap(uint64_t count) {
     if (openGap.count == 0) openGap.position = written;
     openGap.count += count;
     silenced.fetch_add(static_cast<size_t>(count), std::memory_order_relaxed);
-    framesHeard.fetch_add(frames, std::memory_order_relaxed);
 }
 
 void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int rate) {
@@ -96,9 +99,7 @@ void MixStream::onMix(const int16_t* samples, int frames, int frameChannels, int
     if (openGap.count == 0 && ring->write(samples, count)) {
         written += count;
     } else {
-        if (openGap.count == 0) openGap.position = written;
-        openGap.count += count;
-        silenced.fetch_add(count, std::memory_order_relaxed);
+        addToGap(count);
     }
     framesHeard.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }

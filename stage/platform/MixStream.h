@@ -60,6 +60,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void holdStalledTime(Clock::time_point now);
+    // `count` samples of silence follow what the ring took (the audio thread's).
+    void addToGap(uint64_t count);
     void drain();
     void closeGap();
     // Hands on `n` samples read at `consumed`, with the silence of a gap that falls among them.
