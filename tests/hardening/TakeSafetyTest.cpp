@@ -204,17 +204,17 @@ std::vector<FileCall> fileCalls(const std::string& trace) {
 // names them, when the take ends. strace watches the real program; nothing stands in for
 // the disk.
 TEST_F(TakeSafetyTest, ATakeReachesTheDiskAsItGoesAndWholeAtItsEnd) {
-    const std::string script =
-        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
-        "down 1 304 100\nwait 3.0\nup 1 304 100\nwait 1.0\ntap Button_record\nwait 0.5\nquit\n";
     ChildProcess program, strace;
-    ASSERT_TRUE(start(program, "synced", script));
+    ASSERT_TRUE(start(program, "synced", kLongTake));
     ASSERT_TRUE(waitForTakeUnderway(recordings("synced"))) << logOf("synced");
     const std::string trace = scratch / "synced/trace.txt";
     const long mainThread = program.getPid();
     ASSERT_TRUE(strace.start({"strace", "-f", "-qq", "-y", "-e", "trace=fdatasync,fsync,write,pwrite64", "-o", trace,
                               "-p", std::to_string(mainThread)},
                              scratch / "synced/strace.txt"));
+    // Three seconds of the take by the wall clock, then SIGTERM finishes it.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(program.sendSignal(SIGTERM));
     EXPECT_EQ(program.waitFor(30), 0) << logOf("synced");
     strace.waitFor(10);
     if (TempFolder::read(scratch / "synced/strace.txt").find("ptrace") != std::string::npos)
@@ -236,7 +236,6 @@ TEST_F(TakeSafetyTest, ATakeReachesTheDiskAsItGoesAndWholeAtItsEnd) {
         (writes ? lastWrite : lastSync)[c.path] = i;
         if (c.call == "fdatasync") ++syncsAsItGoes[c.path];
     }
-    // Traced from about a second into a take of 4.1 s.
     for (const std::string& file : {sound, notes}) {
         EXPECT_GE(syncsAsItGoes[file], 2) << file << "\n" << TempFolder::read(trace);
         ASSERT_TRUE(lastSync.contains(file) && lastWrite.contains(file)) << file << "\n" << TempFolder::read(trace);
