@@ -284,12 +284,13 @@ TEST_F(TakeSafetyTest, TheDisplayGoingAwayFinishesTheTake) {
 // under the same second's name: each keeps its own pair, and neither says it failed.
 TEST_F(TakeSafetyTest, TwoProgramsOnOneDataFolderKeepBothTakes) {
     const std::string data = scratch / "shared";
-    const std::string script =
-        "waitfor SingleLayer\nwait 0.5\ntap Button_record\nwait 0.1\n"
-        "down 1 304 100\nwait 0.2\nup 1 304 100\nwait 0.5\ntap Button_record\nwait 0.3\nquit\n";
     ChildProcess first, second;
-    ASSERT_TRUE(start(first, "first", script, data));
-    ASSERT_TRUE(start(second, "second", script, data));
+    ASSERT_TRUE(start(first, "first", kLongTake, data));
+    ASSERT_TRUE(start(second, "second", kLongTake, data));
+    // Both takes run a while by the wall clock (a script's clock may race to catch up
+    // after a slow start), then SIGTERM finishes them.
+    ASSERT_TRUE(waitForTakeUnderway(data + "/recordings", 2)) << logOf("first") << logOf("second");
+    for (ChildProcess* program : {&first, &second}) ASSERT_TRUE(program->sendSignal(SIGTERM));
     EXPECT_EQ(first.waitFor(30), 0) << logOf("first");
     EXPECT_EQ(second.waitFor(30), 0) << logOf("second");
     const std::vector<fs::path> mp3s = filesIn(data + "/recordings", ".mp3");
