@@ -25,10 +25,13 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 # CI's build treats a warning as an error, so none lands; a user's build only reports them.
+# CI's has no debug information either: nobody reads it there, and it took a fifth of the
+# build's time.
 WERROR := $(if $(CI),ON,OFF)
+CI_BUILD_TYPE := $(if $(CI),-DCMAKE_BUILD_TYPE=Release)
 
 build-tests: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DGLISSANDO_TESTS=ON -DGLISSANDO_WERROR=$(WERROR) $(CI_BUILD_TYPE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
