@@ -48,7 +48,15 @@ case "${1:-}" in
 esac
 packages+=("$@")
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# A name without an architecture means the machine's own (or "all"): with arm64 builds
+# beside them, the arm64 instance alone must not count for it.
+native=$(dpkg --print-architecture)
+installed() {
+    case "$1" in
+    *:*) dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q "^install ok installed$" ;;
+    *) dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null | grep -qE "^install ok installed ($native|all)$" ;;
+    esac
+}
 
 missing=()
 for p in "${packages[@]}"; do
