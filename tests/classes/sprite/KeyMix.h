@@ -17,6 +17,7 @@
 #include "stage/platform/MixTap.h"
 #include "stage/platform/MixerSoundPlayer.h"
 #include "tests/support/StageFixture.h"
+#include "tools/samples/FourierTransform.h"
 
 namespace keymix {
 
@@ -68,24 +69,7 @@ inline std::vector<double> powerSpectrum(const std::vector<float>& x, size_t fro
         std::vector<std::complex<double>> a(kSpectrumFrames);
         for (size_t i = 0; i < kSpectrumFrames; ++i)
             a[i] = double{x[start + i]} * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kSpectrumFrames));
-        // Iterative radix-2.
-        for (size_t i = 1, j = 0; i < kSpectrumFrames; ++i) {
-            size_t bit = kSpectrumFrames >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
-            j ^= bit;
-            if (i < j) std::swap(a[i], a[j]);
-        }
-        for (size_t length = 2; length <= kSpectrumFrames; length <<= 1) {
-            const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(length));
-            for (size_t i = 0; i < kSpectrumFrames; i += length) {
-                std::complex<double> w = 1;
-                for (size_t k = 0; k < length / 2; ++k, w *= step) {
-                    const std::complex<double> even = a[i + k], odd = a[i + k + length / 2] * w;
-                    a[i + k] = even + odd;
-                    a[i + k + length / 2] = even - odd;
-                }
-            }
-        }
+        fourierTransform(a);
         for (size_t i = 0; i < power.size(); ++i) power[i] += std::norm(a[i]);
     }
     return power;
